@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the launcher on a disc folder
+# (the sample disc in disc/ unless another folder is given).
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/common.sh
+
+disc="${1:-disc}"
+if [ ! -d "$disc" ]; then
+  echo "run.sh: no such disc folder: $disc" >&2
+  exit 2
+fi
+
+velmora_install_missing
+velmora_build
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "run.sh: there is no display to open the Velmora window on." >&2
+  echo "Start it on a virtual display instead:" >&2
+  echo "    xvfb-run -s '-screen 0 1024x768x24' ./run.sh $*" >&2
+  exit 1
+fi
+exec ./build/launcher/velmora "$disc"
