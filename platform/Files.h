@@ -1,0 +1,44 @@
+// Disc file names. The system names files the old way ("\Data\fon.bmp",
+// "C:\disc\page.htm", "pics\a.gif"): a leading backslash or a drive letter
+// means the disc root, other names are relative to the current directory,
+// which starts at the disc root. Every component is matched without regard to
+// case, as on the original file systems, and ".." never leaves the root.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The drive letter that full names of disc files carry ("D:\History\a.htm").
+constexpr char DiscDrive = 'D';
+
+// The native directory that is the disc root; the current directory becomes
+// the root ("\").
+void SetDiscRoot(const std::string& nativeDirectory);
+const std::string& DiscRoot();
+
+// The current directory as a full Windows name ("D:\History").
+std::string GetCurrentDir();
+// Changes the current directory; false when it does not exist.
+bool SetCurrentDir(std::string_view name);
+
+// The full Windows name of a name ("pics\a.gif" in "D:\History" gives
+// "D:\History\pics\a.gif"): "." and ".." are resolved, "/" counts as "\",
+// the case is kept as written.
+std::string ExpandFileName(std::string_view name);
+// The directory part of a full or relative name, ending with "\" ("D:\a\" for
+// "D:\a\b.htm"), empty when the name has none.
+std::string ExtractFilePath(std::string_view name);
+std::string ExtractFileName(std::string_view name);
+// The extension with its dot (".htm"), empty when there is none.
+std::string ExtractFileExt(std::string_view name);
+
+// The native path of an existing file or directory, each component matched
+// without regard to case; nothing when there is no such entry.
+std::optional<std::string> ResolveDiscPath(std::string_view name);
+// The native path a name would have: the existing components matched without
+// regard to case and the rest as written.
+std::string NativeDiscPath(std::string_view name);
+
+bool FileExists(std::string_view name);        // a file, not a directory
+bool DirectoryExists(std::string_view name);
