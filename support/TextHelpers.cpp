@@ -1,0 +1,99 @@
+#include "VeskUn2.h"
+
+#include <charconv>
+
+namespace {
+
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string TrimText(std::string_view text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    std::size_t start = 0;
+    while (start < end && IsBlank(text[start])) ++start;
+    return std::string(text.substr(start, end - start));
+}
+
+// Each decoded "%" is searched for again from the start of the changed text,
+// which can only find it where it was produced (nothing before it is a "%"),
+// so one pass from left to right gives the same result without rescanning.
+std::string DecodePercent(std::string_view text)
+{
+    std::size_t percent = text.find('%');
+    if (percent == std::string_view::npos || percent == 0) return std::string(text);
+    std::string out(text.substr(0, percent));   // never holds a "%"
+    std::size_t next = percent + 1;             // first character after the current "%"
+    for (;;) {
+        int high = next + 1 < text.size() ? HexDigit(text[next]) : -1;
+        int low = high >= 0 ? HexDigit(text[next + 1]) : -1;
+        if (low < 0) {
+            out += '%';
+            out.append(text.substr(next));
+            return out;
+        }
+        next += 2;
+        char decoded = static_cast<char>(high * 16 + low);
+        if (decoded == '%') continue;   // it is the first "%" now
+        out += decoded;
+        percent = text.find('%', next);
+        if (percent == std::string_view::npos) {
+            out.append(text.substr(next));
+            return out;
+        }
+        out.append(text.substr(next, percent - next));
+        next = percent + 1;
+    }
+}
+
+void ReplaceChar(std::string& text, char from, char to)
+{
+    for (char& c : text)
+        if (c == from) c = to;
+}
+
+std::string UrlToDosPath(std::string_view text)
+{
+    std::string path = DecodePercent(text);
+    if (path.find('/') == std::string::npos) return path;
+    path = LowerCase(path);
+    if (std::size_t at = path.find("file:///"); at != std::string::npos)
+        path.erase(at, 8);
+    else if (at = path.find("file://"); at != std::string::npos)
+        path.erase(at, 7);
+    ReplaceChar(path, '|', ':');
+    ReplaceChar(path, '/', '\\');
+    return path;
+}
+
+std::string ExpandServerPath(std::string_view text, std::string_view serverRoot)
+{
+    std::string path = UrlToDosPath(text);
+    if (!path.empty() && path[0] == '\\') path.insert(0, serverRoot);
+    return path;
+}
+
+int DecimalValue(std::string_view text, int fallback)
+{
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ' ') ++start;
+    text.remove_prefix(start);
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text[0] == '-') return fallback;
+    }
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return fallback;
+    return value;
+}
