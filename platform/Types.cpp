@@ -71,7 +71,7 @@ std::string SInvalidInteger(std::string_view text)
     return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-std::string SListIndexError(int index)
+std::string SListIndexError(long long index)
 {
     return "List index out of bounds (" + std::to_string(index) + ")";
 }

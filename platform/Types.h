@@ -7,6 +7,13 @@
 #include <string>
 #include <string_view>
 
+// The root of the class library's objects; event handlers receive their
+// sender as one.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
 // ---- Colours ---------------------------------------------------------------
 
 // A colour value: red in the lowest byte, then green, then blue. The highest
@@ -125,13 +132,14 @@ class EListError : public Exception { using Exception::Exception; };
 class EStreamError : public Exception { using Exception::Exception; };
 class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
 class EReadError : public EStreamError { using EStreamError::EStreamError; };
+class EInOutError : public Exception { using Exception::Exception; };
 class EInvalidGraphic : public Exception { using Exception::Exception; };
 class EOutOfResources : public Exception { using Exception::Exception; };
 class EOutOfMemory : public Exception { using Exception::Exception; };
 
 // The fixed messages, with their one "%s" or "%d" already filled in.
 std::string SInvalidInteger(std::string_view text);   // "'%s' is not a valid integer value"
-std::string SListIndexError(int index);               // "List index out of bounds (%d)"
+std::string SListIndexError(long long index);         // "List index out of bounds (%d)"
 std::string SFOpenError(std::string_view fileName);   // "Cannot open file %s"
 
 // ---- Arithmetic and conversions --------------------------------------------

@@ -1,12 +1,50 @@
-// One application object for the whole test program, on the offscreen platform.
+// One application object for the whole test program, on the offscreen
+// platform, with message boxes replaced by a recorder.
+#include "TestSupport.h"
+
+#include "platform/Forms.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+std::vector<std::string> Messages;
+}
+
+std::vector<std::string> TakeMessages()
+{
+    std::vector<std::string> taken;
+    taken.swap(Messages);
+    return taken;
+}
+
+std::filesystem::path TestFolder(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(VELMORA_TEST_OUTPUT) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::filesystem::path SampleDisc() { return std::filesystem::path(VELMORA_SOURCE_DIR) / "disc"; }
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize(argc, argv);
+    SetMessageBoxHook([](const std::string& text, const std::string&, int) {
+        Messages.push_back(text);
+        return IDOK;
+    });
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,171 @@
+// The controls that show bitmaps: picture controls, picture lists, list
+// boxes and custom-drawn controls.
+#include "Forms.h"
+
+#include "Graphics.h"
+#include "Widget.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// A view of a bitmap's pixels as a Qt image, valid while the bitmap is unchanged.
+QImage ImageView(const TBitmap& bitmap)
+{
+    if (bitmap.Empty()) return {};
+    return QImage(reinterpret_cast<const uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
+                  bitmap.Width() * 4, QImage::Format_RGB32);
+}
+
+QPainter& PainterOf(void* painter) { return *static_cast<QPainter*>(painter); }
+
+} // namespace
+
+// ---- TImage ----------------------------------------------------------------
+
+TImage::TImage(TWinControl* parent) : TControl(parent), Bitmap(std::make_unique<TBitmap>()) {}
+
+TImage::~TImage() = default;
+
+TBitmap& TImage::Picture() { return *Bitmap; }
+
+void TImage::LoadFromFile(std::string_view fileName)
+{
+    auto loaded = std::make_unique<TBitmap>();
+    loaded->LoadFromFile(fileName);   // raises before anything changes
+    Bitmap = std::move(loaded);
+    if (AutoSize && Align() == TAlign::alNone) SetBounds(Left(), Top(), Bitmap->Width(), Bitmap->Height());
+    Changed();
+}
+
+void TImage::Changed() { Invalidate(); }
+
+void TImage::PaintWidget(void* painter)
+{
+    if (Bitmap->Empty()) return;
+    QImage image = ImageView(*Bitmap);
+    if (Stretch) PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
+    else PainterOf(painter).drawImage(0, 0, image);
+}
+
+// ---- TImageList ------------------------------------------------------------
+
+TImageList::TImageList(int width, int height) : ImageWidth(width), ImageHeight(height) {}
+
+TImageList::~TImageList() = default;
+
+int TImageList::Add(const TBitmap& image, const TBitmap* mask)
+{
+    auto picture = std::make_unique<TBitmap>(ImageWidth, ImageHeight);
+    BitBlt(picture->Canvas(), 0, 0, ImageWidth, ImageHeight, const_cast<TBitmap&>(image).Canvas(), 0, 0, SRCCOPY);
+    std::unique_ptr<TBitmap> ownMask;
+    if (mask) {
+        ownMask = std::make_unique<TBitmap>(ImageWidth, ImageHeight);
+        ownMask->SetMonochrome(true);
+        BitBlt(ownMask->Canvas(), 0, 0, ImageWidth, ImageHeight, const_cast<TBitmap&>(*mask).Canvas(), 0, 0, SRCCOPY);
+        // Transparent pixels are kept black, so that drawing can OR the picture in.
+        for (int y = 0; y < ImageHeight; ++y)
+            for (int x = 0; x < ImageWidth; ++x)
+                if (ownMask->Pixel(x, y) == clWhite) picture->SetPixel(x, y, clBlack);
+    }
+    Images.push_back(std::move(picture));
+    Masks.push_back(std::move(ownMask));
+    return Count() - 1;
+}
+
+void TImageList::Draw(TCanvas& canvas, int x, int y, int index) const
+{
+    if (index < 0 || index >= Count()) return;
+    TBitmap& picture = *Images[std::size_t(index)];
+    TBitmap* mask = Masks[std::size_t(index)].get();
+    if (!mask) {
+        BitBlt(canvas, x, y, ImageWidth, ImageHeight, picture.Canvas(), 0, 0, SRCCOPY);
+        return;
+    }
+    // Opaque pixels of the target become black, then the picture is OR-ed in.
+    TColor bk = canvas.SetBkColor(clWhite);
+    TColor text = canvas.SetTextColor(clBlack);
+    BitBlt(canvas, x, y, ImageWidth, ImageHeight, mask->Canvas(), 0, 0, SRCAND);
+    BitBlt(canvas, x, y, ImageWidth, ImageHeight, picture.Canvas(), 0, 0, SRCPAINT);
+    canvas.SetBkColor(bk);
+    canvas.SetTextColor(text);
+}
+
+void TImageList::GetBitmap(int index, TBitmap& bitmap) const
+{
+    bitmap.SetSize(ImageWidth, ImageHeight);
+    Draw(bitmap.Canvas(), 0, 0, index);
+}
+
+// ---- TListBox --------------------------------------------------------------
+
+TListBox::TListBox(TWinControl* parent) : TWinControl(parent) { TabStop = true; }
+
+TListBox::~TListBox() = default;
+
+void TListBox::PaintWidget(void* painter)
+{
+    QPainter& p = PainterOf(painter);
+    p.fillRect(0, 0, Width(), Height(), Qt::white);
+    p.setPen(Qt::black);
+    for (int i = 0; i < Lines.Count() && i * ItemHeight < Height(); ++i)
+        p.drawText(2, (i + 1) * ItemHeight - 2, QString::fromLatin1(Lines[i].c_str()));
+}
+
+// ---- TCustomControl --------------------------------------------------------
+
+// The window surface: what the control shows, drawn by Paint and copied to
+// the screen in one step.
+struct TCustomControl::Surface {
+    TBitmap Pixels;
+};
+
+TCustomControl::TCustomControl(TWinControl* parent) : TWinControl(parent), Drawing(std::make_unique<Surface>())
+{
+    Widget().setAttribute(Qt::WA_OpaquePaintEvent);
+    Widget().setAttribute(Qt::WA_NoSystemBackground);
+}
+
+TCustomControl::~TCustomControl() = default;
+
+TCanvas& TCustomControl::Canvas() { return Drawing->Pixels.Canvas(); }
+
+void TCustomControl::PaintWidget(void* painter)
+{
+    TBitmap& pixels = Drawing->Pixels;
+    if (pixels.Width() != Width() || pixels.Height() != Height()) pixels.SetSize(Width(), Height());
+    if (pixels.Empty()) return;
+    QRect dirty = Widget().DirtyRect.intersected(QRect(0, 0, Width(), Height()));
+    TCanvas& canvas = pixels.Canvas();
+    canvas.RemoveClipping();
+    canvas.SetClipRect(Rect(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1));
+    Paint();
+    canvas.RemoveClipping();
+    PainterOf(painter).drawImage(dirty, ImageView(pixels), dirty);
+}
+
+void TCustomControl::ScrollContents(int dx, int dy)
+{
+    TBitmap& pixels = Drawing->Pixels;
+    if (!pixels.Empty()) {
+        // Keep the surface equal to the screen: move its pixels as well.
+        TBitmap copy;
+        copy.Assign(pixels);
+        BitBlt(pixels.Canvas(), dx, dy, pixels.Width(), pixels.Height(), copy.Canvas(), 0, 0, SRCCOPY);
+    }
+    Widget().scroll(dx, dy);
+}
+
+// ---- Capturing -------------------------------------------------------------
+
+void CaptureControl(const TControl& control, TBitmap& bitmap)
+{
+    QImage image = plat::WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    bitmap.SetSize(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        std::copy(row, row + image.width(), bitmap.ScanLine(y));
+    }
+}

@@ -1,0 +1,54 @@
+// Starting programs and handing addresses to the desktop, the way the old
+// shell's execute operation did: web and mail addresses go to the desktop's
+// opener, programs start detached in their working directory with their
+// parameter line split into arguments, documents open with their application.
+// Nothing is ever passed through a command shell.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TWinControl;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Results above 32 mean success, as the old service answers.
+constexpr int SE_ERR_FNF = 2;          // file not found
+constexpr int SE_ERR_PNF = 3;          // path not found
+constexpr int SE_ERR_NOASSOC = 31;     // nothing can open or run it here
+constexpr int SE_OK = 33;
+
+// One request, as the caller made it.
+struct ShellRequest {
+    std::string Operation;    // empty: the default action
+    std::string File;
+    std::string Parameters;
+    std::string Directory;
+    int ShowCmd = SW_SHOW;
+};
+
+// What the default handler decided to start.
+struct ShellLaunch {
+    std::string Program;              // native path or name on PATH
+    std::vector<std::string> Arguments;
+    std::string WorkingDirectory;     // native
+};
+
+int ShellExecute(TWinControl* owner, std::string_view operation, std::string_view file,
+                 std::string_view parameters, std::string_view directory, int showCmd);
+
+// Tests replace the handler to see the requests; returns the previous one.
+using ShellHandler = std::function<int(const ShellRequest&)>;
+ShellHandler SetShellHandler(ShellHandler handler);
+
+// The default handler's decision for a request, without starting anything:
+// false (and an error code) when it has nothing to start.
+bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& error);
+
+// A parameter line split into arguments by the old command-line rules:
+// blanks separate, double quotes group, backslashes escape only quotes.
+std::vector<std::string> SplitCommandLine(std::string_view line);

@@ -1,0 +1,61 @@
+// Platform-internal: the Qt widget behind every control, forwarding the
+// toolkit's events to the control through the dispatch point.
+#pragma once
+
+#include "Forms.h"
+
+#include <QWidget>
+
+namespace plat {
+
+// Lets the widget reach the control's protected handlers.
+struct ControlAccess {
+    static void MouseDown(TControl& c, TMouseButton b, TShiftState s, int x, int y) { c.MouseDown(b, s, x, y); }
+    static void MouseMove(TControl& c, TShiftState s, int x, int y) { c.MouseMove(s, x, y); }
+    static void MouseUp(TControl& c, TMouseButton b, TShiftState s, int x, int y) { c.MouseUp(b, s, x, y); }
+    static void Click(TControl& c) { c.Click(); }
+    static void DblClick(TControl& c) { c.DblClick(); }
+    static void Paint(TControl& c, void* painter) { c.PaintWidget(painter); }
+    static void Resized(TControl& c) { c.Resized(); }
+    static void KeyDown(TWinControl& c, unsigned short& k, TShiftState s) { c.KeyDown(k, s); }
+    static void KeyUp(TWinControl& c, unsigned short& k, TShiftState s) { c.KeyUp(k, s); }
+    static void KeyPress(TWinControl& c, char& k) { c.KeyPress(k); }
+    static void Enter(TWinControl& c) { c.DoEnter(); }
+    static void Exit(TWinControl& c) { c.DoExit(); }
+    static bool WantsArrows(const TWinControl& c) { return c.WantsArrows(); }
+    static void Activate(TForm& f) { f.Activate(); }
+    static ControlWidget& Widget(const TControl& c) { return c.Widget(); }
+};
+
+struct ControlWidget : QWidget {
+    explicit ControlWidget(TControl* owner, QWidget* parent = nullptr);
+    TControl* Owner;
+    bool IsForm = false;
+    bool PressedInside = false;
+    // Drops the native window; the toolkit makes a new one when shown again.
+    void DestroyNative() { destroy(); }
+    // The part being repainted during a paint event.
+    QRect DirtyRect;
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+// The widget of a control, for platform code.
+inline QWidget* WidgetOf(const TControl& c) { return &ControlAccess::Widget(c); }
+
+// The shape a cursor value stands for.
+Qt::CursorShape CursorShapeOf(TCursor cursor);
+
+} // namespace plat

@@ -1,0 +1,19 @@
+// Helpers shared by the test programs.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Every message box text shown since the last call of TakeMessages (the test
+// main replaces the message box, so nothing ever waits for a click).
+std::vector<std::string> TakeMessages();
+
+// A fresh folder below the build tree's output folder, emptied first.
+std::filesystem::path TestFolder(const std::string& name);
+
+// Writes bytes to a native file, making its folders.
+void WriteFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The folder of the sample disc in the source tree.
+std::filesystem::path SampleDisc();

@@ -1,0 +1,133 @@
+#include "platform/Files.h"
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+#include "platform/Widget.h"
+
+#include "TestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A control that records what reaches it.
+class Recorder : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    std::vector<std::string> Log;
+    void HandleMessage(unsigned msg, std::intptr_t w, std::intptr_t) override
+    {
+        Log.push_back("message " + std::to_string(msg - WM_USER) + " " + std::to_string(w));
+    }
+};
+
+class Forms : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        Application().DestroyForms();
+        TakeMessages();
+    }
+};
+
+} // namespace
+
+TEST_F(Forms, ActivationFollowsTheFocusBetweenTheProgramsWindows)
+{
+    TForm* menu = Application().CreateForm<TForm>();
+    TForm* section = Application().CreateForm<TForm>();
+    std::vector<std::string> log;
+    menu->OnActivate = [&](TObject*) { log.push_back("menu"); };
+    section->OnActivate = [&](TObject*) { log.push_back("section"); };
+    menu->SetClientSize(200, 100);
+    section->SetClientSize(200, 100);
+
+    menu->Show();
+    section->Show();
+    section->Close();   // not the main form: hidden, the focus goes back
+    EXPECT_FALSE(section->Visible());
+    EXPECT_FALSE(Application().Terminated());
+
+    // Switching to another program and back is no activation.
+    QWidget* w = plat::WidgetOf(*menu);
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w, &deactivate);
+    QApplication::sendEvent(w, &activate);
+
+    EXPECT_EQ(log, (std::vector<std::string>{"menu", "section", "menu"}));
+    EXPECT_EQ(Application().ActiveForm(), menu);
+
+    menu->Close();   // the main form's close ends the program
+    EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(Forms, ExceptionsInHandlersReachTheErrorHandlerOnly)
+{
+    TForm* form = Application().CreateForm<TForm>();
+    form->SetClientSize(100, 100);
+    TImage image(form);
+    image.SetBounds(10, 10, 20, 20);
+    std::vector<std::string> order;
+    image.OnClick = [&](TObject*) {
+        order.push_back("click");
+        throw EConvertError("'x' is not a valid integer value");
+    };
+    image.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { order.push_back("up"); };
+    form->Show();
+
+    QTest::mouseClick(plat::WidgetOf(image), Qt::LeftButton, {}, QPoint(5, 5));
+
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "up"}));   // the click comes first
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"'x' is not a valid integer value"});
+    // The window is still usable.
+    QTest::mouseClick(plat::WidgetOf(image), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(order.size(), 4u);
+}
+
+TEST_F(Forms, MouseMovesArriveInControlCoordinates)
+{
+    TForm* form = Application().CreateForm<TForm>();
+    form->SetClientSize(100, 100);
+    TImage image(form);
+    image.SetBounds(30, 40, 20, 20);
+    TPoint seen{-1, -1};
+    image.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { seen = {x, y}; };
+    form->Show();
+    QTest::mouseMove(plat::WidgetOf(image), QPoint(3, 4));
+    EXPECT_EQ(seen, Point(3, 4));
+}
+
+TEST_F(Forms, PostedMessagesArriveAfterTheCurrentEvent)
+{
+    TForm* form = Application().CreateForm<TForm>();
+    Recorder target(form);
+    Application().PostMessage(&target, WM_USER + 102, 7, 0);
+    target.Log.push_back("now");
+    Application().ProcessMessages();
+    EXPECT_EQ(target.Log, (std::vector<std::string>{"now", "message 102 7"}));
+}
+
+TEST_F(Forms, PictureControlsTakeThePicturesSize)
+{
+    std::filesystem::path root = TestFolder("forms-picture");
+    SetDiscRoot(root.string());
+    {
+        TBitmap b(30, 12);
+        b.SaveToFile((root / "pic.bmp").string());
+    }
+    TForm* form = Application().CreateForm<TForm>();
+    TImage image(form);
+    image.SetBounds(5, 5, 100, 100);
+    image.AutoSize = true;
+    image.LoadFromFile("\\PIC.BMP");
+    EXPECT_EQ(image.Width(), 30);
+    EXPECT_EQ(image.Height(), 12);
+    try {
+        image.LoadFromFile("\\Data\\none.bmp");
+        FAIL() << "loaded a missing picture";
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(e.Message, "Cannot open file \\Data\\none.bmp");
+    }
+    EXPECT_EQ(image.Picture().Width(), 30);   // the old picture stays
+}
