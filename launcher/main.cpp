@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "Launcher.h"
+
+int main(int argc, char** argv) { return RunLauncher(argc, argv); }

@@ -1,0 +1,29 @@
+#include "PictureButtons.h"
+
+#include "platform/Graphics.h"
+
+void DrawListPicture(const TImageList& list, int index, TImage& image)
+{
+    TBitmap temporary;
+    list.GetBitmap(index, temporary);
+    TCanvas& target = image.Picture().Canvas();
+    BitBlt(target, 0, 0, temporary.Width(), temporary.Height(), temporary.Canvas(), 0, 0, SRCCOPY);
+    image.Changed();
+}
+
+void RestorePictureButtons(std::span<TPictureButton> buttons)
+{
+    for (TPictureButton& b : buttons) {
+        if (!b.Lit) continue;
+        DrawListPicture(*b.List, 1, *b.Image);
+        b.Lit = false;
+    }
+}
+
+void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all)
+{
+    if (button.Lit) return;
+    RestorePictureButtons(all);
+    DrawListPicture(*button.List, 0, *button.Image);
+    button.Lit = true;
+}

@@ -1,0 +1,24 @@
+// Picture buttons of the launcher's windows: picture controls that show the
+// highlighted picture of their list while the mouse is over them.
+#pragma once
+
+#include "platform/Forms.h"
+
+#include <span>
+
+struct TPictureButton {
+    TImage* Image;
+    const TImageList* List;
+    bool Lit = false;   // the button shows its highlighted picture
+};
+
+// Draws picture index of the list onto the picture the control shows: the
+// list picture is rendered into a bitmap of the list's size, which is copied
+// opaquely to the picture's top-left corner.
+void DrawListPicture(const TImageList& list, int index, TImage& image);
+
+// Draws the normal picture of every lit button, in order, and clears its flag.
+void RestorePictureButtons(std::span<TPictureButton> buttons);
+
+// Lights a button unless it is lit already: the others are restored first.
+void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all);

@@ -1,0 +1,97 @@
+#include "Unit1.h"
+
+#include "Resources.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include "platform/Graphics.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1()
+    : Buttons{{{&Image2, &ImageList1}, {&Image3, &ImageList2}, {&Image4, &ImageList3},
+               {&Image5, &ImageList4}, {&Image7, &ImageList5}}}
+{
+    Name = "Form1";
+    SetClientSize(800, 600);
+    BorderStyle = TFormBorderStyle::bsNone;
+    Position = TPosition::poScreenCenter;
+    Color = clBtnFace;
+    SetCaption("Velmora");
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+    Font().SetColor(clWindowText);
+
+    struct Place { TImage* image; const char* name; int left, top, width, height; bool button; };
+    const Place places[] = {
+        {&Image1, "Image1", 0, 0, 800, 600, false},   {&Image2, "Image2", 14, 84, 144, 35, true},
+        {&Image3, "Image3", 614, 83, 171, 35, true},  {&Image4, "Image4", 13, 546, 207, 34, true},
+        {&Image5, "Image5", 650, 545, 137, 35, true}, {&Image6, "Image6", 202, 203, 396, 256, false},
+        {&Image7, "Image7", 776, 5, 19, 18, true},
+    };
+    for (const Place& p : places) {
+        p.image->Name = p.name;
+        p.image->SetBounds(p.left, p.top, p.width, p.height);
+        p.image->AutoSize = p.image != &Image1;
+        if (p.button) {
+            p.image->SetCursor(crHandPoint);
+            p.image->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ButtonMouseMove(s, sh, x, y); };
+        }
+    }
+    Image1.SetAlign(TAlign::alClient);
+    Image1.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image1MouseMove(s, sh, x, y); };
+    Image6.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image6MouseMove(s, sh, x, y); };
+    Image2.OnClick = [this](TObject* s) { Image2Click(s); };
+    Image3.OnClick = [this](TObject* s) { Image3Click(s); };
+    Image4.OnClick = [this](TObject* s) { Image4Click(s); };
+    Image5.OnClick = [this](TObject* s) { Image5Click(s); };
+    Image7.OnClick = [this](TObject* s) { Image7Click(s); };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+
+    LoadImageList(ImageList1, "Form1", "ImageList1");
+    LoadImageList(ImageList2, "Form1", "ImageList2");
+    LoadImageList(ImageList3, "Form1", "ImageList3");
+    LoadImageList(ImageList4, "Form1", "ImageList4");
+    LoadImageList(ImageList5, "Form1", "ImageList5");
+}
+
+void TForm1::FormActivate(TObject*)
+{
+    Image1.LoadFromFile("\\Data\\fon.bmp");
+    Image2.LoadFromFile("\\Data\\b1n.bmp");
+    Image3.LoadFromFile("\\Data\\b2n.bmp");
+    Image4.LoadFromFile("\\Data\\b3n.bmp");
+    Image5.LoadFromFile("\\Data\\b4n.bmp");
+    Image7.LoadFromFile("\\Data\\b5n.bmp");
+    Image6.LoadFromFile("\\Data\\title.bmp");
+    RestoreButtons();
+}
+
+void TForm1::Image1MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }
+void TForm1::Image6MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }
+
+void TForm1::ButtonMouseMove(TObject* Sender, TShiftState, int, int)
+{
+    for (TPictureButton& b : Buttons)
+        if (b.Image == Sender) LightPictureButton(b, Buttons);
+}
+
+void TForm1::RestoreButtons() { RestorePictureButtons(Buttons); }
+
+void TForm1::ShowSection(int section)
+{
+    SectionNumber = section;
+    Form2->Show();
+}
+
+void TForm1::Image2Click(TObject*) { ShowSection(1); }
+void TForm1::Image3Click(TObject*) { ShowSection(2); }
+void TForm1::Image4Click(TObject*) { ShowSection(3); }
+void TForm1::Image5Click(TObject*) { ShowSection(4); }
+
+void TForm1::Image7Click(TObject*)
+{
+    // The window vanishes at once, before the program winds down.
+    DestroyHandle();
+    Close();
+}

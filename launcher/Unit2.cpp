@@ -1,0 +1,126 @@
+#include "Unit2.h"
+
+#include "Resources.h"
+#include "Unit3.h"
+
+#include "platform/Shell.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
+{
+    Name = "Form2";
+    SetClientSize(800, 600);
+    BorderStyle = TFormBorderStyle::bsNone;
+    Position = TPosition::poScreenCenter;
+    Color = clBtnFace;
+    SetCaption("Velmora");
+    Font().SetName("MS Sans Serif");
+    Font().SetHeight(-11);
+
+    Image1.Name = "Image1";
+    Image1.SetBounds(0, 0, 800, 600);
+    Image1.SetAlign(TAlign::alClient);
+    Image2.Name = "Image2";
+    Image2.SetBounds(4, 4, 765, 75);
+    Image3.Name = "Image3";
+    Image3.SetBounds(776, 5, 19, 18);
+    Image3.SetCursor(crHandPoint);
+    Image3.AutoSize = true;
+    Image4.Name = "Image4";
+    Image4.SetBounds(689, 559, 98, 34);
+    Image4.SetCursor(crHandPoint);
+    Image4.AutoSize = true;
+
+    htmlVesk1.Name = "htmlVesk1";
+    htmlVesk1.SetBounds(10, 81, 780, 469);
+    htmlVesk1.SetCursor(2);
+    htmlVesk1.SetViewImages(true);
+    htmlVesk1.TabOrder = 0;
+    htmlVesk1.SetBorderStyle(THTMLBorderStyle::htSingle);
+    htmlVesk1.SetHistoryMaxCount(0);
+    htmlVesk1.SetDefFontName("MS Sans Serif");
+    htmlVesk1.SetDefPreFontName("Courier New");
+    htmlVesk1.SetNoSelect(false);
+    htmlVesk1.SetCharSet(DEFAULT_CHARSET);
+
+    ListBox1.Name = "ListBox1";
+    ListBox1.SetBounds(328, 24, 121, 97);
+    ListBox1.SetVisible(false);
+    ListBox1.ItemHeight = 13;
+    ListBox1.TabOrder = 1;
+
+    Image1.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image1MouseMove(s, sh, x, y); };
+    Image2.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image2MouseMove(s, sh, x, y); };
+    Image3.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image3MouseMove(s, sh, x, y); };
+    Image4.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image4MouseMove(s, sh, x, y); };
+    htmlVesk1.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { htmlVesk1MouseMove(s, sh, x, y); };
+    Image3.OnClick = [this](TObject* s) { Image3Click(s); };
+    Image4.OnClick = [this](TObject* s) { Image4Click(s); };
+    htmlVesk1.OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) {
+        htmlVesk1HotSpotClick(s, src, handled);
+    };
+    OnActivate = [this](TObject* s) { FormActivate(s); };
+
+    LoadImageList(ImageList1, "Form2", "ImageList1");
+    LoadImageList(ImageList2, "Form2", "ImageList2");
+}
+
+void TForm2::LoadInstallTable()
+{
+    TStringList lines;
+    lines.LoadFromFile("\\Data\\qox.dat");
+    TStringList& items = ListBox1.Items();
+    items.Clear();
+    for (int i = 0; i < lines.Count(); ++i) items.Add(lines[i].substr(0, InstallLineLimit));
+}
+
+void TForm2::FormActivate(TObject*)
+{
+    LoadInstallTable();
+    Image1.LoadFromFile("\\Data\\fon2.bmp");
+    Image2.LoadFromFile("\\Data\\title" + IntToStr(SectionNumber) + ".bmp");
+    Image3.LoadFromFile("\\Data\\b5n.bmp");
+    Image4.LoadFromFile("\\Data\\b6n.bmp");
+    RestoreButtons();
+
+    static const char* const startPages[] = {"\\History\\history.htm", "\\Photos\\photo.htm",
+                                              "\\Disks\\music.htm", "\\Help\\help.htm"};
+    if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
+}
+
+void TForm2::RestoreButtons() { RestorePictureButtons(Buttons); }
+
+void TForm2::Image1MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }
+void TForm2::Image2MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }
+void TForm2::htmlVesk1MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }
+void TForm2::Image3MouseMove(TObject*, TShiftState, int, int) { LightPictureButton(Buttons[0], Buttons); }
+void TForm2::Image4MouseMove(TObject*, TShiftState, int, int) { LightPictureButton(Buttons[1], Buttons); }
+
+void TForm2::Image3Click(TObject*) { Close(); }
+void TForm2::Image4Click(TObject*) { Close(); }
+
+// Line index of the install table; indexes outside it raise the list error
+// with the index asked for.
+const std::string& TForm2::InstallLine(long long index) const
+{
+    const TStringList& items = const_cast<TListBox&>(ListBox1).Items();
+    if (index < 0 || index >= items.Count()) throw EListError(SListIndexError(index));
+    return items[static_cast<int>(index)];
+}
+
+void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
+{
+    if (SRC.compare(0, 4, "http") == 0 || SRC.compare(0, 6, "mailto") == 0)
+        ShellExecute(this, "", "explorer.exe", SRC, ".", SW_SHOW);
+
+    if (SRC.compare(0, 7, "install") == 0) {
+        // The entry number may be large: the line numbers are worked out in
+        // 64 bits, so that no number wraps round onto another entry's lines.
+        long long n = StrToInt(SRC.size() > 7 ? std::string_view(SRC).substr(7) : std::string_view());
+        const std::string& directory = InstallLine(3 * n - 3);
+        const std::string& parameters = InstallLine(3 * n - 1);
+        const std::string& program = InstallLine(3 * n - 2);
+        ShellExecute(this, "", program, parameters, directory, SW_SHOW);
+    }
+}

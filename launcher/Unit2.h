@@ -1,0 +1,50 @@
+// The section window: the section's title picture, its start page in the
+// viewer, a close cross and a back button. It also decides what links do
+// outside the viewer: web and mail addresses go to the shell, install links
+// start the programs of the install table.
+#pragma once
+
+#include "PictureButtons.h"
+
+#include "platform/Forms.h"
+#include "viewer/HTMLVesk.h"
+
+#include <array>
+#include <string>
+
+class TForm2 : public TForm {
+public:
+    TForm2();
+
+    TImage Image1{this};       // background, fills the window
+    TImage Image2{this};       // section title
+    TImage Image3{this};       // close cross
+    TImage Image4{this};       // back
+    ThtmlVesk htmlVesk1{this};
+    TListBox ListBox1{this};   // the install table, hidden
+    TImageList ImageList1{19, 18};
+    TImageList ImageList2{98, 34};
+
+    void FormActivate(TObject* Sender);
+    void Image1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image2MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image3MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void htmlVesk1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void Image3Click(TObject* Sender);
+    void Image4Click(TObject* Sender);
+    void htmlVesk1HotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
+
+    // Image3 with ImageList1, Image4 with ImageList2.
+    std::array<TPictureButton, 2> Buttons;
+
+private:
+    void RestoreButtons();
+    void LoadInstallTable();
+    const std::string& InstallLine(long long index) const;
+};
+
+extern TForm2* Form2;
+
+// The longest line the install table keeps.
+constexpr std::size_t InstallLineLimit = 4095;

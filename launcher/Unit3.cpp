@@ -1,0 +1,3 @@
+#include "Unit3.h"
+
+int SectionNumber = 0;
