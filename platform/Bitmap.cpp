@@ -1,0 +1,196 @@
+// Bitmaps in memory: size, pixels, monochrome form, palette, loading and saving.
+#include "BmpCodec.h"
+#include "Classes.h"
+#include "QtBridge.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+constexpr std::uint32_t White = 0xFFFFFFFF;
+constexpr std::uint32_t Black = 0xFF000000;
+
+std::uint32_t ToPixel(TColor rgb)
+{
+    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
+}
+
+TColor FromPixel(std::uint32_t p)
+{
+    return RGB(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+}
+
+// The nearer of black and white, as a monochrome device shows a colour.
+std::uint32_t MonoPixel(std::uint32_t p)
+{
+    int sum = int(p >> 16 & 0xFF) + int(p >> 8 & 0xFF) + int(p & 0xFF);
+    return sum >= 383 ? White : Black;
+}
+
+} // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height)
+{
+    SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == W && height == H)
+        return;
+    if (std::int64_t(width) * height > MaxPixels)
+        throw EOutOfResources("Out of Resources");
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White);
+    int cw = std::min(width, W), ch = std::min(height, H);
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(ScanLine(y), cw, bits.data() + static_cast<std::size_t>(y) * std::size_t(width));
+    Bits = std::move(bits);
+    W = width;
+    H = height;
+}
+
+void TBitmap::SetMonochrome(bool mono)
+{
+    if (mono == Mono)
+        return;
+    Mono = mono;
+    if (mono) {
+        for (std::uint32_t& p : Bits)
+            p = MonoPixel(p);
+        Format = TPixelFormat::pf1bit;
+    } else if (Format == TPixelFormat::pf1bit) {
+        Format = TPixelFormat::pfDevice;
+    }
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format)
+{
+    SetMonochrome(format == TPixelFormat::pf1bit);
+    Format = format;
+}
+
+TColor TBitmap::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= W || y >= H)
+        return clBlack;
+    return FromPixel(ScanLine(y)[x]);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color)
+{
+    if (x < 0 || y < 0 || x >= W || y >= H)
+        return;
+    std::uint32_t p = ToPixel(ColorToRGB(color));
+    ScanLine(y)[x] = Mono ? MonoPixel(p) : p;
+}
+
+void TBitmap::Assign(const TBitmap& source)
+{
+    if (&source == this)
+        return;
+    W = source.W;
+    H = source.H;
+    Mono = source.Mono;
+    Format = source.Format;
+    Bits = source.Bits;
+    SetPalette(source.Pal.get());
+}
+
+void TBitmap::SetPalette(const TPalette* palette)
+{
+    Pal = palette ? std::make_unique<TPalette>(*palette) : nullptr;
+}
+
+TCanvas& TBitmap::Canvas()
+{
+    if (!OwnCanvas)
+        OwnCanvas = std::make_unique<TCanvas>(this);
+    return *OwnCanvas;
+}
+
+void TBitmap::LoadFromFile(std::string_view discName)
+{
+    TFileStream stream(discName);
+    LoadFromStream(stream);
+}
+
+void TBitmap::LoadFromStream(TStream& stream)
+{
+    std::int64_t left = stream.Size() - stream.Position();
+    if (left <= 0)
+        throw EInvalidGraphic("Bitmap image is not valid");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(left));
+    stream.ReadBuffer(bytes.data(), left);
+    LoadFromBytes(bytes);
+}
+
+void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes)
+{
+    TDecodedBmp bmp = DecodeBmp(bytes);
+    W = bmp.Width;
+    H = bmp.Height;
+    Bits = std::move(bmp.Pixels);
+    Mono = bmp.Monochrome;
+    Format = bmp.Format;
+    if (bmp.Palette.empty())
+        Pal.reset();
+    else
+        Pal = std::make_unique<TPalette>(bmp.Palette);
+}
+
+void TBitmap::SaveToStream(TStream& stream) const
+{
+    std::vector<std::uint8_t> bytes = EncodeBmp(*this);
+    stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+void TBitmap::SaveToFile(const std::string& nativePath) const
+{
+    std::vector<std::uint8_t> bytes = EncodeBmp(*this);
+    std::ofstream file(nativePath, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file)
+        throw EStreamError("Cannot create file " + nativePath);
+}
+
+void TBitmap::SavePng(const std::string& nativePath) const
+{
+    if (!ToQImage(*this).save(QString::fromStdString(nativePath), "PNG"))
+        throw EStreamError("Cannot create file " + nativePath);
+}
+
+// ---- Qt bridge -------------------------------------------------------------
+
+QImage BitmapImage(TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return QImage();
+    return QImage(reinterpret_cast<uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
+                  qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
+}
+
+QImage ToQImage(const TBitmap& bitmap)
+{
+    return BitmapImage(const_cast<TBitmap&>(bitmap)).copy();
+}
+
+void FromQImage(TBitmap& bitmap, const QImage& image)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    bitmap.SetMonochrome(false);
+    bitmap.SetSize(0, 0);
+    bitmap.SetSize(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(rgb.constScanLine(y));
+        std::uint32_t* dst = bitmap.ScanLine(y);
+        for (int x = 0; x < rgb.width(); ++x)
+            dst[x] = src[x] | 0xFF000000u;
+    }
+}

@@ -1,0 +1,361 @@
+// The canvas: device-context state, clipping, colour mapping, shapes and pixels.
+#include "QtBridge.h"
+#include "Region.h"
+
+#include <algorithm>
+
+TCanvas::TCanvas()
+{
+    CanvasFont.OnChange = [this] { FontChanged(); };
+    FontChanged();
+    BrushChanged();
+}
+
+TCanvas::TCanvas(TBitmap* bitmap) : TCanvas()
+{
+    Target = bitmap;
+}
+
+TCanvas::~TCanvas() = default;
+
+TBitmap* TCanvas::SelectBitmap(TBitmap* bitmap)
+{
+    TBitmap* old = Target;
+    Target = bitmap;
+    ClipChanged();
+    return old;
+}
+
+// ---- State -----------------------------------------------------------------
+
+void TCanvas::BrushChanged()
+{
+    DcBkColor = CanvasBrush.Color;
+    DcBkMode = CanvasBrush.Style == TBrushStyle::bsSolid ? OPAQUE : TRANSPARENT;
+}
+
+void TCanvas::FontChanged()
+{
+    DcTextColor = CanvasFont.Color();
+}
+
+void TCanvas::SetBrush(const TBrush& brush)
+{
+    CanvasBrush = brush;
+    BrushChanged();
+}
+
+void TCanvas::SetBrushColor(TColor color)
+{
+    CanvasBrush.Color = color;
+    BrushChanged();
+}
+
+void TCanvas::SetBrushStyle(TBrushStyle style)
+{
+    CanvasBrush.Style = style;
+    BrushChanged();
+}
+
+TColor TCanvas::SetTextColor(TColor color)
+{
+    return std::exchange(DcTextColor, color);
+}
+
+TColor TCanvas::SetBkColor(TColor color)
+{
+    return std::exchange(DcBkColor, color);
+}
+
+int TCanvas::SetBkMode(int mode)
+{
+    return std::exchange(DcBkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
+}
+
+unsigned TCanvas::SetTextAlign(unsigned flags)
+{
+    return std::exchange(Align, flags);
+}
+
+int TCanvas::SetStretchBltMode(int mode)
+{
+    if (mode < BLACKONWHITE || mode > HALFTONE)
+        return 0;
+    return std::exchange(StretchMode, mode);
+}
+
+const TPalette* TCanvas::SelectPalette(const TPalette* palette)
+{
+    return std::exchange(CanvasPalette, palette);
+}
+
+TColor TCanvas::DeviceColor(TColor color) const
+{
+    TColor rgb;
+    if ((color & 0xFF000000) == PaletteRelative && ScreenBits() <= 8 && CanvasPalette && CanvasPalette->Count() > 0)
+        rgb = CanvasPalette->NearestColor(color & 0xFFFFFF);
+    else
+        rgb = ColorToRGB(color);
+    if (Target && Target->Monochrome())
+        rgb = GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) >= 383 ? clWhite : clBlack;
+    return rgb;
+}
+
+// ---- Clipping --------------------------------------------------------------
+
+void TCanvas::SetClipRect(const TRect& r)
+{
+    ClipRegion.reset();
+    HasClipRect = true;
+    DeviceClipRect = OffsetRect(r, -Origin.X, -Origin.Y);
+    ClipChanged();
+}
+
+void TCanvas::IntersectClipRect(const TRect& r)
+{
+    TRect d = OffsetRect(r, -Origin.X, -Origin.Y);
+    DeviceClipRect = HasClipRect ? IntersectRect(DeviceClipRect, d) : d;
+    HasClipRect = true;
+    ClipChanged();
+}
+
+void TCanvas::SelectClipRegion(const TRegion* region)
+{
+    HasClipRect = false;
+    ClipRegion = region ? region->Clone() : nullptr;
+    ClipChanged();
+}
+
+void TCanvas::RemoveClipping()
+{
+    SelectClipRegion(nullptr);
+}
+
+const TCanvas::ClipState& TCanvas::CurrentClip() const
+{
+    int w = Target ? Target->Width() : 0, h = Target ? Target->Height() : 0;
+    if (Clip && Clip->ForWidth == w && Clip->ForHeight == h)
+        return *Clip;
+    auto c = std::make_unique<ClipState>();
+    c->ForWidth = w;
+    c->ForHeight = h;
+    c->Bounds = IntersectRect(Rect(0, 0, w, h), HasClipRect ? DeviceClipRect : Rect(0, 0, w, h));
+    if (ClipRegion) {
+        c->Bounds = IntersectRect(c->Bounds, ClipRegion->Bounds());
+        c->Rectangular = false;
+        c->Rows.resize(static_cast<std::size_t>(std::max(0, c->Bounds.Height())));
+        for (int y = c->Bounds.Top; y < c->Bounds.Bottom; ++y) {
+            auto& row = c->Rows[static_cast<std::size_t>(y - c->Bounds.Top)];
+            int start = -1;
+            for (int x = c->Bounds.Left; x <= c->Bounds.Right; ++x) {
+                bool in = x < c->Bounds.Right && ClipRegion->Contains(x, y);
+                if (in && start < 0)
+                    start = x;
+                else if (!in && start >= 0) {
+                    row.emplace_back(start, x);
+                    start = -1;
+                }
+            }
+        }
+    }
+    Clip = std::move(c);
+    return *Clip;
+}
+
+TRect TCanvas::ClipRect() const
+{
+    return OffsetRect(CurrentClip().Bounds, Origin.X, Origin.Y);
+}
+
+bool TCanvas::InClip(int deviceX, int deviceY) const
+{
+    bool in = false;
+    CurrentClip().ForEachSpan(deviceY, deviceX, deviceX + 1, [&](int, int) { in = true; });
+    return in;
+}
+
+// ---- Filling and pixels ----------------------------------------------------
+
+namespace {
+
+std::uint32_t PixelWord(TColor rgb)
+{
+    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
+}
+
+void FillDevice(TCanvas& canvas, TRect d, std::uint32_t word)
+{
+    TBitmap* bitmap = canvas.Bitmap();
+    const TCanvas::ClipState& clip = canvas.CurrentClip();
+    d = IntersectRect(d, clip.Bounds);
+    for (int y = d.Top; y < d.Bottom; ++y) {
+        std::uint32_t* row = bitmap->ScanLine(y);
+        clip.ForEachSpan(y, d.Left, d.Right, [&](int a, int b) { std::fill(row + a, row + b, word); });
+    }
+}
+
+QPen MakePen(const TPen& pen, TColor rgb)
+{
+    if (pen.Style == TPenStyle::psClear)
+        return QPen(Qt::NoPen);
+    QPen p(ToQColor(rgb));
+    p.setWidth(std::max(1, pen.Width));
+    p.setCapStyle(Qt::FlatCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    switch (pen.Style) {
+    case TPenStyle::psDash: p.setStyle(Qt::DashLine); break;
+    case TPenStyle::psDot: p.setStyle(Qt::DotLine); break;
+    case TPenStyle::psDashDot: p.setStyle(Qt::DashDotLine); break;
+    case TPenStyle::psDashDotDot: p.setStyle(Qt::DashDotDotLine); break;
+    default: p.setStyle(Qt::SolidLine);
+    }
+    return p;
+}
+
+// Sets the pen mode; true when it is a raster operation on the pixel words.
+bool ApplyPenMode(QPainter& painter, TPenMode mode)
+{
+    switch (mode) {
+    case TPenMode::pmNot: painter.setCompositionMode(QPainter::RasterOp_NotDestination); return true;
+    case TPenMode::pmXor: painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); return true;
+    case TPenMode::pmNotXor: painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); return true;
+    case TPenMode::pmMerge: painter.setCompositionMode(QPainter::RasterOp_SourceOrDestination); return true;
+    case TPenMode::pmMask: painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination); return true;
+    default: painter.setCompositionMode(QPainter::CompositionMode_Source); return false;
+    }
+}
+
+} // namespace
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (!Target || CanvasBrush.Style == TBrushStyle::bsClear)
+        return;
+    FillDevice(*this, OffsetRect(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(CanvasBrush.Color)));
+}
+
+void TCanvas::FillRectColor(const TRect& r, TColor color)
+{
+    if (Target)
+        FillDevice(*this, OffsetRect(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (!Target || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear)
+        return;
+    std::uint32_t word = PixelWord(DeviceColor(CanvasBrush.Color));
+    TRect d = OffsetRect(r, -Origin.X, -Origin.Y);
+    FillDevice(*this, Rect(d.Left, d.Top, d.Right, d.Top + 1), word);
+    FillDevice(*this, Rect(d.Left, d.Bottom - 1, d.Right, d.Bottom), word);
+    FillDevice(*this, Rect(d.Left, d.Top, d.Left + 1, d.Bottom), word);
+    FillDevice(*this, Rect(d.Right - 1, d.Top, d.Right, d.Bottom), word);
+}
+
+TColor TCanvas::Pixel(int x, int y) const
+{
+    return Target ? Target->Pixel(x - Origin.X, y - Origin.Y) : clBlack;
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    int dx = x - Origin.X, dy = y - Origin.Y;
+    if (Target && InClip(dx, dy))
+        Target->SetPixel(dx, dy, DeviceColor(color));
+}
+
+// ---- Shapes ----------------------------------------------------------------
+
+namespace {
+
+// Prepares pen and brush on a painter; the pen's colour for pmBlack and
+// pmWhite is fixed.
+void SetUpShape(TCanvas& canvas, TCanvasPainter& p, bool withBrush)
+{
+    const TPen& pen = canvas.Pen();
+    TColor penColor = canvas.DeviceColor(pen.Color);
+    if (pen.Mode == TPenMode::pmBlack)
+        penColor = clBlack;
+    else if (pen.Mode == TPenMode::pmWhite)
+        penColor = clWhite;
+    p->setPen(MakePen(pen, penColor));
+    if (withBrush && canvas.Brush().Style == TBrushStyle::bsSolid)
+        p->setBrush(QBrush(ToQColor(canvas.DeviceColor(canvas.Brush().Color))));
+    else
+        p->setBrush(Qt::NoBrush);
+    if (ApplyPenMode(*p, pen.Mode))
+        p.MarkRasterOp();
+}
+
+QPolygon ToQPolygon(std::span<const TPoint> points)
+{
+    QPolygon poly;
+    poly.reserve(qsizetype(points.size()));
+    for (const TPoint& pt : points)
+        poly.append(QPoint(pt.X, pt.Y));
+    return poly;
+}
+
+} // namespace
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    bool noPen = CanvasPen.Style == TPenStyle::psClear;
+    // Without a pen the system fills one pixel less to the right and bottom.
+    if (noPen) {
+        FillRect(Rect(left, top, right - 1, bottom - 1));
+        return;
+    }
+    FillRect(Rect(left + 1, top + 1, right - 1, bottom - 1));
+    TCanvasPainter p(*this);
+    if (!p.Active() || right - left < 1 || bottom - top < 1)
+        return;
+    SetUpShape(*this, p, false);
+    p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom)
+{
+    TCanvasPainter p(*this);
+    if (!p.Active())
+        return;
+    SetUpShape(*this, p, true);
+    p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    TPoint from = PenPos;
+    PenPos = {x, y};
+    TCanvasPainter p(*this);
+    if (!p.Active() || from == PenPos)
+        return;
+    SetUpShape(*this, p, false);
+    p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+}
+
+void TCanvas::Polyline(std::span<const TPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    TCanvasPainter p(*this);
+    if (!p.Active())
+        return;
+    SetUpShape(*this, p, false);
+    p->drawPolyline(ToQPolygon(points));
+}
+
+void TCanvas::Polygon(std::span<const TPoint> points)
+{
+    if (points.size() < 2)
+        return;
+    TCanvasPainter p(*this);
+    if (!p.Active())
+        return;
+    SetUpShape(*this, p, true);
+    p->drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
+}
