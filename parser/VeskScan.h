@@ -1,0 +1,195 @@
+// The HTML scanner: reads the source of one document from a file, a block of
+// memory or an include buffer and hands it on as a sequence of symbols (tags
+// with their attributes, entities and spans of text). All of its state lives
+// in the scanner object, so that every parse has its own; the builder owns
+// one per parse.
+#pragma once
+
+#include "VeskVocab.h"
+
+#include "support/VeskUn2.h"
+
+#include "platform/Classes.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An unclosed comment or "<!" declaration at the end of the source.
+class EParseError : public Exception {
+    using Exception::Exception;
+};
+
+// The handler of an include command «<!--#command name="value" ... -->». It
+// receives the command in its own case and one parameter line per attribute
+// (NAME="value"), which it takes over, and fills Buffer with the text to read
+// in place of the command; an empty Buffer inserts nothing.
+using TIncludeHandler =
+    std::function<void(const std::string& command, std::unique_ptr<TStringList> params, std::string& buffer)>;
+
+class THtmlScanner {
+public:
+    // The end mark: delivered after the last byte of the source, again at
+    // every further read; a byte 26 inside the source ends it there.
+    static constexpr char EndMark = 26;
+    static constexpr std::size_t MaxTokenText = 150;
+    static constexpr std::size_t MaxTagWord = 150;
+    static constexpr std::size_t MaxSpan = 100;
+    static constexpr std::size_t MaxEntityName = 6;
+    static constexpr std::size_t MaxEntityDigits = 5;
+    // Attributes beyond these many in one tag, or in one include command, are
+    // read and dropped, so that a page cannot make the lists grow far beyond
+    // its own size.
+    static constexpr int MaxTagAttributes = 1000;
+    static constexpr std::size_t DefaultFileBuffer = 2000;
+
+    THtmlScanner();
+    ~THtmlScanner();
+    THtmlScanner(const THtmlScanner&) = delete;
+    THtmlScanner& operator=(const THtmlScanner&) = delete;
+
+    // The source, set once before the first Advance. A file is a disc file
+    // name (EFOpenError when it cannot be opened), read through a buffer of
+    // the given size. A memory block is read in place: it must outlive the scan.
+    void OpenFile(std::string_view fileName, std::size_t bufferSize = DefaultFileBuffer);
+    void OpenMemory(std::string_view bytes);
+    // Without a handler, include commands are ordinary comments.
+    void SetIncludeHandler(TIncludeHandler handler) { IncludeHandler = std::move(handler); }
+
+    // The next source character becomes current, comments and declarations
+    // skipped and include commands expanded.
+    void Advance();
+    // Advances over spaces and line ends.
+    void SkipBlanks();
+    // The next symbol in normal content, in TEXTAREA and in SCRIPT content.
+    void NextSymbol();
+    void NextTextAreaSymbol();
+    void NextScriptSymbol();
+
+    THtmlSymbol CurSymbol() const { return CurSymbol_; }
+    // The text of the last symbol: a text span, an entity's replacement, a
+    // lone character, what the TEXTAREA and SCRIPT readers took.
+    const std::string& TokenText() const { return TokenText_; }
+    // After normalisation: every line end is 13, a tab is a space.
+    char CurChar() const { return static_cast<char>(CurChar_); }
+    char CurCharUpper() const { return static_cast<char>(CurCharUpper_); }
+    // 1 to 6 after a heading tag with that digit, else 0.
+    int HeadingDigit() const { return HeadingDigit_; }
+    // The attributes of the last tag of AttributeTags.
+    const TAttributeList& TagAttrs() const { return TagAttrs_; }
+
+    // Set by the builder: text spans keep their blanks (preformatted text);
+    // comments are not recognised (a script read for the viewer).
+    bool KeepWhitespace = false;
+    bool ScriptMode = false;
+    // Set by the builder after a gap; cleared by NextSymbol when content arrives.
+    bool GapPlaced = false;
+
+private:
+    struct TSource;
+    struct TAttributeRead {
+        THtmlSymbol Code = AttrUnlisted;
+        std::string Name;
+        std::string Text;
+        int Number = 0;
+    };
+
+    // Raw bytes and characters.
+    std::uint8_t FetchByte();
+    std::uint8_t FetchSlow();
+    void ReadChar();
+    void ReadControlChar(std::uint8_t c);
+    void Normalise(std::uint8_t c);
+
+    // Comments, declarations and include commands.
+    void SkipMarkup();
+    void SkipComment();
+    void SkipToCloseBracket();
+    void ExpandInclude();
+    void PushInclude(std::string text);
+    bool ReadingInclude() const;
+
+    // Symbol readers.
+    void ReadTag();
+    void ReadTagWord(bool endTag);
+    void ReadHeadingDigit();
+    void ReadTagAttributes();
+    bool ReadAttribute(TAttributeRead& attribute);
+    void ReadAttributeValue(TAttributeRead& attribute);
+    void ReadQuotedValue(TAttributeRead& attribute);
+    void ReadNumberValue(TAttributeRead& attribute);
+    void ReadBareValue(TAttributeRead& attribute);
+    void ReadEntity(std::string& out);
+    void ReadNumericEntity(std::string& out);
+    void ReadNamedEntity(std::string& out);
+    void ReadTextSpan();
+    void ReadLessThanToken(bool script);
+    void ReadRawSpan(bool stopAtEntity);
+    void AppendToken(std::uint8_t c)
+    {
+        if (TokenText_.size() < MaxTokenText) TokenText_ += static_cast<char>(c);
+    }
+
+    // The current source is cached here; Sources holds it and, below it,
+    // the sources an include buffer interrupted.
+    const std::uint8_t* Pos = nullptr;
+    const std::uint8_t* End = nullptr;
+    std::vector<std::unique_ptr<TSource>> Sources;
+
+    THtmlSymbol CurSymbol_ = InputEnd;
+    std::string TokenText_;
+    std::uint8_t CurChar_ = EndMark;
+    std::uint8_t CurCharUpper_ = EndMark;
+    std::uint8_t PendingChar = 0;   // a raw byte read ahead; 0 means none
+    int HeadingDigit_ = 0;
+    TAttributeList TagAttrs_;
+    bool CommentOpen = false;
+    bool InIncludeCommand = false;
+    TIncludeHandler IncludeHandler;
+    std::string Scratch;   // a reused buffer for words and values
+};
+
+// The per-character path is kept here so that every reader inlines it.
+
+inline std::uint8_t THtmlScanner::FetchByte()
+{
+    // An end mark byte is never stepped over, so it is delivered for ever.
+    if (Pos != End && *Pos != EndMark) return *Pos++;
+    return FetchSlow();
+}
+
+inline void THtmlScanner::ReadChar()
+{
+    std::uint8_t c;
+    if (PendingChar != 0) {
+        c = PendingChar;
+        PendingChar = 0;
+    } else {
+        c = FetchByte();
+    }
+    if (c < 32)
+        ReadControlChar(c);
+    else
+        Normalise(c);
+}
+
+inline void THtmlScanner::Normalise(std::uint8_t c)
+{
+    CurChar_ = c;
+    CurCharUpper_ = c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c;
+}
+
+inline void THtmlScanner::Advance()
+{
+    ReadChar();
+    if (CurChar_ == '<' && !ScriptMode) SkipMarkup();
+}
+
+inline void THtmlScanner::SkipBlanks()
+{
+    while (CurChar_ == ' ' || CurChar_ == 13) Advance();
+}

@@ -1,0 +1,189 @@
+// Symbols: the symbol readers for normal, TEXTAREA and SCRIPT content, with
+// entities and text spans.
+#include "VeskScan.h"
+
+#include <array>
+
+namespace {
+
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+
+// A text span takes every character but the control characters other than
+// the line end (the end mark among them), "&", "<" and ">".
+constexpr std::array<bool, 256> SpanChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = c == 13 || c >= 32;
+    table['&'] = table['<'] = table['>'] = false;
+    return table;
+}();
+
+bool IsSpanChar(std::uint8_t c) { return SpanChars[c]; }
+
+}  // namespace
+
+void THtmlScanner::NextSymbol()
+{
+    TokenText_.clear();
+    HeadingDigit_ = 0;
+    if (CurChar_ == EndMark) {
+        CurSymbol_ = InputEnd;
+    } else if (CurChar_ == '<') {
+        ReadTag();
+    } else if (CurChar_ == '&') {
+        CurSymbol_ = TextToken;
+        ReadEntity(TokenText_);
+    } else if (IsSpanChar(CurChar_)) {
+        ReadTextSpan();
+    } else {
+        CurSymbol_ = LoneChar;
+        TokenText_ += static_cast<char>(CurChar_);
+        Advance();
+    }
+    if (GapPlaced && ContentSymbols.Contains(CurSymbol_)) GapPlaced = false;
+}
+
+// "&" is current; the replacement, or the text as written, goes to out.
+void THtmlScanner::ReadEntity(std::string& out)
+{
+    Advance();
+    if (CurChar_ == '#')
+        ReadNumericEntity(out);
+    else if (IsLetter(CurChar_) || IsDigit(CurChar_))
+        ReadNamedEntity(out);
+    else
+        out += '&';
+}
+
+// Five digits at most: a sixth ends the attempt and is taken with them.
+void THtmlScanner::ReadNumericEntity(std::string& out)
+{
+    Advance();
+    std::string digits;
+    while (IsDigit(CurChar_)) {
+        digits += static_cast<char>(CurChar_);
+        Advance();
+        if (digits.size() > MaxEntityDigits) {
+            out += "&#" + digits;
+            return;
+        }
+    }
+    bool semicolon = CurChar_ == ';';
+    if (semicolon) Advance();
+    int value = digits.empty() ? -1 : DecimalValue(digits, -1);
+    if (value == 9)
+        out += ' ';
+    else if (value == 10 || (value >= 32 && value <= 255))
+        out += static_cast<char>(value);
+    else
+        out += "&#" + digits + (semicolon ? ";" : "");
+}
+
+// Six letters and digits at most: a seventh ends the attempt and is taken
+// with them. Names are compared exactly.
+void THtmlScanner::ReadNamedEntity(std::string& out)
+{
+    std::string name;
+    while (IsLetter(CurChar_) || IsDigit(CurChar_)) {
+        name += static_cast<char>(CurChar_);
+        Advance();
+        if (name.size() > MaxEntityName) {
+            out += "&" + name;
+            return;
+        }
+    }
+    bool semicolon = CurChar_ == ';';
+    if (semicolon) Advance();
+    if (std::optional<char> byte = FindEntity(name))
+        out += *byte;
+    else
+        out += "&" + name + (semicolon ? ";" : "");
+}
+
+// At most MaxSpan characters; unless KeepWhitespace is set, each stretch of
+// spaces and line ends is stored as one space.
+void THtmlScanner::ReadTextSpan()
+{
+    CurSymbol_ = TextToken;
+    while (TokenText_.size() < MaxSpan && IsSpanChar(CurChar_)) {
+        if (!KeepWhitespace && (CurChar_ == ' ' || CurChar_ == 13)) {
+            TokenText_ += ' ';
+            SkipBlanks();
+        } else {
+            TokenText_ += static_cast<char>(CurChar_);
+            Advance();
+        }
+    }
+}
+
+void THtmlScanner::NextTextAreaSymbol()
+{
+    TokenText_.clear();
+    if (CurChar_ == EndMark) {
+        CurSymbol_ = InputEnd;
+    } else if (CurChar_ == 13) {
+        CurSymbol_ = SourceLineEnd;
+        Advance();
+    } else if (CurChar_ == '<') {
+        ReadLessThanToken(false);
+    } else if (CurChar_ == '&') {
+        CurSymbol_ = TextToken;
+        ReadEntity(TokenText_);
+    } else {
+        CurSymbol_ = TextToken;
+        ReadRawSpan(true);
+    }
+}
+
+void THtmlScanner::NextScriptSymbol()
+{
+    TokenText_.clear();
+    if (CurChar_ == EndMark) {
+        CurSymbol_ = InputEnd;
+    } else if (CurChar_ == 13) {
+        CurSymbol_ = SourceLineEnd;
+        Advance();
+    } else if (CurChar_ == '<') {
+        ReadLessThanToken(true);
+    } else {
+        CurSymbol_ = TextToken;
+        ReadRawSpan(false);
+    }
+}
+
+// A "<" in TEXTAREA or SCRIPT content: the closing tag, or text the builder
+// takes as it is (TagUnlisted).
+void THtmlScanner::ReadLessThanToken(bool script)
+{
+    CurSymbol_ = TagUnlisted;
+    TokenText_.assign(1, '<');
+    Advance();
+    if (script) {
+        for (int i = 0; i < 7 && (CurChar_ == '/' || IsLetter(CurChar_)); ++i) {
+            AppendToken(CurChar_);
+            Advance();
+        }
+        if (CurChar_ == '>') {
+            AppendToken(CurChar_);
+            Advance();
+        }
+        if (SameText(TokenText_, "</script>")) CurSymbol_ = EndScript;
+        return;
+    }
+    while (CurChar_ != 13 && CurChar_ != ' ' && CurChar_ != '>' && CurChar_ != EndMark) {
+        AppendToken(CurChar_);
+        Advance();
+    }
+    if (SameText(TokenText_, "</textarea")) CurSymbol_ = EndTextArea;
+}
+
+// Characters as they are, up to a line end, the end mark, "<" and, in a
+// TEXTAREA, "&".
+void THtmlScanner::ReadRawSpan(bool stopAtEntity)
+{
+    while (TokenText_.size() < MaxSpan && CurChar_ != 13 && CurChar_ != EndMark && CurChar_ != '<' &&
+           !(stopAtEntity && CurChar_ == '&')) {
+        TokenText_ += static_cast<char>(CurChar_);
+        Advance();
+    }
+}

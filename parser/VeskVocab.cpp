@@ -1,0 +1,270 @@
+#include "VeskVocab.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr TTagWord TagWordTable[] = {
+    {"HTML", TagHtml, EndHtml},
+    {"TITLE", TagTitle, EndTitle},
+    {"BODY", TagBody, EndBody},
+    {"HEAD", TagHead, EndHead},
+    {"B", TagB, EndB},
+    {"I", TagI, EndI},
+    {"H", TagH, EndH},
+    {"EM", TagEm, EndEm},
+    {"STRONG", TagStrong, EndStrong},
+    {"U", TagU, EndU},
+    {"CITE", TagCite, EndCite},
+    {"VAR", TagVar, EndVar},
+    {"TT", TagTt, EndTt},
+    {"CODE", TagCode, EndCode},
+    {"KBD", TagKbd, EndKbd},
+    {"SAMP", TagSamp, EndSamp},
+    {"OL", TagOl, EndOl},
+    {"UL", TagUl, EndUl},
+    {"DIR", TagDir, EndDir},
+    {"MENU", TagMenu, EndMenu},
+    {"DL", TagDl, EndDl},
+    {"A", TagA, EndA},
+    {"ADDRESS", TagAddress, EndAddress},
+    {"BLOCKQUOTE", TagBlockQuote, EndBlockQuote},
+    {"PRE", TagPre, EndPre},
+    {"CENTER", TagCenter, EndCenter},
+    {"TABLE", TagTable, EndTable},
+    {"TD", TagTd, EndTd},
+    {"TH", TagTh, EndTh},
+    {"CAPTION", TagCaption, EndCaption},
+    {"FORM", TagForm, EndForm},
+    {"TEXTAREA", TagTextArea, EndTextArea},
+    {"SELECT", TagSelect, EndSelect},
+    {"OPTION", TagOption, EndOption},
+    {"FONT", TagFont, EndFont},
+    {"SUB", TagSub, EndSub},
+    {"SUP", TagSup, EndSup},
+    {"BIG", TagBig, EndBig},
+    {"SMALL", TagSmall, EndSmall},
+    {"P", TagP, EndP},
+    {"MAP", TagMap, EndMap},
+    {"FRAMESET", TagFrameSet, EndFrameSet},
+    {"NOFRAMES", TagNoFrames, EndNoFrames},
+    {"SCRIPT", TagScript, EndScript},
+    {"DIV", TagDiv, EndDiv},
+    {"S", TagS, EndS},
+    {"STRIKE", TagStrike, EndStrike},
+    {"TR", TagTr, EndTr},
+    {"LI", TagLi, std::nullopt},
+    {"BR", TagBr, std::nullopt},
+    {"HR", TagHr, std::nullopt},
+    {"DD", TagDd, std::nullopt},
+    {"DT", TagDt, std::nullopt},
+    {"IMG", TagImg, std::nullopt},
+    {"BASE", TagBase, std::nullopt},
+    {"BUTTON", TagButton, std::nullopt},
+    {"INPUT", TagInput, std::nullopt},
+    {"SELECTED", TagSelected, std::nullopt},
+    {"BASEFONT", TagBaseFont, std::nullopt},
+    {"AREA", TagArea, std::nullopt},
+    {"FRAME", TagFrame, std::nullopt},
+    {"BGSOUND", TagBgSound, std::nullopt},
+    {"WRAP", TagWrap, std::nullopt},
+    {"META", TagMeta, std::nullopt},
+};
+static_assert(std::size(TagWordTable) == 64);
+
+constexpr TAttributeWord AttributeWordTable[] = {
+    {"HREF", AttrHref}, {"NAME", AttrName}, {"SRC", AttrSrc}, {"ALT", AttrAlt},
+    {"ALIGN", AttrAlign}, {"TEXT", AttrText}, {"BGCOLOR", AttrBgColor}, {"LINK", AttrLink},
+    {"BACKGROUND", AttrBackground}, {"COLSPAN", AttrColSpan}, {"ROWSPAN", AttrRowSpan},
+    {"BORDER", AttrBorder}, {"CELLPADDING", AttrCellPadding}, {"CELLSPACING", AttrCellSpacing},
+    {"VALIGN", AttrVAlign}, {"WIDTH", AttrWidth}, {"START", AttrStart}, {"VALUE", AttrValue},
+    {"TYPE", AttrType}, {"CHECKBOX", AttrCheckBox}, {"RADIO", AttrRadio}, {"METHOD", AttrMethod},
+    {"ACTION", AttrAction}, {"CHECKED", AttrChecked}, {"SIZE", AttrSize},
+    {"MAXLENGTH", AttrMaxLength}, {"COLS", AttrCols}, {"ROWS", AttrRows},
+    {"MULTIPLE", AttrMultiple}, {"VALUE", AttrValue}, {"SELECTED", AttrSelected},
+    {"FACE", AttrFace}, {"COLOR", AttrColor}, {"TRANSP", AttrTransp}, {"CLEAR", AttrClear},
+    {"ISMAP", AttrIsMap}, {"BORDERCOLOR", AttrBorderColor}, {"USEMAP", AttrUseMap},
+    {"SHAPE", AttrShape}, {"COORDS", AttrCoords}, {"NOHREF", AttrNoHref}, {"HEIGHT", AttrHeight},
+    {"PLAIN", AttrPlain}, {"TARGET", AttrTarget}, {"NORESIZE", AttrNoResize},
+    {"SCROLLING", AttrScrolling}, {"HSPACE", AttrHSpace}, {"LANGUAGE", AttrLanguage},
+    {"FRAMEBORDER", AttrFrameBorder}, {"MARGINWIDTH", AttrMarginWidth},
+    {"MARGINHEIGHT", AttrMarginHeight}, {"LOOP", AttrLoop}, {"ONCLICK", AttrOnClick},
+    {"WRAP", AttrWrap}, {"NOSHADE", AttrNoShade}, {"HTTP-EQUIV", AttrHttpEquiv},
+    {"CONTENT", AttrContent}, {"ENCTYPE", AttrEncType},
+};
+static_assert(std::size(AttributeWordTable) == 58);
+
+// amp, lt, gt and quot, then the Latin-1 names in the order of their codes
+// 160 to 255.
+constexpr TEntity EntityWordTable[] = {
+    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"nbsp", '\xA0'}, {"iexcl", '\xA1'},
+    {"cent", '\xA2'}, {"pound", '\xA3'}, {"curren", '\xA4'}, {"yen", '\xA5'}, {"brvbar", '\xA6'},
+    {"sect", '\xA7'}, {"uml", '\xA8'}, {"copy", '\xA9'}, {"ordf", '\xAA'}, {"laquo", '\xAB'},
+    {"not", '\xAC'}, {"shy", '\xAD'}, {"reg", '\xAE'}, {"macr", '\xAF'}, {"deg", '\xB0'},
+    {"plusmn", '\xB1'}, {"sup2", '\xB2'}, {"sup3", '\xB3'}, {"acute", '\xB4'}, {"micro", '\xB5'},
+    {"para", '\xB6'}, {"middot", '\xB7'}, {"cedil", '\xB8'}, {"sup1", '\xB9'}, {"ordm", '\xBA'},
+    {"raquo", '\xBB'}, {"frac14", '\xBC'}, {"frac12", '\xBD'}, {"frac34", '\xBE'},
+    {"iquest", '\xBF'}, {"Agrave", '\xC0'}, {"Aacute", '\xC1'}, {"Acirc", '\xC2'},
+    {"Atilde", '\xC3'}, {"Auml", '\xC4'}, {"Aring", '\xC5'}, {"AElig", '\xC6'}, {"Ccedil", '\xC7'},
+    {"Egrave", '\xC8'}, {"Eacute", '\xC9'}, {"Ecirc", '\xCA'}, {"Euml", '\xCB'},
+    {"Igrave", '\xCC'}, {"Iacute", '\xCD'}, {"Icirc", '\xCE'}, {"Iuml", '\xCF'}, {"ETH", '\xD0'},
+    {"Ntilde", '\xD1'}, {"Ograve", '\xD2'}, {"Oacute", '\xD3'}, {"Ocirc", '\xD4'},
+    {"Otilde", '\xD5'}, {"Ouml", '\xD6'}, {"times", '\xD7'}, {"Oslash", '\xD8'},
+    {"Ugrave", '\xD9'}, {"Uacute", '\xDA'}, {"Ucirc", '\xDB'}, {"Uuml", '\xDC'},
+    {"Yacute", '\xDD'}, {"THORN", '\xDE'}, {"szlig", '\xDF'}, {"agrave", '\xE0'},
+    {"aacute", '\xE1'}, {"acirc", '\xE2'}, {"atilde", '\xE3'}, {"auml", '\xE4'}, {"aring", '\xE5'},
+    {"aelig", '\xE6'}, {"ccedil", '\xE7'}, {"egrave", '\xE8'}, {"eacute", '\xE9'},
+    {"ecirc", '\xEA'}, {"euml", '\xEB'}, {"igrave", '\xEC'}, {"iacute", '\xED'}, {"icirc", '\xEE'},
+    {"iuml", '\xEF'}, {"eth", '\xF0'}, {"ntilde", '\xF1'}, {"ograve", '\xF2'}, {"oacute", '\xF3'},
+    {"ocirc", '\xF4'}, {"otilde", '\xF5'}, {"ouml", '\xF6'}, {"divide", '\xF7'},
+    {"oslash", '\xF8'}, {"ugrave", '\xF9'}, {"uacute", '\xFA'}, {"ucirc", '\xFB'},
+    {"uuml", '\xFC'}, {"yacute", '\xFD'}, {"thorn", '\xFE'}, {"yuml", '\xFF'},
+};
+static_assert(std::size(EntityWordTable) == 100);
+
+constexpr TColorName ColorTable[] = {
+    {"BLACK", RGB(0, 0, 0)}, {"MAROON", RGB(128, 0, 0)}, {"GREEN", RGB(0, 128, 0)},
+    {"OLIVE", RGB(128, 128, 0)}, {"NAVY", RGB(0, 0, 128)}, {"PURPLE", RGB(128, 0, 128)},
+    {"TEAL", RGB(0, 128, 128)}, {"GRAY", RGB(128, 128, 128)}, {"SILVER", RGB(192, 192, 192)},
+    {"RED", RGB(255, 0, 0)}, {"LIME", RGB(0, 255, 0)}, {"YELLOW", RGB(255, 255, 0)},
+    {"BLUE", RGB(0, 0, 255)}, {"FUCHSIA", RGB(255, 0, 255)}, {"AQUA", RGB(0, 255, 255)},
+    {"WHITE", RGB(255, 255, 255)},
+};
+static_assert(std::size(ColorTable) == 16);
+
+// Indexed by code; the three shared codes carry their symbol names.
+constexpr std::string_view SymbolNames[] = {
+    "TagHtml", "TagTitle", "TagBody", "TagHead", "TagP", "EndP", "TagB", "EndB", "TagI", "EndI",
+    "EndHtml", "EndTitle", "EndBody", "EndHead", "TagBr", "TagH", "EndH", "TagEm", "EndEm",
+    "TagStrong", "EndStrong", "TagU", "EndU", "TagHr", "TagCite", "TagVar", "EndCite", "EndVar",
+    "TagBase", "TagTt", "TagCode", "TagKbd", "TagSamp", "EndTt", "EndCode", "EndKbd", "EndSamp",
+    "TagOl", "EndOl", "TagLi", "TagUl", "EndUl", "TagDir", "EndDir", "TagMenu", "EndMenu", "TagDl",
+    "EndDl", "TagDd", "TagDt", "TagAddress", "EndAddress", "TagBlockQuote", "EndBlockQuote",
+    "TagPre", "EndPre", "TagImg", "TagCenter", "EndCenter", "AttrUnlisted", "TagA", "EndA",
+    "AttrHref", "AttrName", "AttrSrc", "AttrAlt", "AttrAlign", "LoneChar", "", "TagUnlisted",
+    "TextToken", "InputEnd", "AttrLink", "AttrBgColor", "AttrBackground", "TagTable", "EndTable",
+    "TagTd", "EndTd", "TagTr", "EndTr", "TagTh", "EndTh", "AttrColSpan", "AttrRowSpan",
+    "AttrBorder", "AttrCellPadding", "AttrCellSpacing", "AttrVAlign", "AttrWidth", "TagCaption",
+    "EndCaption", "AttrStart", "TagButton", "TagInput", "AttrValue", "AttrType", "AttrCheckBox",
+    "AttrRadio", "TagForm", "EndForm", "AttrMethod", "AttrAction", "AttrChecked", "AttrSize",
+    "AttrMaxLength", "TagTextArea", "EndTextArea", "AttrCols", "AttrRows", "TagSelect",
+    "EndSelect", "TagOption", "EndOption", "TagSelected", "AttrMultiple", "TagFont", "EndFont",
+    "AttrColor", "AttrFace", "TagBaseFont", "AttrTransp", "TagSub", "EndSub", "TagSup", "EndSup",
+    "AttrClear", "AttrIsMap", "TagBig", "EndBig", "TagSmall", "EndSmall", "AttrBorderColor",
+    "TagMap", "EndMap", "TagArea", "AttrShape", "AttrCoords", "AttrNoHref", "AttrUseMap",
+    "AttrHeight", "AttrPlain", "TagFrameSet", "EndFrameSet", "TagFrame", "AttrTarget",
+    "TagNoFrames", "EndNoFrames", "AttrNoResize", "AttrScrolling", "AttrHSpace", "TagScript",
+    "EndScript", "AttrLanguage", "TagDiv", "EndDiv", "TagS", "EndS", "TagStrike", "EndStrike",
+    "AttrFrameBorder", "AttrMarginWidth", "AttrMarginHeight", "TagBgSound", "AttrLoop",
+    "AttrOnClick", "TagWrap", "AttrNoShade", "TagMeta", "AttrHttpEquiv", "AttrContent",
+    "AttrEncType", "SourceLineEnd", "",
+};
+static_assert(std::size(SymbolNames) == LastHtmlSymbol + 1);
+
+// Tag and attribute words are looked up once per tag and attribute, so the
+// tables are bucketed by first letter; inside a bucket the table order holds,
+// so the first equal entry still wins.
+template <class Entry, std::size_t N>
+struct TFirstLetterIndex {
+    explicit constexpr TFirstLetterIndex(const Entry (&table)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t letter = std::size_t(table[i].Word[0] - 'A');
+            Entries[letter][Counts[letter]++] = static_cast<std::uint8_t>(i);
+        }
+    }
+    std::array<std::array<std::uint8_t, N>, 26> Entries{};
+    std::array<std::uint8_t, 26> Counts{};
+};
+
+constexpr TFirstLetterIndex TagIndex(TagWordTable);
+constexpr TFirstLetterIndex AttributeIndex(AttributeWordTable);
+
+template <class Entry, std::size_t N>
+const Entry* FindWord(const Entry (&table)[N], const TFirstLetterIndex<Entry, N>& index, std::string_view word)
+{
+    if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
+    std::size_t letter = std::size_t(word[0] - 'A');
+    for (std::size_t i = 0; i < index.Counts[letter]; ++i) {
+        const Entry& entry = table[index.Entries[letter][i]];
+        if (entry.Word == word) return &entry;
+    }
+    return nullptr;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// "$" and the text as a hexadecimal integer of one to eight digits.
+std::optional<std::uint32_t> ReadHex(std::string_view text)
+{
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    std::uint32_t value = 0;
+    for (char c : text) {
+        int digit = HexValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value << 4 | std::uint32_t(digit);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::span<const TTagWord> TagWords() { return TagWordTable; }
+std::span<const TAttributeWord> AttributeWords() { return AttributeWordTable; }
+std::span<const TEntity> Entities() { return EntityWordTable; }
+std::span<const TColorName> ColorNames() { return ColorTable; }
+
+const TTagWord* FindTagWord(std::string_view word) { return FindWord(TagWordTable, TagIndex, word); }
+
+THtmlSymbol FindAttributeWord(std::string_view word)
+{
+    const TAttributeWord* entry = FindWord(AttributeWordTable, AttributeIndex, word);
+    return entry ? entry->Code : AttrUnlisted;
+}
+
+std::optional<char> FindEntity(std::string_view name)
+{
+    for (const TEntity& entity : EntityWordTable)
+        if (entity.Name == name) return entity.Byte;
+    return std::nullopt;
+}
+
+std::string_view SymbolName(int code)
+{
+    return code >= 0 && code <= LastHtmlSymbol ? SymbolNames[code] : std::string_view();
+}
+
+std::string_view AttributeName(int code)
+{
+    switch (code) {
+    case AttrText: return "AttrText";
+    case AttrSelected: return "AttrSelected";
+    case AttrWrap: return "AttrWrap";
+    default: return SymbolName(code);
+    }
+}
+
+bool ReadColor(std::string& text, TColor& color)
+{
+    if (text.empty()) return false;
+    std::string name = UpperCase(std::string_view(text).substr(0, 10));
+    for (const TColorName& entry : ColorTable) {
+        if (entry.Name == name) {
+            color = entry.Color;
+            return true;
+        }
+    }
+    if (std::size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash, 1);
+    std::optional<std::uint32_t> value = ReadHex(text);
+    if (!value) return false;
+    // The text is red-green-blue from the high byte down; the platform's
+    // layout has red in the lowest byte. The highest byte is dropped.
+    color = RGB(int(*value >> 16 & 0xFF), int(*value >> 8 & 0xFF), int(*value & 0xFF));
+    return true;
+}

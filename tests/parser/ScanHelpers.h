@@ -1,0 +1,81 @@
+// Runs the scanner over a source and renders what it made of it as one
+// compact line per symbol, so that tests compare readable texts.
+#pragma once
+
+#include "parser/VeskPars.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Printable ASCII as it is, line ends as \r, everything else as \xHH.
+inline std::string Escaped(std::string_view text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == 13)
+            out += "\\r";
+        else if (c >= 32 && c < 127 && c != '\\')
+            out += ch;
+        else
+            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
+    }
+    return out;
+}
+
+// Name, heading digit (" h3"), attributes of AttributeTags (" AttrAlign=0'center'")
+// and the token text (" 'text'") when there is one.
+inline std::string RenderSymbol(const THtmlScanner& scanner)
+{
+    std::string out(SymbolName(scanner.CurSymbol()));
+    if (scanner.HeadingDigit() != 0) out += " h" + std::to_string(scanner.HeadingDigit());
+    if (AttributeTags.Contains(scanner.CurSymbol()))
+        for (const TAttribute& a : scanner.TagAttrs())
+            out += " " + std::string(AttributeName(a.Code)) + "=" + std::to_string(a.Number) + "'" +
+                   Escaped(a.Text) + "'";
+    if (!scanner.TokenText().empty()) out += " '" + Escaped(scanner.TokenText()) + "'";
+    return out;
+}
+
+enum class TReader { Normal, TextArea, Script };
+
+inline void ReadNext(THtmlScanner& scanner, TReader reader)
+{
+    switch (reader) {
+    case TReader::Normal: scanner.NextSymbol(); break;
+    case TReader::TextArea: scanner.NextTextAreaSymbol(); break;
+    case TReader::Script: scanner.NextScriptSymbol(); break;
+    }
+}
+
+// Every symbol up to InputEnd (not included), joined by " | "; a scan that
+// does not end within limit symbols is reported as one.
+inline std::string ScanAll(THtmlScanner& scanner, TReader reader = TReader::Normal, int limit = 100000)
+{
+    std::string out;
+    scanner.Advance();
+    for (int i = 0; i < limit; ++i) {
+        ReadNext(scanner, reader);
+        if (scanner.CurSymbol() == InputEnd) return out;
+        if (!out.empty()) out += " | ";
+        out += RenderSymbol(scanner);
+    }
+    return out + " | <no end>";
+}
+
+struct TScanOptions {
+    TReader Reader = TReader::Normal;
+    bool KeepWhitespace = false;
+    bool ScriptMode = false;
+};
+
+inline std::string Scan(std::string_view source, TScanOptions options = {})
+{
+    THtmlScanner scanner;
+    scanner.OpenMemory(source);
+    scanner.KeepWhitespace = options.KeepWhitespace;
+    scanner.ScriptMode = options.ScriptMode;
+    return ScanAll(scanner, options.Reader);
+}
