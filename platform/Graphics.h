@@ -424,7 +424,8 @@ int RealizePalette(TCanvas& canvas);
 // black (0). Monochrome to colour: white becomes the destination's background
 // colour and black its text colour.
 bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, TRop rop);
-// Stretches (sw, sh) of the source onto (w, h); negative sizes mirror. When
+// Stretches (sw, sh) of the source onto (w, h); a negative size mirrors and
+// runs back from its position, which it includes. When
 // shrinking, the destination's stretch mode combines the dropped pixels:
 // BLACKONWHITE ANDs them, WHITEONBLACK ORs them, COLORONCOLOR and HALFTONE
 // drop them.

@@ -196,10 +196,12 @@ AxisMap MapAxis(int dstLen, int srcStart, int srcLen, bool flip, bool combine, i
     return m;
 }
 
+// A negative extent runs left (or up) from pos, pos itself included: the
+// mirrored copy of a w-pixel row is drawn at x = w - 1 with extent -w.
 void Normalize(int& pos, int& len, bool& flip)
 {
     if (len < 0) {
-        pos += len;
+        pos += len + 1;
         len = -len;
         flip = !flip;
     }
