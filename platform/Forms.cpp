@@ -425,7 +425,8 @@ void TForm::Close()
 
 void TForm::BringToFront()
 {
-    Widget().raise();
+    // The offscreen platform keeps no stacking order and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) Widget().raise();
     Widget().activateWindow();
 }
 

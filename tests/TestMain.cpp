@@ -3,6 +3,10 @@
 #include "TestSupport.h"
 
 #include "platform/Forms.h"
+#include "platform/Widget.h"
+
+#include <QTest>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,19 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes)
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+void MouseMoveTo(const TControl& control, int x, int y)
+{
+    QWidget* widget = plat::WidgetOf(control);
+    QPointF local(x, y);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+void MouseClickOn(const TControl& control, int x, int y)
+{
+    QTest::mouseClick(plat::WidgetOf(control), Qt::LeftButton, {}, QPoint(x, y));
 }
 
 std::filesystem::path SampleDisc() { return std::filesystem::path(VELMORA_SOURCE_DIR) / "disc"; }

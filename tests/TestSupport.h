@@ -15,5 +15,12 @@ std::filesystem::path TestFolder(const std::string& name);
 // Writes bytes to a native file, making its folders.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 
+class TControl;
+
+// Real input for a control, as the toolkit delivers it to the control under
+// the pointer: a mouse move with no button held, and a left-button click.
+void MouseMoveTo(const TControl& control, int x, int y);
+void MouseClickOn(const TControl& control, int x, int y);
+
 // The folder of the sample disc in the source tree.
 std::filesystem::path SampleDisc();

@@ -94,7 +94,7 @@ TEST_F(Forms, MouseMovesArriveInControlCoordinates)
     TPoint seen{-1, -1};
     image.OnMouseMove = [&](TObject*, TShiftState, int x, int y) { seen = {x, y}; };
     form->Show();
-    QTest::mouseMove(plat::WidgetOf(image), QPoint(3, 4));
+    MouseMoveTo(image, 3, 4);
     EXPECT_EQ(seen, Point(3, 4));
 }
 

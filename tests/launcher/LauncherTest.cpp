@@ -1,0 +1,312 @@
+// The launcher's windows driven as a person would: mouse moves and clicks on
+// the real controls, and what the windows then show.
+#include "launcher/Launcher.h"
+#include "launcher/Unit1.h"
+#include "launcher/Unit2.h"
+#include "launcher/Unit3.h"
+
+#include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Shell.h"
+#include "platform/Widget.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SamePixels(const TBitmap& a, const TBitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+// What a picture control shows on screen, against picture n of a list.
+bool ShowsListPicture(TImage& image, const TImageList& list, int n)
+{
+    TBitmap shown, expected;
+    CaptureControl(image, shown);
+    list.GetBitmap(n, expected);
+    return SamePixels(shown, expected);
+}
+
+bool ShowsFile(TImage& image, const std::string& discName)
+{
+    TBitmap shown, expected;
+    CaptureControl(image, shown);
+    expected.LoadFromFile(discName);
+    return SamePixels(shown, expected);
+}
+
+void MoveOver(TControl& control, int x = 3, int y = 3) { MouseMoveTo(control, x, y); }
+void ClickOn(TControl& control) { MouseClickOn(control, 3, 3); }
+
+// A copy of the sample disc in a folder of its own, which a test may damage.
+fs::path CopyOfSampleDisc(const std::string& name)
+{
+    fs::path disc = TestFolder(name);
+    fs::copy(SampleDisc(), disc, fs::copy_options::recursive);
+    return disc;
+}
+
+class Launcher : public testing::Test {
+protected:
+    void Start(const fs::path& disc)
+    {
+        SetDiscRoot(disc.string());
+        SectionNumber = 0;
+        Application().Title = "Velmora";
+        Form1 = Application().CreateForm<TForm1>();
+        Form2 = Application().CreateForm<TForm2>();
+        Form1->Show();
+    }
+    void TearDown() override
+    {
+        Application().DestroyForms();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        SetShellHandler(nullptr);
+        TakeMessages();
+    }
+    bool Lit(int button) const { return Form1->Buttons[std::size_t(button)].Lit; }
+    int LitCount() const
+    {
+        int n = 0;
+        for (const TPictureButton& b : Form1->Buttons) n += b.Lit;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(Launcher, MenuWindowShowsItsPicturesCentredAndBorderless)
+{
+    Start(SampleDisc());
+    EXPECT_TRUE(Form1->Showing());
+    EXPECT_FALSE(Form2->Showing());
+    EXPECT_EQ(Form1->ClientWidth(), 800);
+    EXPECT_EQ(Form1->ClientHeight(), 600);
+    EXPECT_TRUE(plat::WidgetOf(*Form1)->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Form1->Caption(), "Velmora");
+    EXPECT_EQ(Form1->Image6.BoundsRect(), Rect(202, 203, 598, 459));
+    EXPECT_EQ(Form1->Image4.BoundsRect(), Rect(13, 546, 220, 580));
+    EXPECT_TRUE(ShowsFile(Form1->Image2, "\\Data\\b1n.bmp"));
+    EXPECT_TRUE(ShowsFile(Form1->Image6, "\\Data\\title.bmp"));
+    EXPECT_EQ(Form1->Image2.Cursor(), crHandPoint);
+    EXPECT_EQ(Form1->Image6.Cursor(), crDefault);
+    EXPECT_EQ(LitCount(), 0);
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(Launcher, ButtonsLightUnderTheMouseOneAtATime)
+{
+    Start(SampleDisc());
+    MoveOver(Form1->Image2);
+    EXPECT_TRUE(Lit(0));
+    EXPECT_TRUE(ShowsListPicture(Form1->Image2, Form1->ImageList1, 0));
+
+    MoveOver(Form1->Image2, 10, 10);   // within the lit button: nothing changes
+    EXPECT_TRUE(Lit(0));
+    EXPECT_EQ(LitCount(), 1);
+
+    MoveOver(Form1->Image3);           // straight onto another button
+    EXPECT_FALSE(Lit(0));
+    EXPECT_TRUE(Lit(1));
+    EXPECT_TRUE(ShowsListPicture(Form1->Image2, Form1->ImageList1, 1));
+    EXPECT_TRUE(ShowsListPicture(Form1->Image3, Form1->ImageList2, 0));
+
+    MoveOver(Form1->Image6);           // onto the title
+    EXPECT_EQ(LitCount(), 0);
+    EXPECT_TRUE(ShowsListPicture(Form1->Image3, Form1->ImageList2, 1));
+
+    MoveOver(Form1->Image7);
+    EXPECT_TRUE(Lit(4));
+    MoveOver(Form1->Image1, 400, 30);  // onto the background
+    EXPECT_EQ(LitCount(), 0);
+}
+
+TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
+{
+    Start(SampleDisc());
+    struct Case { TImage* button; int section; const char* title; const char* page; };
+    const Case cases[] = {
+        {&Form1->Image2, 1, "\\Data\\title1.bmp", "D:\\History\\history.htm"},
+        {&Form1->Image3, 2, "\\Data\\title2.bmp", "D:\\Photos\\photo.htm"},
+        {&Form1->Image4, 3, "\\Data\\title3.bmp", "D:\\Disks\\music.htm"},
+        {&Form1->Image5, 4, "\\Data\\title4.bmp", "D:\\Help\\help.htm"},
+    };
+    for (const Case& c : cases) {
+        MoveOver(*c.button);
+        ClickOn(*c.button);
+        EXPECT_EQ(SectionNumber, c.section);
+        ASSERT_TRUE(Form2->Showing()) << c.section;
+        EXPECT_EQ(Application().ActiveForm(), Form2);
+        EXPECT_EQ(plat::WidgetOf(*Form2)->geometry(), plat::WidgetOf(*Form1)->geometry());
+        EXPECT_TRUE(ShowsFile(Form2->Image2, c.title)) << c.title;
+        EXPECT_EQ(Form2->htmlVesk1.CurrentFile(), c.page);
+        // The clicked button is still marked lit while the section is shown.
+        EXPECT_EQ(LitCount(), 1);
+
+        ClickOn(c.section % 2 ? Form2->Image3 : Form2->Image4);   // close, or back
+        EXPECT_FALSE(Form2->Showing());
+        EXPECT_EQ(Application().ActiveForm(), Form1);
+        EXPECT_EQ(LitCount(), 0);   // the menu's activation restored it
+        EXPECT_TRUE(ShowsFile(*c.button, std::string("\\Data\\b") + char('0' + c.section) + "n.bmp"));
+    }
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image5);
+    MoveOver(Form2->Image3);
+    EXPECT_TRUE(Form2->Buttons[0].Lit);
+    EXPECT_TRUE(ShowsListPicture(Form2->Image3, Form2->ImageList1, 0));
+    MoveOver(Form2->Image4);
+    EXPECT_FALSE(Form2->Buttons[0].Lit);
+    EXPECT_TRUE(Form2->Buttons[1].Lit);
+    MoveOver(Form2->htmlVesk1, 100, 100);
+    EXPECT_FALSE(Form2->Buttons[1].Lit);
+    EXPECT_TRUE(ShowsListPicture(Form2->Image4, Form2->ImageList2, 1));
+    EXPECT_EQ(Form2->htmlVesk1.BoundsRect(), Rect(10, 81, 790, 550));
+    EXPECT_FALSE(Form2->ListBox1.Visible());
+}
+
+TEST_F(Launcher, MissingPictureSkipsTheRestOfTheActivation)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-missing-picture");
+    fs::remove(disc / "Data" / "b3n.bmp");
+    Start(disc);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp"});
+    EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));   // loaded before the failure
+    EXPECT_TRUE(Form1->Image5.Picture().Empty());               // skipped after it
+    EXPECT_TRUE(Form1->Image6.Picture().Empty());
+
+    ClickOn(Form1->Image7);   // the close cross still ends the program
+    EXPECT_TRUE(Application().Terminated());
+}
+
+TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-missing-table");
+    fs::remove(disc / "Data" / "qox.dat");
+    Start(disc);
+    ClickOn(Form1->Image2);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\qox.dat"});
+    EXPECT_TRUE(Form2->Showing());
+    EXPECT_TRUE(Form2->Image2.Picture().Empty());
+    EXPECT_EQ(Form2->htmlVesk1.CurrentFile(), "");
+    ClickOn(Form2->Image3);   // closing works without pictures
+    EXPECT_FALSE(Form2->Showing());
+}
+
+TEST_F(Launcher, MissingStartPageIsReported)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-missing-page");
+    fs::remove(disc / "Disks" / "music.htm");
+    Start(disc);
+    ClickOn(Form1->Image4);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Can't locate file: \\Disks\\music.htm"});
+    EXPECT_TRUE(ShowsFile(Form2->Image2, "\\Data\\title3.bmp"));
+}
+
+TEST_F(Launcher, InstallTableLinesAsTheyStand)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-table-lines");
+    std::string longLine(5000, 'x');
+    WriteFile(disc / "Data" / "qox.dat", "a\rb\n\r\nc d \r\n" + longLine + std::string("\r\n\0ignored", 10));
+    Start(disc);
+    ClickOn(Form1->Image2);
+    const TStringList& items = Form2->ListBox1.Items();
+    ASSERT_EQ(items.Count(), 5);
+    EXPECT_EQ(items[0], "a");
+    EXPECT_EQ(items[1], "b");
+    EXPECT_EQ(items[2], "");
+    EXPECT_EQ(items[3], "c d ");   // nothing trimmed
+    EXPECT_EQ(items[4].size(), InstallLineLimit);
+}
+
+TEST_F(Launcher, LinkActions)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-links");
+    Start(disc);
+    ClickOn(Form1->Image5);
+
+    struct Case {
+        const char* table;      // lines of the install table, or null for the sample's
+        const char* src;
+        const char* file;       // what the shell was asked to start, or null for nothing
+        const char* parameters;
+        const char* directory;
+        const char* message;    // the error shown, or null
+    };
+    const Case cases[] = {
+        {nullptr, "http://www.velmora.example/", "explorer.exe", "http://www.velmora.example/", ".", nullptr},
+        {nullptr, "mailto:fanclub@velmora.example", "explorer.exe", "mailto:fanclub@velmora.example", ".", nullptr},
+        {nullptr, "HTTP://upper.example/", nullptr, nullptr, nullptr, nullptr},
+        {nullptr, "page.htm", nullptr, nullptr, nullptr, nullptr},
+        {nullptr, "install3", "\\Setup\\install.sh", "--quiet", "\\Setup", nullptr},
+        {"d1\r\np1\r\na1\r\nd2\r\np2\r\na; rm -rf ~\r\n", "install2", "p2", "a; rm -rf ~", "d2", nullptr},
+        {nullptr, "install", nullptr, nullptr, nullptr, "'' is not a valid integer value"},
+        {nullptr, "installer", nullptr, nullptr, nullptr, "'er' is not a valid integer value"},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", "install3", nullptr, nullptr, nullptr, "List index out of bounds (8)"},
+        {nullptr, "install0", nullptr, nullptr, nullptr, "List index out of bounds (-3)"},
+        // 3N - 3 would wrap round in 32 bits onto line 2 of the table.
+        {nullptr, "install1431655767", nullptr, nullptr, nullptr, "List index out of bounds (4294967298)"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(disc / "Data" / "qox.dat", c.table ? c.table
+                                                     : "\\Extras\r\n\\Extras\\lyrics.txt\r\n\r\n\\Extras\r\n"
+                                                       "\\Extras\\poster.bmp\r\n\r\n\\Setup\r\n\\Setup\\install.sh\r\n--quiet\r\n");
+        ClickOn(Form2->Image3);
+        ClickOn(Form1->Image5);   // the table is read at each showing
+
+        std::vector<ShellRequest> started;
+        SetShellHandler([&](const ShellRequest& r) {
+            started.push_back(r);
+            return SE_OK;
+        });
+        bool handled = false;
+        Dispatch([&] { Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, c.src, handled); });
+        EXPECT_FALSE(handled) << c.src;
+
+        std::vector<std::string> messages = TakeMessages();
+        if (c.message) EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
+        else EXPECT_TRUE(messages.empty()) << c.src << ": " << (messages.empty() ? "" : messages[0]);
+        if (!c.file) {
+            EXPECT_TRUE(started.empty()) << c.src;
+            continue;
+        }
+        ASSERT_EQ(started.size(), 1u) << c.src;
+        EXPECT_EQ(started[0].File, c.file);
+        EXPECT_EQ(started[0].Parameters, c.parameters);
+        EXPECT_EQ(started[0].Directory, c.directory);
+        EXPECT_EQ(started[0].Operation, "");
+        EXPECT_EQ(started[0].ShowCmd, SW_SHOW);
+    }
+}
+
+TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
+{
+    struct Case { std::vector<std::string> args; int status; };
+    const Case cases[] = {
+        {{"velmora", "--help"}, 0},
+        {{"velmora", "--version"}, 0},
+        {{"velmora", "--frobnicate"}, 2},
+        {{"velmora", "/no/such/disc/folder"}, 2},
+        {{"velmora", "a", "b"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        EXPECT_EQ(RunLauncher(int(c.args.size()), argv.data()), c.status) << c.args[1];
+    }
+}
