@@ -1,0 +1,42 @@
+// vesk: command-line tools over the viewer, one subcommand each.
+#include "Commands.h"
+
+#include "platform/Files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct TSubcommand {
+    std::string_view Name;
+    std::string_view Usage;
+    int (*Run)(TCommandArgs args);
+};
+
+constexpr TSubcommand Subcommands[] = {
+    {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: vesk COMMAND ARGS...\n");
+    for (const TSubcommand& command : Subcommands)
+        std::fprintf(stderr, "  vesk %.*s\n", int(command.Usage.size()), command.Usage.data());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    std::vector<std::string> args(argv + 2, argv + argc);
+    SetDiscRoot(std::filesystem::current_path().string());
+    for (const TSubcommand& command : Subcommands)
+        if (command.Name == argv[1]) return command.Run(args);
+    std::fprintf(stderr, "vesk: unknown command '%s'\n", argv[1]);
+    return Usage();
+}
