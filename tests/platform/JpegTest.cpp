@@ -1,0 +1,150 @@
+// JPEG decoding: pictures compressed here with libjpeg, decoded to 24 bits
+// or onto a palette at 8, greyscale detection, and damaged data refused.
+#include "platform/Classes.h"
+#include "platform/Jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A w x h picture: left half red, right half blue (or dark and light grey).
+Bytes Compress(int w, int h, bool gray)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(w);
+    info.image_height = JDIMENSION(h);
+    info.input_components = gray ? 1 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(w) * (gray ? 1 : 3));
+    for (int x = 0; x < w; ++x) {
+        bool left = x < w / 2;
+        if (gray) {
+            row[std::size_t(x)] = left ? 40 : 220;
+        } else {
+            row[std::size_t(3 * x)] = left ? 255 : 0;
+            row[std::size_t(3 * x + 1)] = 0;
+            row[std::size_t(3 * x + 2)] = left ? 0 : 255;
+        }
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+bool Near(TColor c, TColor want, int tolerance)
+{
+    return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
+           std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;
+}
+
+TEST(Jpeg, DecodesToTwentyFourBits)
+{
+    TJPEGImage jpeg;
+    TMemoryStream stream(Compress(32, 16, false));
+    jpeg.LoadFromStream(stream);
+    EXPECT_EQ(jpeg.Width(), 32);
+    EXPECT_EQ(jpeg.Height(), 16);
+    EXPECT_FALSE(jpeg.Grayscale());
+    TBitmap& b = jpeg.Bitmap();
+    ASSERT_EQ(b.Width(), 32);
+    EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf24bit);
+    EXPECT_TRUE(Near(b.Pixel(4, 8), clRed, 24)) << std::hex << b.Pixel(4, 8);
+    EXPECT_TRUE(Near(b.Pixel(28, 8), clBlue, 24)) << std::hex << b.Pixel(28, 8);
+}
+
+TEST(Jpeg, EightBitsMapOntoTheGivenPalette)
+{
+    const TPaletteEntry entries[] = {{0, 0, 0, 0}, {200, 0, 30, 0}, {0, 10, 180, 0}, {255, 255, 255, 0}};
+    TPalette palette(entries);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(Compress(32, 16, false));
+    jpeg.SetPixelFormat(TJPEGPixelFormat::jf8Bit);
+    jpeg.SetPalette(&palette);
+    TBitmap& b = jpeg.Bitmap();
+    EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf8bit);
+    EXPECT_EQ(b.Pixel(4, 8), RGB(200, 0, 30));
+    EXPECT_EQ(b.Pixel(28, 8), RGB(0, 10, 180));
+    ASSERT_NE(b.Palette(), nullptr);
+    EXPECT_EQ(b.Palette()->Count(), 4);
+}
+
+TEST(Jpeg, GreyscalePicturesSaySo)
+{
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(Compress(16, 8, true));
+    EXPECT_TRUE(jpeg.Grayscale());
+    EXPECT_TRUE(Near(jpeg.Bitmap().Pixel(2, 2), RGB(40, 40, 40), 12));
+    EXPECT_TRUE(Near(jpeg.Bitmap().Pixel(14, 2), RGB(220, 220, 220), 12));
+}
+
+TEST(Jpeg, DamagedDataIsRefused)
+{
+    Bytes good = Compress(64, 64, false);
+    struct Case { const char* Name; Bytes Data; bool AtLoad; };
+    // Damage goes into the entropy-coded data after the start-of-scan marker.
+    std::size_t scan = 0;
+    while (scan + 1 < good.size() && !(good[scan] == 0xFF && good[scan + 1] == 0xDA))
+        ++scan;
+    ASSERT_LT(scan + 40, good.size());
+    std::size_t middle = (scan + good.size()) / 2;
+    Bytes truncated(good.begin(), good.begin() + std::ptrdiff_t(middle));
+    Bytes headerOnly(good.begin(), good.begin() + 20);
+    Bytes garbled = good;
+    for (std::size_t i = middle - 10; i < middle + 10; ++i)
+        garbled[i] = std::uint8_t(i * 37);
+    Bytes huge = good;   // the frame header's height and width set to 65500
+    for (std::size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0xFF; huge[i + 6] = 0xDC; huge[i + 7] = 0xFF; huge[i + 8] = 0xDC;
+            break;
+        }
+    const Case cases[] = {
+        {"empty", {}, true},
+        {"not a JPEG", {'B', 'M', 0, 0}, true},
+        {"only the start of the header", headerOnly, true},
+        {"truncated pixel data", truncated, false},
+        {"garbled pixel data", garbled, false},
+        {"absurd size", huge, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJPEGImage jpeg;
+        if (c.AtLoad) {
+            EXPECT_THROW(jpeg.LoadFromBytes(c.Data), EInvalidGraphic);
+        } else {
+            ASSERT_NO_THROW(jpeg.LoadFromBytes(c.Data));
+            EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
+        }
+    }
+}
+
+TEST(Jpeg, MissingFileRaisesOpenError)
+{
+    TJPEGImage jpeg;
+    EXPECT_THROW(jpeg.LoadFromFile("\\Photos\\none.jpg"), EFOpenError);
+}
+
+} // namespace
