@@ -46,6 +46,62 @@ private:
     bool IsSorted = false;
 };
 
+// A string list whose strings each carry an object that the list owns (the
+// old library's string list with objects, where the owner frees them).
+// Sorted lists keep their order on Add and find by bisection without regard
+// to the case of ASCII letters.
+template <class T>
+class TStringObjectList {
+public:
+    int Count() const { return Keys.Count(); }
+    const std::string& Strings(int index) const { return Keys.Strings(index); }
+    // The object of an entry; raises EListError outside 0 .. Count-1.
+    T* Objects(int index) const
+    {
+        (void)Keys.Strings(index);
+        return Values[std::size_t(index)].get();
+    }
+    int AddObject(std::string text, std::unique_ptr<T> object)
+    {
+        int index = Count();
+        if (Keys.Sorted()) Keys.Find(text, index);
+        Keys.Insert(index, std::move(text));
+        Values.insert(Values.begin() + index, std::move(object));
+        return index;
+    }
+    // Frees the entry's object.
+    void Delete(int index)
+    {
+        Keys.Delete(index);
+        Values.erase(Values.begin() + index);
+    }
+    // Hands the entry's object to the caller and removes the entry.
+    std::unique_ptr<T> Extract(int index)
+    {
+        Keys.Delete(index);
+        std::unique_ptr<T> object = std::move(Values[std::size_t(index)]);
+        Values.erase(Values.begin() + index);
+        return object;
+    }
+    void Clear()
+    {
+        Keys.Clear();
+        Values.clear();
+    }
+    int IndexOf(std::string_view text) const { return Keys.IndexOf(text); }
+    bool Find(std::string_view text, int& index) const { return Keys.Find(text, index); }
+    bool Sorted() const { return Keys.Sorted(); }
+    // Only an empty list can be made sorted, so strings and objects stay paired.
+    void SetSorted(bool sorted)
+    {
+        if (Count() == 0 || !sorted) Keys.SetSorted(sorted);
+    }
+
+private:
+    TStringList Keys;
+    std::vector<std::unique_ptr<T>> Values;
+};
+
 // Where a seek counts from.
 enum class TSeekOrigin { Beginning, Current, End };
 

@@ -93,3 +93,33 @@ TEST(Streams, FileAndMemory)
     EXPECT_STREQ(buffer, "cdef");
     EXPECT_THROW(memory.ReadBuffer(buffer, 1), EReadError);
 }
+
+TEST(TStringObjectList, OwnsItsObjectsAndKeepsThemWithTheirStrings)
+{
+    struct Tracked : TObject {
+        explicit Tracked(int& alive) : Alive(alive) { ++Alive; }
+        ~Tracked() override { --Alive; }
+        int& Alive;
+    };
+    int alive = 0;
+    {
+        TStringObjectList<Tracked> list;
+        list.SetSorted(true);
+        Tracked* b = nullptr;
+        list.AddObject("B.GIF", std::make_unique<Tracked>(alive));
+        b = list.Objects(0);
+        list.AddObject("a.gif", std::make_unique<Tracked>(alive));
+        list.AddObject("C.gif", std::make_unique<Tracked>(alive));
+        EXPECT_EQ(alive, 3);
+        int index = -1;
+        ASSERT_TRUE(list.Find("b.gif", index));
+        EXPECT_EQ(list.Objects(index), b);   // the object stays with its string
+        list.Delete(0);                      // frees "a.gif"'s object
+        EXPECT_EQ(alive, 2);
+        std::unique_ptr<Tracked> taken = list.Extract(0);
+        EXPECT_EQ(taken.get(), b);
+        EXPECT_EQ(alive, 2);
+        EXPECT_THROW(list.Objects(5), EListError);
+    }
+    EXPECT_EQ(alive, 0);
+}

@@ -131,3 +131,20 @@ TEST_F(Forms, PictureControlsTakeThePicturesSize)
     }
     EXPECT_EQ(image.Picture().Width(), 30);   // the old picture stays
 }
+
+TEST_F(Forms, TimersTickWhileEnabled)
+{
+    TTimer timer;
+    int ticks = 0;
+    timer.SetInterval(5);
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks == 2) throw Exception("tick");   // reaches the error handler only
+    };
+    QTest::qWaitFor([&] { return ticks >= 3; }, 2000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(TakeMessages().front(), "tick");
+    timer.SetEnabled(false);
+    int stopped = ticks;
+    QTest::qWait(30);
+    EXPECT_EQ(ticks, stopped);
+}
