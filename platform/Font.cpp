@@ -15,7 +15,7 @@
 
 TFont::TFont(const TFont& other)
     : FaceName(other.FaceName), PixelHeight(other.PixelHeight), Styles(other.Styles),
-      FontColor(other.FontColor), Charset(other.Charset)
+      FontColor(other.FontColor), Charset(other.Charset), Engine(other.Engine)
 {
 }
 
@@ -28,7 +28,7 @@ TFont& TFont::operator=(const TFont& other)
 
 void TFont::Changed()
 {
-    Cached = nullptr;
+    Engine = nullptr;
     if (OnChange)
         OnChange();
 }
@@ -90,14 +90,15 @@ void TFont::Assign(const TFont& source)
     Styles = source.Styles;
     FontColor = source.FontColor;
     Charset = source.Charset;
-    Changed();
+    // The same properties measure the same: the source's engine serves.
+    Engine = source.Engine;
+    if (OnChange)
+        OnChange();
 }
 
 const TFontMetrics& TFont::Metrics() const
 {
-    if (!Cached)
-        Cached = &FontEngineFor(*this).Metrics;
-    return *Cached;
+    return FontEngineFor(*this).Metrics;
 }
 
 std::string TFont::MappedFace() const
@@ -278,6 +279,8 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
 
 const TFontEngine& FontEngineFor(const TFont& font)
 {
+    if (font.Engine)
+        return *font.Engine;
     std::string face = MapFontFace(font.Name());
     bool bold = (font.Style() & fsBold) != 0;
     bool italic = (font.Style() & fsItalic) != 0;
@@ -287,5 +290,6 @@ const TFontEngine& FontEngineFor(const TFont& font)
     auto it = map.find(key);
     if (it == map.end())
         it = map.emplace(key, MakeEngine(face, font.Height(), bold, italic, codePage)).first;
+    font.Engine = it->second.get();
     return *it->second;
 }

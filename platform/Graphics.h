@@ -18,6 +18,7 @@ class TStream;
 class TRegion;
 class TCanvas;
 class TBitmap;
+struct TFontEngine;
 
 struct TSize {
     int cx = 0;
@@ -163,13 +164,14 @@ public:
     std::function<void()> OnChange;
 
 private:
+    friend const TFontEngine& FontEngineFor(const TFont& font);
     void Changed();
     std::string FaceName = "MS Sans Serif";
     int PixelHeight = -11;
     TFontStyles Styles = 0;
     TColor FontColor = clWindowText;
     TFontCharset Charset = DEFAULT_CHARSET;
-    mutable const TFontMetrics* Cached = nullptr;
+    mutable const TFontEngine* Engine = nullptr;   // of the current properties, once asked for
 };
 
 // The installed face a face name (or comma list of names) maps to.
