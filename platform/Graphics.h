@@ -280,10 +280,11 @@ public:
     // Returns the bitmap selected before.
     TBitmap* SelectBitmap(TBitmap* bitmap);
 
-    // Pen and brush: set them as a whole or change fields through the
-    // mutable accessors; a brush change sets the background colour and mode
-    // (opaque for a solid brush), a font change the text colour, as the class
-    // library does when it selects them.
+    // The pen's fields change in place; the brush changes through its
+    // setters, which set the background colour and mode (opaque for a solid
+    // brush), and a font change sets the text colour, as the class library
+    // does when it selects them. The canvas uses its font's OnChange for
+    // that: do not replace it.
     TPen& Pen() { return CanvasPen; }
     const TBrush& Brush() const { return CanvasBrush; }
     void SetBrush(const TBrush& brush);
