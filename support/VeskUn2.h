@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class TCanvas;
+
 // A list that owns its items: it frees them, in index order, when it is
 // cleared or destroyed. Everything else only refers to the items; Extract and
 // Remove hand an item's ownership back to the caller. The document model
@@ -212,6 +214,19 @@ std::string UrlToDosPath(std::string_view text);
 std::string ExpandServerPath(std::string_view text, std::string_view serverRoot);
 // Appends the first length characters of the text and CR LF.
 void WriteCopyLine(TCopyBuffer& buffer, std::string_view text, int length);
+
+// The width in pixels of the first count characters of the text in the
+// canvas font.
+int TextExtentWidth(const TCanvas& canvas, std::string_view text, int count);
+// The text word-wrapped into the rectangle, one line per text height of "A",
+// with the lines that do not fit below left out; a word wider than the
+// rectangle is clipped. Lines go through TextRect, so a solid brush fills the
+// rectangle behind each of them: callers set the brush they want.
+void WrapTextInRect(TCanvas& canvas, int left, int top, int right, int bottom, std::string_view text);
+// The one-pixel raised or sunken frame of tables and image borders. Its light
+// edge depends on the document's background colour: light grey on a light
+// background, the button highlight colour otherwise.
+void Draw3DFrame(TCanvas& canvas, TColor background, int left, int top, int right, int bottom, bool raised);
 
 // A text as a decimal integer: optional leading blanks and sign, then digits
 // only; the fallback when it is not one or does not fit an int.
