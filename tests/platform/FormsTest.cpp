@@ -140,8 +140,7 @@ TEST_F(Forms, TimersTickWhileEnabled)
     timer.OnTimer = [&](TObject*) {
         if (++ticks == 2) throw Exception("tick");   // reaches the error handler only
     };
-    QTest::qWaitFor([&] { return ticks >= 3; }, 2000);
-    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 2000));
     EXPECT_EQ(TakeMessages().front(), "tick");
     timer.SetEnabled(false);
     int stopped = ticks;
