@@ -150,7 +150,10 @@ private:
     bool CommentOpen = false;
     bool InIncludeCommand = false;
     TIncludeHandler IncludeHandler;
-    std::string Scratch;   // a reused buffer for words and values
+    // The tag word being read. An include command can be expanded in the
+    // middle of a word or value (every Advance can meet one), so nothing the
+    // command's own reading uses is shared with them.
+    std::string TagWord;
 };
 
 // The per-character path is kept here so that every reader inlines it.

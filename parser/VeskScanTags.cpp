@@ -38,13 +38,13 @@ void THtmlScanner::ReadTag()
 
 void THtmlScanner::ReadTagWord(bool endTag)
 {
-    Scratch.clear();
+    TagWord.clear();
     while (IsLetter(CurChar_)) {
-        if (Scratch.size() < MaxTagWord) Scratch += static_cast<char>(CurCharUpper_);
+        if (TagWord.size() < MaxTagWord) TagWord += static_cast<char>(CurCharUpper_);
         Advance();
     }
     CurSymbol_ = TagUnlisted;
-    if (const TTagWord* word = FindTagWord(Scratch)) {
+    if (const TTagWord* word = FindTagWord(TagWord)) {
         if (!endTag)
             CurSymbol_ = word->Start;
         else if (word->End)
@@ -113,17 +113,16 @@ void THtmlScanner::ReadQuotedValue(TAttributeRead& attribute)
 {
     std::uint8_t quote = CurChar_;
     Advance();
-    Scratch.clear();
     while (CurChar_ != quote && CurChar_ != EndMark) {
         if (CurChar_ == '&') {
-            ReadEntity(Scratch);
+            ReadEntity(attribute.Text);
             continue;
         }
-        if (CurChar_ != 13) Scratch += static_cast<char>(CurChar_);
+        if (CurChar_ != 13) attribute.Text += static_cast<char>(CurChar_);
         Advance();
     }
     if (CurChar_ == quote) Advance();
-    attribute.Text = TrimText(Scratch);
+    attribute.Text = TrimText(attribute.Text);
     attribute.Number = QuotedNumber(attribute.Text);
 }
 

@@ -58,6 +58,10 @@ TEST(ScannerInclude, CommandsReachTheHandlerWithTheirParameters)
         {"<!--#inc-->b", "<p align=", "inc", "TagP AttrAlign=0'b'"},
         {"a<!-- #inc -->b", "x", "", "TextToken 'ab'"},        // "#" must follow the dashes
         {"a<!--#inc-->b", "<!--#inner-->c", "inc", "TextToken 'acb'"},   // no nesting
+        // A command met in the middle of a tag word or a quoted value.
+        {"<ta<!--#i v='x'-->ble>", "", "i V=\"x\"", "TagTable"},
+        {"<img alt='a<!--#i v=\"x\"-->b'>", "", "i V=\"x\"", "TagImg AttrAlt=0'ab'"},
+        {"<img alt='a<!--#i-->b'>", "&amp;", "i", "TagImg AttrAlt=0'a&b'"},
     };
     for (const IncludeCase& c : cases) {
         TIncludeRecorder recorder;
