@@ -3,21 +3,13 @@
 #include "Forms.h"
 
 #include "Graphics.h"
+#include "QtBridge.h"
 #include "Widget.h"
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 
 namespace {
-
-// A view of a bitmap's pixels as a Qt image, valid while the bitmap is unchanged.
-QImage ImageView(const TBitmap& bitmap)
-{
-    if (bitmap.Empty()) return {};
-    return QImage(reinterpret_cast<const uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
-                  bitmap.Width() * 4, QImage::Format_RGB32);
-}
 
 QPainter& PainterOf(void* painter) { return *static_cast<QPainter*>(painter); }
 
@@ -45,7 +37,7 @@ void TImage::Changed() { Invalidate(); }
 void TImage::PaintWidget(void* painter)
 {
     if (Bitmap->Empty()) return;
-    QImage image = ImageView(*Bitmap);
+    QImage image = BitmapImage(*Bitmap);
     if (Stretch) PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
     else PainterOf(painter).drawImage(0, 0, image);
 }
@@ -143,7 +135,7 @@ void TCustomControl::PaintWidget(void* painter)
     canvas.SetClipRect(Rect(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1));
     Paint();
     canvas.RemoveClipping();
-    PainterOf(painter).drawImage(dirty, ImageView(pixels), dirty);
+    PainterOf(painter).drawImage(dirty, BitmapImage(pixels), dirty);
 }
 
 void TCustomControl::ScrollContents(int dx, int dy)
@@ -162,10 +154,5 @@ void TCustomControl::ScrollContents(int dx, int dy)
 
 void CaptureControl(const TControl& control, TBitmap& bitmap)
 {
-    QImage image = plat::WidgetOf(control)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    bitmap.SetSize(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        std::copy(row, row + image.width(), bitmap.ScanLine(y));
-    }
+    FromQImage(bitmap, plat::WidgetOf(control)->grab().toImage());
 }
