@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class TCanvas;
@@ -71,10 +72,12 @@ public:
     T& First() { return (*this)[0]; }
     T& Last() { return (*this)[Count() - 1]; }
 
-    // Takes the item over and returns it.
+    // Takes the item over and returns it. An item of a derived class is freed
+    // through T, so T needs a virtual destructor then.
     template <class U>
     U& Add(std::unique_ptr<U> item)
     {
+        static_assert(std::is_same_v<U, T> || std::has_virtual_destructor_v<T>);
         U& added = *item;
         Items.push_back(std::move(item));
         return added;
@@ -83,6 +86,7 @@ public:
     template <class U>
     U& Insert(int index, std::unique_ptr<U> item)
     {
+        static_assert(std::is_same_v<U, T> || std::has_virtual_destructor_v<T>);
         std::size_t at = index == Count() ? Items.size() : Checked(index);
         U& added = *item;
         Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
