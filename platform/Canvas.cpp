@@ -3,6 +3,7 @@
 #include "Region.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 TCanvas::TCanvas()
 {
@@ -327,10 +328,44 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
+namespace {
+
+// A one-pixel solid line, stepped here so that the end point is left out in
+// whichever direction the line runs, as the old drawing services do; the
+// toolkit's own rasteriser drops a different pixel for lines drawn leftwards
+// or upwards. Answers false for pens it leaves to the toolkit.
+bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
+{
+    const TPen& pen = canvas.Pen();
+    if (pen.Width > 1 || pen.Style != TPenStyle::psSolid || pen.Mode != TPenMode::pmCopy)
+        return false;
+    int dx = std::abs(to.X - from.X), sx = from.X < to.X ? 1 : -1;
+    int dy = -std::abs(to.Y - from.Y), sy = from.Y < to.Y ? 1 : -1;
+    int err = dx + dy;
+    TPoint p = from;
+    while (p != to) {
+        canvas.SetPixel(p.X, p.Y, pen.Color);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            p.X += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            p.Y += sy;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void TCanvas::LineTo(int x, int y)
 {
     TPoint from = PenPos;
     PenPos = {x, y};
+    if (DrawThinLine(*this, from, PenPos))
+        return;
     TCanvasPainter p(*this);
     if (!p.Active() || from == PenPos)
         return;

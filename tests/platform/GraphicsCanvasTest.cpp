@@ -93,6 +93,10 @@ TEST(Canvas, ShapesKeepTheirRightAndBottomEdgesOut)
          {"......", "####..", "......", "......"}},
         {"vertical line", [](TCanvas& c) { c.MoveTo(2, 0); c.LineTo(2, 3); },
          {"..#...", "..#...", "..#...", "......"}},
+        {"leftward line leaves out its end point", [](TCanvas& c) { c.MoveTo(4, 1); c.LineTo(0, 1); },
+         {"......", ".####.", "......", "......"}},
+        {"upward line leaves out its end point", [](TCanvas& c) { c.MoveTo(1, 3); c.LineTo(1, 0); },
+         {"......", ".#....", ".#....", ".#...."}},
         {"polyline", [](TCanvas& c) {
              const TPoint pts[] = {{0, 0}, {3, 0}, {3, 3}};
              c.Polyline(pts);

@@ -97,10 +97,10 @@ TEST(Drawing, Draw3DFrameEdgesFollowTheBackground)
         SetSysColor(COLOR_WINDOW, c.window);
         TBitmap bitmap(40, 40);
         Draw3DFrame(bitmap.Canvas(), c.background, 5, 5, 30, 20, c.raised);
-        // The corners where the two pens meet at the bottom are not checked.
-        for (auto [x, y] : {std::pair{5, 5}, {5, 12}, {5, 19}, {20, 5}, {29, 5}})
+        // The first pen starts at the bottom-left corner, the second ends beside it.
+        for (auto [x, y] : {std::pair{5, 5}, {5, 12}, {5, 20}, {20, 5}, {29, 5}})
             EXPECT_EQ(bitmap.Pixel(x, y) & 0xFFFFFF, c.topLeft) << c.name << " " << x << "," << y;
-        for (auto [x, y] : {std::pair{30, 5}, {30, 12}, {30, 19}, {29, 20}, {6, 20}})
+        for (auto [x, y] : {std::pair{30, 5}, {30, 12}, {30, 20}, {29, 20}, {6, 20}})
             EXPECT_EQ(bitmap.Pixel(x, y) & 0xFFFFFF, c.bottomRight) << c.name << " " << x << "," << y;
         EXPECT_EQ(bitmap.Pixel(10, 10) & 0xFFFFFF, clWhite) << c.name;   // inside stays
     }
