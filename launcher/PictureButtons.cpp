@@ -2,6 +2,19 @@
 
 #include "platform/Graphics.h"
 
+void ApplyDiscWindowSettings(TForm& form)
+{
+    form.SetClientSize(800, 600);
+    form.BorderStyle = TFormBorderStyle::bsNone;
+    form.Position = TPosition::poScreenCenter;
+    form.Color = clBtnFace;
+    form.SetCaption("Velmora");
+    form.Font().SetName("MS Sans Serif");
+    form.Font().SetHeight(-11);
+    form.Font().SetCharSet(DEFAULT_CHARSET);
+    form.Font().SetColor(clWindowText);
+}
+
 void DrawListPicture(const TImageList& list, int index, TImage& image)
 {
     TBitmap temporary;

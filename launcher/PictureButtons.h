@@ -1,10 +1,16 @@
-// Picture buttons of the launcher's windows: picture controls that show the
-// highlighted picture of their list while the mouse is over them.
+// What the launcher's two windows share: their window settings, and picture
+// buttons, picture controls that show the highlighted picture of their list
+// while the mouse is over them.
 #pragma once
 
 #include "platform/Forms.h"
 
 #include <span>
+
+// The settings both windows have: an 800 x 600 client area without border,
+// centred on the screen, in the button face colour, captioned "Velmora", in
+// "MS Sans Serif" of height -11.
+void ApplyDiscWindowSettings(TForm& form);
 
 struct TPictureButton {
     TImage* Image;

@@ -13,14 +13,7 @@ TForm1::TForm1()
                {&Image5, &ImageList4}, {&Image7, &ImageList5}}}
 {
     Name = "Form1";
-    SetClientSize(800, 600);
-    BorderStyle = TFormBorderStyle::bsNone;
-    Position = TPosition::poScreenCenter;
-    Color = clBtnFace;
-    SetCaption("Velmora");
-    Font().SetName("MS Sans Serif");
-    Font().SetHeight(-11);
-    Font().SetColor(clWindowText);
+    ApplyDiscWindowSettings(*this);
 
     struct Place { TImage* image; const char* name; int left, top, width, height; bool button; };
     const Place places[] = {

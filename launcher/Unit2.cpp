@@ -10,13 +10,7 @@ TForm2* Form2 = nullptr;
 TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 {
     Name = "Form2";
-    SetClientSize(800, 600);
-    BorderStyle = TFormBorderStyle::bsNone;
-    Position = TPosition::poScreenCenter;
-    Color = clBtnFace;
-    SetCaption("Velmora");
-    Font().SetName("MS Sans Serif");
-    Font().SetHeight(-11);
+    ApplyDiscWindowSettings(*this);
 
     Image1.Name = "Image1";
     Image1.SetBounds(0, 0, 800, 600);
