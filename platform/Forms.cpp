@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -153,6 +154,16 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e)
     TPoint p{int(e->position().x()), int(e->position().y())};
     Dispatch([&] { ControlAccess::DblClick(*Owner); });
     Dispatch([&] { ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()) | ssDouble, p.X, p.Y); });
+}
+
+void ControlWidget::wheelEvent(QWheelEvent* e)
+{
+    TPoint p{int(e->position().x()), int(e->position().y())};
+    bool used = false;
+    TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    int delta = e->angleDelta().y();
+    Dispatch([&] { used = ControlAccess::MouseWheel(*Owner, shift, delta, p.X, p.Y); });
+    if (!used) e->ignore();
 }
 
 void ControlWidget::keyPressEvent(QKeyEvent* e)
@@ -296,6 +307,13 @@ void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) { if (OnMous
 void TControl::Click() { if (OnClick) OnClick(this); }
 void TControl::DblClick() { if (OnDblClick) OnDblClick(this); }
 void TControl::PaintWidget(void*) {}
+
+bool TControl::MouseWheel(TShiftState shift, int delta, int x, int y)
+{
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, delta, x, y, handled);
+    return handled;
+}
 
 // ---- TWinControl -----------------------------------------------------------
 

@@ -57,6 +57,8 @@ using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TSh
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, unsigned short& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
+// Delta is in wheel units: 120 per notch, positive away from the user.
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, int X, int Y, bool& Handled)>;
 
 // Messages posted to a control are delivered after the current event.
 constexpr unsigned WM_USER = 0x0400;
@@ -113,9 +115,12 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
+    TMouseWheelEvent OnMouseWheel;
 
 protected:
     // What the platform calls; the defaults raise the events above.
+    // MouseWheel answers whether the wheel was used (else the parent gets it).
+    virtual bool MouseWheel(TShiftState shift, int delta, int x, int y);
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
@@ -203,6 +208,61 @@ protected:
 private:
     struct Surface;
     std::unique_ptr<Surface> Drawing;
+};
+
+// A control that is only a drawing surface: OnPaint draws on Canvas.
+class TPaintBox : public TCustomControl {
+public:
+    explicit TPaintBox(TWinControl* parent);
+    TNotifyEvent OnPaint;
+
+protected:
+    void Paint() override;
+};
+
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+// What a scroll bar asks for (the old notification codes).
+enum TScrollCode : int {
+    SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8,
+};
+constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP,
+              SB_PAGERIGHT = SB_PAGEDOWN, SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
+// ScrollPos arrives as the proposed position and may be changed by the handler.
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// A scroll bar with 32-bit positions. It never moves by itself: each user
+// action is reported through Scroll, and the owner sets the position.
+class TScrollBar : public TWinControl {
+public:
+    TScrollBar(TWinControl* parent, TScrollBarKind kind);
+    ~TScrollBar() override;
+    TScrollBarKind Kind() const { return BarKind; }
+    int Position() const { return Pos; }
+    int Min() const { return MinValue; }
+    int Max() const { return MaxValue; }
+    int PageSize() const { return Page; }
+    // The thumb's position while the user drags it.
+    int TrackPosition() const;
+    void SetPosition(int position);
+    void SetMax(int max);
+    void SetPageSize(int page);
+    void SetParams(int position, int min, int max);
+    int SmallChange = 1;
+    int LargeChange = 1;
+    TScrollEvent OnScroll;
+
+    // The user's action as the platform reports it; the default raises
+    // OnScroll and moves to the position the handler leaves.
+    virtual void Scroll(TScrollCode code, int position);
+
+private:
+    int TopPosition() const;
+    void Apply();
+    struct Impl;
+    std::unique_ptr<Impl> Bar;
+    TScrollBarKind BarKind;
+    int Pos = 0, MinValue = 0, MaxValue = 100, Page = 0;
 };
 
 // A picture control: shows a bitmap at its top-left corner.
@@ -419,6 +479,10 @@ private:
 };
 
 TScreen& Screen();
+
+// The clipboard's text, single-byte in the Windows code page 1252.
+void SetClipboardText(std::string_view text);
+std::string ClipboardText();
 
 // What a control shows on screen now, as a bitmap (tests look at windows this way).
 void CaptureControl(const TControl& control, TBitmap& bitmap);

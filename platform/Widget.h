@@ -17,6 +17,7 @@ struct ControlAccess {
     static void DblClick(TControl& c) { c.DblClick(); }
     static void Paint(TControl& c, void* painter) { c.PaintWidget(painter); }
     static void Resized(TControl& c) { c.Resized(); }
+    static bool MouseWheel(TControl& c, TShiftState s, int d, int x, int y) { return c.MouseWheel(s, d, x, y); }
     static void KeyDown(TWinControl& c, unsigned short& k, TShiftState s) { c.KeyDown(k, s); }
     static void KeyUp(TWinControl& c, unsigned short& k, TShiftState s) { c.KeyUp(k, s); }
     static void KeyPress(TWinControl& c, char& k) { c.KeyPress(k); }
@@ -44,6 +45,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;

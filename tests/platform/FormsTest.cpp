@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -146,4 +147,40 @@ TEST_F(Forms, TimersTickWhileEnabled)
     int stopped = ticks;
     QTest::qWait(30);
     EXPECT_EQ(ticks, stopped);
+}
+
+TEST_F(Forms, ScrollBarsReportActionsAndKeepThePositionTheirOwnerSets)
+{
+    TForm* form = Application().CreateForm<TForm>();
+    TScrollBar bar(form, TScrollBarKind::sbVertical);
+    bar.SetBounds(0, 0, 16, 200);
+    bar.SmallChange = 16;
+    bar.LargeChange = 100;
+    bar.SetPageSize(201);
+    bar.SetParams(0, 0, 40000);   // documents taller than 32767 pixels
+    bar.SetPosition(39990);
+    EXPECT_EQ(bar.Position(), 40000 - 201 + 1);   // the last position where a page fits
+
+    std::vector<std::pair<TScrollCode, int>> seen;
+    bar.OnScroll = [&](TObject*, TScrollCode code, int& pos) {
+        seen.emplace_back(code, pos);
+        if (code == SB_LINEUP) pos = 5;   // the owner decides
+    };
+    auto* widget = plat::WidgetOf(bar)->findChild<QScrollBar*>();
+    ASSERT_NE(widget, nullptr);
+    widget->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(bar.Position(), 5);
+    widget->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(bar.Position(), 105);
+    widget->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(SB_LINEUP, 39800 - 16));
+    EXPECT_EQ(seen[1], std::make_pair(SB_PAGEDOWN, 105));
+    EXPECT_EQ(seen[2], std::make_pair(SB_TOP, 0));
+}
+
+TEST_F(Forms, ClipboardTextIsSingleByte)
+{
+    SetClipboardText("Caf\xE9 \x80 5");
+    EXPECT_EQ(ClipboardText(), "Caf\xE9 \x80 5");
 }
