@@ -1,0 +1,232 @@
+// The section interface's base behaviour and the flow of sections: adding,
+// layout with its error rule, painting, and the queries that walk the bands.
+#include "document/VeskSbs1.h"
+#include "document/VeskSubs.h"
+
+#include "platform/Forms.h"
+
+#include <algorithm>
+
+// ---- TSectionBase ---------------------------------------------------------
+
+void TSectionBase::SetOwner(TSectionList* root)
+{
+    Owner = root;
+    AdjustMetrics();
+}
+
+void TSectionBase::CopySelectedText() {}
+
+int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
+{
+    FirstIndex = curs;
+    PaintHeight = BlockHeight;
+    maxWidth = indent.FlowWidth;
+    return BlockHeight;
+}
+
+int TSectionBase::Paint(TCanvas&, const TRect&, IndentManager&, int, int y)
+{
+    TopY = y;
+    return y + BlockHeight;
+}
+
+bool TSectionBase::FindLink(TCanvas&, int, int, std::unique_ptr<TUrlTarget>&, TFormControlObj*&) { return false; }
+
+bool TSectionBase::FindImage(int, int, TImageObj*&, int&, int&) { return false; }
+
+int TSectionBase::FindCharIndex(TCanvas&, int, int, int&, int&, int&, TCell*&, bool&) { return -1; }
+
+int TSectionBase::FindText(int, std::string_view, bool) { return -1; }
+
+bool TSectionBase::CharIndexToPoint(TCanvas&, int, int&, int&) { return false; }
+
+bool TSectionBase::CharAt(int, char&, TSectionBase*&) { return false; }
+
+void TSectionBase::RefreshFonts() { AdjustMetrics(); }
+
+void TSectionBase::AdjustMetrics() {}
+
+void TSectionBase::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
+{
+    minWidth = 0;
+    maxWidth = 0;
+}
+
+// ---- TCell ----------------------------------------------------------------
+
+TCell::TCell(TSectionList* owner) : Owner(owner) {}
+
+TCell::~TCell() = default;
+
+void TCell::AddSection(std::unique_ptr<TSectionBase> section)
+{
+    if (!section)
+        return;
+    TSectionBase& added = Add(std::move(section));
+    if (auto* pre = dynamic_cast<TPreFormated*>(&added); pre && pre->CharCount == 0)
+        pre->AppendText(" ");
+    if (auto* text = dynamic_cast<TSection*>(&added); text && text->CharCount > 0)
+        text->TerminateText();
+    added.SetOwner(Owner);
+}
+
+int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs)
+{
+    IndentManager.ClearBands();
+    IndentManager.ResetEdges(0, width);
+    IndentManager.FlowWidth = width;
+    StartY = y;
+    StartIndex = curs;
+    int height = LayoutSections(canvas, y, maxWidth, curs);
+    CharCount = curs - StartIndex;
+    return std::max(height, IndentManager.FloatBottom() - StartY);
+}
+
+// Each section below the one before; a section that cannot be laid out is
+// reported, dropped, and the next one takes its place.
+int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
+{
+    int height = 0;
+    maxWidth = 0;
+    for (int i = 0; i < Count();) {
+        int before = curs;
+        int width = 0;
+        try {
+            height += (*this)[i].Layout(canvas, y + height, IndentManager, width, curs);
+        } catch (const EProcessError& e) {
+            MessageBox(e.Message, "Error", MB_OK | MB_ICONERROR);
+            Delete(i);
+            curs = before;
+            continue;
+        }
+        maxWidth = std::max(maxWidth, width);
+        ++i;
+    }
+    return height;
+}
+
+void TCell::GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
+{
+    minWidth = 0;
+    maxWidth = 0;
+    for (TSectionBase& section : *this) {
+        int lo = 0;
+        int hi = 0;
+        section.GetWidthRange(canvas, lo, hi);
+        minWidth = std::max(minWidth, lo);
+        maxWidth = std::max(maxWidth, hi);
+    }
+}
+
+int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y)
+{
+    // The bands made by the layout stay: floats paint where it placed them.
+    IndentManager.ResetEdges(x, x + IndentManager.FlowWidth);
+    IndentManager.PaintClipWidth = clipWidth;
+    for (TSectionBase& section : *this)
+        y = section.Paint(canvas, clip, IndentManager, x, y);
+    return y;
+}
+
+bool TCell::FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                         TFormControlObj*& formControl)
+{
+    urlTarget.reset();
+    formControl = nullptr;
+    int sum = 0;
+    for (TSectionBase& section : *this) {
+        if (sum <= y && y < sum + section.PaintHeight && section.FindLink(canvas, x, y - sum, urlTarget, formControl))
+            return true;
+        sum += section.BlockHeight;
+    }
+    return false;
+}
+
+bool TCell::FindCellImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage)
+{
+    obj = nullptr;
+    int sum = 0;
+    for (TSectionBase& section : *this) {
+        if (sum <= y && y < sum + section.PaintHeight && section.FindImage(x, y - sum, obj, xInImage, yInImage))
+            return true;
+        sum += section.BlockHeight;
+    }
+    return false;
+}
+
+int TCell::FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
+                             TCell*& cell, bool& inText)
+{
+    int top = 0;
+    int index = 0;
+    TSectionBase* section = FindSectionAtY(y, top, index);
+    if (!section)
+        return -1;
+    int result = section->FindCharIndex(canvas, x, y - top, charX, lineTop, lineHeight, cell, inText);
+    lineTop += top;
+    if (result >= 0 && !cell)
+        cell = this;
+    return result;
+}
+
+int TCell::FindCellText(int startIndex, std::string_view text, bool matchCase)
+{
+    for (TSectionBase& section : *this) {
+        int found = section.FindText(startIndex, text, matchCase);
+        if (found >= 0)
+            return found;
+    }
+    return -1;
+}
+
+bool TCell::CellCharIndexToPoint(TCanvas& canvas, int index, int& x, int& y)
+{
+    for (TSectionBase& section : *this)
+        if (section.CharIndexToPoint(canvas, index, x, y))
+            return true;
+    return false;
+}
+
+bool TCell::CellCharAt(int index, char& ch, TSectionBase*& section)
+{
+    if (index < StartIndex || index > StartIndex + CharCount)
+        return false;
+    for (TSectionBase& item : *this)
+        if (item.CharAt(index, ch, section))
+            return true;
+    return false;
+}
+
+void TCell::CopyCellSelection()
+{
+    if (Owner->SelEnd <= Owner->SelStart)
+        return;
+    for (TSectionBase& section : *this) {
+        if (section.FirstIndex >= Owner->SelEnd)
+            break;
+        if (section.FirstIndex + section.CharCount > Owner->SelStart)
+            section.CopySelectedText();
+    }
+}
+
+void TCell::RefreshCellFonts()
+{
+    for (TSectionBase& section : *this)
+        section.RefreshFonts();
+}
+
+TSectionBase* TCell::FindSectionAtY(int y, int& top, int& index)
+{
+    int bandTop = 0;
+    for (int i = 0; i < Count(); ++i) {
+        TSectionBase& section = (*this)[i];
+        if (y < bandTop + section.BlockHeight) {
+            top = bandTop;
+            index = i;
+            return &section;
+        }
+        bandTop += section.BlockHeight;
+    }
+    return nullptr;
+}

@@ -1,0 +1,160 @@
+// Building a text section: its first span, appending text under the space
+// rules and the length limit, font and link changes, CLEAR, and the
+// placeholders of images and form controls.
+#include "document/VeskSbs1.h"
+#include "document/VeskSubs.h"
+
+#include <algorithm>
+#include <cstring>
+
+TFontStyles CurrentStyle = 0;
+std::uint8_t CurrentShift = 0;
+
+namespace {
+
+constexpr int ListIndent = 35;
+constexpr int BufferSlack = 100;
+
+void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle); }
+
+} // namespace
+
+TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
+    : ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(static_cast<std::uint8_t>(justify))
+{
+    TFontObj& first = Fonts.Add(std::make_unique<TFontObj>(font, 0));
+    AddBuilderStyle(first.Font);
+    if (link)
+        first.UrlTarget = *link;
+    BulletFont.Assign(first.Font);
+    CurrentShift = 0;
+}
+
+TSection::~TSection() = default;
+
+void TSection::AppendText(std::string_view text)
+{
+    if (text.empty() || CharCount > TextLimit)
+        return;
+    bool afterSpace = CharCount == 0 || Buffer[CharCount - 1] == ' ';
+    if (text.front() == ' ' && (afterSpace || OnlyFloats()))
+        text.remove_prefix(1);
+    AppendRaw(text);
+}
+
+// True when the text so far is floating images only: they do not count as words.
+bool TSection::OnlyFloats() const
+{
+    if (CharCount == 0)
+        return false;
+    for (int i = 0; i < CharCount; ++i) {
+        TImageObj* image = Buffer[i] == ImageChar ? Images.ImageAt(i) : nullptr;
+        if (!image || !image->Floating())
+            return false;
+    }
+    return true;
+}
+
+void TSection::AppendRaw(std::string_view text)
+{
+    if (text.empty())
+        return;
+    int length = static_cast<int>(text.size());
+    if (CharCount + length + 1 > BufferSize)
+        GrowBuffer(CharCount + length + BufferSlack);
+    std::memcpy(Buffer.get() + CharCount, text.data(), text.size());
+    CharCount += length;
+}
+
+int TSection::FinishText()
+{
+    if (CharCount == 0) {
+        // A plain space would fall to the space rule; an empty block keeps one line.
+        AppendText("X");
+        Buffer[0] = ' ';
+    }
+    return Justify;
+}
+
+void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
+{
+    TFontObj& last = Fonts.Last();
+    TFontObj* span = &last;
+    if (last.TextPos == CharCount) {
+        last.Font.Assign(font);
+    } else {
+        span = &Fonts.Add(std::make_unique<TFontObj>(font, CharCount));
+        span->UrlTarget = last.UrlTarget;
+    }
+    AddBuilderStyle(span->Font);
+    span->VShift = CurrentShift;
+    if (CurrentShift == 1 || CurrentShift == 2)
+        span->Font.SetNormalSize(document, MulDiv(span->Font.NormalSize, 3, 4));
+}
+
+void TSection::ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,
+                                 const TUrlTarget* link)
+{
+    ChangeFont(document, font);
+    TUrlTarget& target = Fonts.Last().UrlTarget;
+    target.ClearLink();
+    if (symbol == AttrHref && link)
+        target = *link;
+}
+
+void TSection::SetClear(const TAttributeList& attributes)
+{
+    const TAttribute* clear = attributes.FindAttribute(AttrClear);
+    if (!clear)
+        return;
+    std::string value = LowerCase(std::string_view(clear->Text).substr(0, 15));
+    ClearMode = value == "left" ? 1 : value == "right" ? 2 : 3;
+}
+
+void TSection::GrowBuffer(int size)
+{
+    if (BufferSize >= size)
+        return;
+    auto grown = std::make_unique<char[]>(static_cast<std::size_t>(size));
+    if (CharCount > 0)
+        std::memcpy(grown.get(), Buffer.get(), static_cast<std::size_t>(CharCount));
+    Buffer = std::move(grown);
+    BufferSize = size;
+}
+
+void TSection::TerminateText()
+{
+    GrowBuffer(CharCount + 1);
+    Buffer[CharCount] = 0;
+}
+
+TImageObj& TSection::PlaceImage(std::unique_ptr<TImageObj> image)
+{
+    image->TextPos = CharCount;
+    TImageObj& placed = Images.Add(std::move(image));
+    AppendRaw(std::string_view(&ImageChar, 1));
+    return placed;
+}
+
+void TSection::PlaceFormControl(TFormControlObj& control)
+{
+    if (!InlineControls)
+        InlineControls = std::make_unique<TFormControlList>();
+    control.TextPos = CharCount;
+    InlineControls->Items.push_back(&control);
+    AppendRaw(std::string_view(&ControlChar, 1));
+}
+
+int TSection::DistanceToControl(int index) const
+{
+    return InlineControls ? InlineControls->DistanceToControl(index) : TFormControlList::NoControl;
+}
+
+void TSection::RefreshFonts()
+{
+    if (Owner) {
+        Fonts.RefreshAll(*Owner);
+        BulletFont.ApplyDefaults(*Owner, Owner->FontColor);
+    }
+    TSectionBase::RefreshFonts();
+}

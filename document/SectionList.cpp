@@ -1,0 +1,164 @@
+// The document root: document-wide state, defaults, scrolling, the placing
+// of form controls out of sight, and layout and painting of the whole page
+// with the animation timer held off while they run.
+#include "document/VeskSubs.h"
+
+#include "platform/Forms.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int AnimationInterval = 50;
+constexpr std::size_t FaceLimit = 32;
+constexpr int ParkedX = -4000;
+
+std::string CutFace(std::string_view face) { return std::string(face.substr(0, FaceLimit)); }
+
+} // namespace
+
+TSectionList::TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel)
+    : TCell(this), Viewer(viewer), PaintPanel(paintPanel), AnimationTimer(std::make_unique<TTimer>())
+{
+    AnimationTimer->SetEnabled(false);
+    AnimationTimer->SetInterval(AnimationInterval);
+    AnimationTimer->OnTimer = [this](TObject*) { AnimationTick(); };
+}
+
+TSectionList::~TSectionList()
+{
+    // Sections go first: their objects may refer to the forms' controls.
+    FreeAll();
+}
+
+void TSectionList::Clear()
+{
+    // The background picture belongs to the picture cache, which the picture
+    // loader asks to release it by BackgroundName.
+    BackgroundBitmap = nullptr;
+    BackgroundName.clear();
+    BackgroundFetched = false;
+    FreeAll();
+    FormControls.clear();
+    Forms.Clear();
+    AnimatedImages.clear();
+    SelStart = 0;
+    SelEnd = 0;
+    MapList.Clear();
+    PendingImages.clear();
+}
+
+void TSectionList::SetDefaults(std::string_view face, std::string_view preFace, TColor background,
+                               TColor hotSpot, TColor text, int fontSize)
+{
+    FontName = CutFace(face);
+    PreFontName = CutFace(preFace);
+    FontSize = fontSize;
+    FontColor = text;
+    HotSpotColor = hotSpot;
+    SetBackgroundColor(background);
+    RefreshCellFonts();
+}
+
+void TSectionList::SetBackgroundColor(TColor color)
+{
+    BackgroundColor = color;
+    if (BackgroundChanged)
+        BackgroundChanged(*this);
+}
+
+void TSectionList::SetBackgroundName(std::string_view name)
+{
+    BackgroundBitmap = nullptr;
+    BackgroundName = std::string(name);
+    BackgroundFetched = false;
+}
+
+void TSectionList::SetScrollY(int y)
+{
+    if (y == ScrollY)
+        return;
+    ScrollY = y;
+    ControlsMoved = true;
+    // The next paint finds out which controls are still in view.
+    for (ThtmlForm& form : Forms)
+        for (TFormControlObj& control : form.Controls)
+            control.Placed = false;
+}
+
+void TSectionList::PlaceFormControls()
+{
+    if (FormControls.empty())
+        return;
+    bool focusInPage = false;
+    for (TFormControlObj* control : FormControls)
+        if (TWinControl* focus = control->TheControl(); focus && focus->Focused())
+            focusInPage = true;
+    // A focused control must stay able to hold the focus: out of sight, not hidden.
+    for (TFormControlObj* control : FormControls) {
+        if (control->Placed || !control->Control)
+            continue;
+        TWinControl& platform = *control->Control;
+        if (focusInPage) {
+            platform.SetVisible(true);
+            platform.SetBounds(ParkedX, platform.Top(), platform.Width(), platform.Height());
+        } else {
+            platform.SetVisible(false);
+        }
+    }
+}
+
+int TSectionList::GetSectionTop(int index) const
+{
+    if (index <= 0 || Count() <= 1)
+        return 0;
+    int last = std::min(index, Count() - 1);
+    int top = 0;
+    for (int i = 0; i < last; ++i)
+        top += (*this)[i].BlockHeight;
+    return top;
+}
+
+int TSectionList::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs)
+{
+    AnimationTimer->SetEnabled(false);
+    SizeFormControls(canvas);
+    int height = TCell::LayoutCell(canvas, y, width, maxWidth, curs);
+    RestartAnimations();
+    ResumeAnimation();
+    PlaceFormControls();
+    return height;
+}
+
+int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y)
+{
+    AnimationTimer->SetEnabled(false);
+    ClearPaintedPictures();
+    int bottom = TCell::PaintCell(canvas, clip, clipWidth, x, y);
+    if (ControlsMoved) {
+        PlaceFormControls();
+        ControlsMoved = false;
+    }
+    ResumeAnimation();
+    return bottom;
+}
+
+void TSectionList::SizeFormControls(TCanvas& canvas)
+{
+    for (ThtmlForm& form : Forms)
+        form.SizeControls(canvas);
+}
+
+// Frame stepping belongs to the animated pictures; they join AnimatedImages
+// when the picture loader gives the document animated GIFs.
+void TSectionList::RestartAnimations() {}
+
+void TSectionList::ClearPaintedPictures() {}
+
+void TSectionList::AnimationTick() {}
+
+void TSectionList::ResumeAnimation()
+{
+    if (!AnimatedImages.empty())
+        AnimationTimer->SetEnabled(true);
+}

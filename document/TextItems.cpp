@@ -1,0 +1,50 @@
+// Text sections with a few settings changed: preformatted text and the
+// three kinds of list item.
+#include "document/VeskSbs1.h"
+#include "document/VeskSubs.h"
+
+void TPreFormated::AppendText(std::string_view text)
+{
+    // No space rules: runs of spaces and leading spaces all stay.
+    if (CharCount > TextLimit)
+        return;
+    AppendRaw(text);
+}
+
+int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)
+{
+    struct FlowWidthGuard {
+        IndentManager& Indent;
+        int Saved;
+        ~FlowWidthGuard() { Indent.FlowWidth = Saved; }
+    } guard{indent, indent.FlowWidth};
+    indent.FlowWidth = 32000;
+    int height = TSection::Layout(canvas, y, indent, maxWidth, curs);
+    int minWidth = 0;
+    GetWidthRange(canvas, minWidth, maxWidth);
+    return height;
+}
+
+void TPreFormated::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
+{
+    maxWidth = TextWidth(0, CharCount, false) + Indent;
+    minWidth = std::min(500, maxWidth);
+}
+
+TUListItem::TUListItem(int listLevel, const TMyFont& font, const TUrlTarget* link)
+    : TSection(listLevel, font, link, 1)
+{
+    ListKind = 2;
+}
+
+TDListItem::TDListItem(int listLevel, const TMyFont& font, const TUrlTarget* link) : TUListItem(listLevel, font, link)
+{
+    ListKind = 3;
+}
+
+TOListItem::TOListItem(int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle, int number)
+    : TUListItem(listLevel, font, link), NumberStyle(numberStyle)
+{
+    ItemNumber = number;
+    ListKind = 1;
+}

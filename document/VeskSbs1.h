@@ -1,0 +1,95 @@
+// Block items of the document: the gaps before paragraphs and around
+// headings, the horizontal rule, preformatted text and the list items, and
+// the list of the form controls that stand in one text section.
+#pragma once
+
+#include "document/VeskSubs.h"
+
+#include <string>
+#include <vector>
+
+// The gap before a paragraph: 14 points on the document's size scale.
+class TParagraphSpace : public TSectionBase {
+public:
+    void CopySelectedText() override;
+    void AdjustMetrics() override;
+};
+
+// The gap before and after a heading, by its level.
+class THeadingSpace : public TSectionBase {
+public:
+    explicit THeadingSpace(int headingLevel) : HeadingLevel(headingLevel) {}
+    int HeadingLevel;
+    void CopySelectedText() override;
+    void AdjustMetrics() override;
+};
+
+// A horizontal rule: a sunken outlined bar, or a filled one in its colour.
+class THorzLine : public TSectionBase {
+public:
+    explicit THorzLine(const TAttributeList& attributes);
+
+    int Thickness = 2;
+    int SpecWidth = -1;   // pixels, or per cent with SpecWidthIsPercent; -1 for the free width less 10 each side
+    bool SpecWidthIsPercent = false;
+    TColor RuleColor = 0;
+    std::uint8_t RuleAlign = 2;   // 1 left, 2 centre, 3 right
+    bool Unshaded = false;
+    bool HasRuleColor = false;
+
+    void CopySelectedText() override;
+    int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
+    void AdjustMetrics() override;
+
+private:
+    void ReadAttribute(const TAttribute& attribute);
+    void Extent(const IndentManager& indent, int x, int y, int& x1, int& x2) const;
+    void DrawOutline(TCanvas& canvas, int x1, int x2, int top) const;
+};
+
+// Preformatted text: every space kept, never wrapped, as wide as its lines.
+class TPreFormated : public TSection {
+public:
+    using TSection::TSection;
+    void AppendText(std::string_view text) override;
+    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+
+protected:
+    bool NoWrap() const override { return true; }
+};
+
+// A bulleted list item (no bullet with NoBullet).
+class TUListItem : public TSection {
+public:
+    TUListItem(int listLevel, const TMyFont& font, const TUrlTarget* link);
+    bool NoBullet = false;
+};
+
+// A definition list item: no marker.
+class TDListItem : public TUListItem {
+public:
+    TDListItem(int listLevel, const TMyFont& font, const TUrlTarget* link);
+};
+
+// A numbered item: decimal, letters or Roman numerals by NumberStyle.
+class TOListItem : public TUListItem {
+public:
+    TOListItem(int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle, int number);
+    char NumberStyle = '1';
+};
+
+// The form controls standing in one text section, in text order; the
+// controls belong to their forms.
+class TFormControlList {
+public:
+    static constexpr int NoControl = 9999;
+    std::vector<TFormControlObj*> Items;
+
+    // TextPos minus index of the first control at or after it; NoControl when none.
+    int DistanceToControl(int index) const;
+    TFormControlObj* ControlAt(int index) const;
+    // The platform control's size; 0 without one.
+    int ControlWidthAt(int index) const;
+    int ControlHeightAt(int index, bool& sitsOnBaseline) const;
+};

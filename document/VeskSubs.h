@@ -1,0 +1,471 @@
+// The document model: the section interface, flows of sections (TCell) and
+// the document root (TSectionList), fonts as spans, the indent manager that
+// narrows lines beside floats and list levels, and the text section with its
+// line layout. Images and form controls stand in the text as one character
+// each; their full behaviour is added by their own units of this folder.
+#pragma once
+
+#include "support/VeskUn2.h"
+
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+#include "platform/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCell;
+class TSectionList;
+class TSection;
+class TFormControlObj;
+class TFormControlList;
+class ThtmlForm;
+class TGIFImage;
+class TTimer;
+class TWinControl;
+
+// Raised by a section whose layout cannot be done (a table with too many
+// columns); the flow reports it and drops the section.
+class EProcessError : public Exception {
+    using Exception::Exception;
+};
+
+// The builder's extra styles (bold, italic, ...) and vertical shift (0 none,
+// 1 subscript, 2 superscript) in effect while it builds; text sections read
+// them when they make a font span. One parse at a time.
+extern TFontStyles CurrentStyle;
+extern std::uint8_t CurrentShift;
+
+// Placeholders in a text section's buffer.
+constexpr char ImageChar = 4;
+constexpr char ControlChar = 2;
+
+// ---- Fonts -----------------------------------------------------------------
+
+// A platform font with the document's size scale (12 is the base size) and
+// whether it uses the preformatted face.
+class TMyFont : public TFont {
+public:
+    int NormalSize = 12;
+    bool Fixed = false;
+
+    // A TMyFont source gives NormalSize and Fixed too.
+    using TFont::Assign;
+    void Assign(const TMyFont& source);
+    void SetNormalSize(const TSectionList& document, int size);
+    // Face, character set and size from the document, with the colour given.
+    void ApplyDefaults(const TSectionList& document, TColor color);
+};
+
+// One font span: from TextPos on, Font with its screen metrics, a vertical
+// shift and a link. The metrics follow every change of Font.
+class TFontObj {
+public:
+    TFontObj(const TMyFont& font, int position);
+    TFontObj(const TFontObj&) = delete;
+    TFontObj& operator=(const TFontObj&) = delete;
+
+    int TextPos;
+    TMyFont Font;
+    int LineSpacing = 0;
+    int FontHeight = 0;
+    int Overhang = 0;
+    int Descent = 0;
+    std::uint8_t VShift = 0;
+    TUrlTarget UrlTarget;
+
+    // The advance widths of Font, read by the line fitter.
+    const std::array<int, 256>& Widths() const { return Metrics->Widths; }
+    int AverageWidth() const { return Metrics->Metric.tmAveCharWidth; }
+    void UpdateMetrics();
+
+private:
+    const TFontMetrics* Metrics = nullptr;
+};
+
+// The spans of one section in ascending TextPos; the first starts at 0.
+class TFontList : public TFreeList<TFontObj> {
+public:
+    // Index of the span in effect at a buffer position (the last one whose
+    // TextPos is at most the position).
+    int IndexAt(int index) const;
+    TFontObj& FontObjAt(int index) { return (*this)[IndexAt(index)]; }
+    const TFontObj& FontObjAt(int index) const { return (*this)[IndexAt(index)]; }
+    // The span's font and overhang.
+    const TMyFont& FontAt(int index, int& overhang) const;
+    // Characters from the index to the start of the next span (to the end of
+    // the text when none follows).
+    int SpanLength(int index, int textLength) const;
+    // Document colours, faces and sizes on every span; link spans in HotSpotColor.
+    void RefreshAll(const TSectionList& document);
+};
+
+// ---- Images (their loading and painting come with the picture loader) -------
+
+class TImageObj {
+public:
+    explicit TImageObj(int position) : TextPos(position) {}
+    virtual ~TImageObj() = default;
+
+    int TextPos;
+    int ObjHeight = 0;
+    int ObjWidth = 0;
+    int SpecHeight = 0;
+    int SpecWidth = 0;
+    bool PercentWidth = false;
+    int ImageHeight = 0;
+    int ImageWidth = 0;
+    bool SizeFixed = false;
+    std::string Source;
+    std::string Alt;
+    std::uint8_t ImageAlign = 2;   // 0 top, 1 middle, 2 bottom, 3 float left, 4 float right
+    bool NoBorder = false;
+    TSectionList* Owner = nullptr;
+    bool HasBorder = false;
+    int DrawX = 0;
+    int FloatX = 0;
+    int DrawY = 0;
+    int HSpace = 5;
+    TFormControlObj* FormControl = nullptr;
+    TCell* Cell = nullptr;
+
+    bool Floating() const { return ImageAlign == 3 || ImageAlign == 4; }
+    // Settles the size taken in the line for the available width.
+    virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
+};
+
+// A section's images in ascending TextPos; owns them.
+class TImageObjList : public TFreeList<TImageObj> {
+public:
+    TImageObj* ImageAt(int index) const;
+    // TextPos minus index of the first image at or after it; 9999 when none.
+    int DistanceToImage(int index) const;
+    // ObjWidth (ObjHeight) and ImageAlign of the image at the index; -1 when none.
+    int WidthAt(int index, int& align) const;
+    int HeightAt(int index, int& align) const;
+};
+
+// ---- The indent manager ----------------------------------------------------
+
+// A band narrowing one side of a flow over [FromY, ToY).
+struct IndentRec {
+    int EdgeX = 0;     // left: pushed right of LeftBase; right: offset from RightBase (negative)
+    int FromY = 0;
+    int ToY = 0;
+    int LevelTag = 0;  // list level of an open list band, 0 otherwise
+};
+
+// The left and right bands of one flow: "what are the edges at y?".
+class IndentManagerBasic {
+public:
+    int FlowWidth = 0;
+    int PaintClipWidth = 0;
+    std::vector<IndentRec> LeftFloats;
+    std::vector<IndentRec> RightFloats;
+    int Level = 0;
+    int LeftBase = 0;
+    int RightBase = 0;
+
+    void ClearBands();
+    void ResetEdges(int left, int right);
+    int LeftEdge(int y) const;
+    int RightEdge(int y) const;
+    // Side 1 a left band, side 3 a right band, of the width over height.
+    void AddSideIndent(int y, int width, int side, int height);
+    void SetListLevel(int y, int level);
+    // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
+    int FloatBottom() const;
+    // One below the lowest float band of each side; 0 for a side without.
+    void ClearBottoms(int& left, int& right) const;
+    // One below the lowest left band reaching further in than the current level.
+    int ListBottom() const;
+};
+
+class IndentManager : public IndentManagerBasic {
+public:
+    // A left or right floating image at y; FloatX is set, text keeps HSpace off.
+    void AddFloat(int y, TImageObj& image);
+};
+
+// ---- The section interface ---------------------------------------------------
+
+// A block of a flow: text, a gap, a rule, a list item, preformatted text or a
+// table. Each class fills the slots below; the base answers "nothing here".
+class TSectionBase {
+public:
+    TSectionBase() = default;
+    TSectionBase(const TSectionBase&) = delete;
+    TSectionBase& operator=(const TSectionBase&) = delete;
+    virtual ~TSectionBase() = default;
+
+    TSectionList* Owner = nullptr;
+    int BlockHeight = 0;   // height taken in the flow
+    int PaintHeight = 0;   // height drawn, at least BlockHeight
+    int TopY = 0;          // document Y of the top at the last layout or paint
+    int FirstIndex = 0;    // document index of the first character
+    int CharCount = 0;
+
+    void SetOwner(TSectionList* root);
+
+    virtual void CopySelectedText();
+    virtual int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs);
+    virtual int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y);
+    virtual bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                          TFormControlObj*& formControl);
+    virtual bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage);
+    virtual int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
+                              TCell*& cell, bool& inText);
+    virtual int FindText(int startIndex, std::string_view text, bool matchCase);
+    virtual bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y);
+    virtual bool CharAt(int index, char& ch, TSectionBase*& section);
+    virtual void RefreshFonts();
+    virtual void AdjustMetrics();
+    virtual void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+};
+
+// ---- Flows -------------------------------------------------------------------
+
+// A flow: sections one below the other, with the flow's indent manager.
+class TCell : public TFreeList<TSectionBase> {
+public:
+    explicit TCell(TSectionList* owner);
+    ~TCell() override;
+
+    TSectionList* Owner;
+    int FontSize = 0;
+    int StartY = 0;
+    int StartIndex = 0;
+    int CharCount = 0;
+    ::IndentManager IndentManager;
+    bool HasBgColor = false;
+    TColor BgColor = 0;
+
+    // Takes the section over (nothing for none) and attaches it to the root.
+    void AddSection(std::unique_ptr<TSectionBase> section);
+    virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
+    virtual void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+    virtual int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y);
+    virtual bool FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                              TFormControlObj*& formControl);
+    bool FindCellImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage);
+    int FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
+                          TCell*& cell, bool& inText);
+    int FindCellText(int startIndex, std::string_view text, bool matchCase);
+    bool CellCharIndexToPoint(TCanvas& canvas, int index, int& x, int& y);
+    bool CellCharAt(int index, char& ch, TSectionBase*& section);
+    void CopyCellSelection();
+    void RefreshCellFonts();
+    // The section whose band (accumulated BlockHeight from 0) holds y, with
+    // the band's top and the section's position; none below the last band.
+    TSectionBase* FindSectionAtY(int y, int& top, int& index);
+
+private:
+    int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
+};
+
+// ---- Forms (their controls' kinds come with the form controls) ----------------
+
+// One control of a page form, standing in a text section as one ControlChar.
+class TFormControlObj : public TObject {
+public:
+    TFormControlObj(TSectionList* document, int position);
+    ~TFormControlObj() override;
+
+    int LineY = 0;   // document Y of the line holding the control, set by the layout
+    int TextPos;
+    TSectionList* Document;
+    ThtmlForm* Form = nullptr;
+    std::string ControlValue;
+    std::string ControlName;
+    bool SitsOnBaseline = false;
+    std::unique_ptr<TWinControl> Control;   // none for hidden and image controls
+    bool Placed = false;
+
+    // The platform control that takes the focus.
+    virtual TWinControl* TheControl();
+    virtual void ResetControl();
+    virtual bool GetSubmission(int index, std::string& text);
+    virtual void SizeControl(TCanvas& canvas);
+};
+
+// A page form: it owns its controls.
+class ThtmlForm {
+public:
+    virtual ~ThtmlForm() = default;
+    TFreeList<TFormControlObj> Controls;
+    void SizeControls(TCanvas& canvas);
+};
+
+// ---- The document root ---------------------------------------------------------
+
+// What the document asks of the viewer that shows it; the viewer implements
+// it and the root only refers to it.
+class TViewerCallbacks {
+public:
+    virtual ~TViewerCallbacks() = default;
+    // A link text as a full local file name (how pictures are found).
+    virtual std::string ExpandLinkName(const std::string& link) = 0;
+};
+
+// Copies of the viewer's events that the document raises itself.
+using TGetImageEvent = std::function<void(TObject* Sender, const std::string& SRC, TStream*& Stream)>;
+using TObjectClickEvent = std::function<void(TObject* Sender, TObject* Obj, const std::string& OnClick)>;
+using TScriptEvent = std::function<void(TObject* Sender, const std::string& Language, const std::string& Script)>;
+using TFormSubmitCallback =
+    std::function<void(TObject* Sender, const std::string& Action, const std::string& Target,
+                       const std::string& EncType, const std::string& Method, const TStringList& Results)>;
+
+// A picture name whose request answered "not yet", with the image waiting for it.
+struct TPendingImage {
+    std::string Name;
+    TImageObj* Image = nullptr;
+};
+
+// The top flow of one viewer and the state its sections and the viewer share.
+class TSectionList : public TCell {
+public:
+    TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel);
+    ~TSectionList() override;
+
+    bool ViewImages = false;
+    int ScrollY = 0;
+    bool ControlsMoved = false;
+    int SelStart = 0;
+    int SelEnd = 0;
+    std::string FontName;
+    std::string PreFontName;
+    TColor FontColor = 0;
+    TColor HotSpotColor = 0;
+    TFontCharset CharSet = 0;
+    TViewerCallbacks* Viewer;
+    TWinControl* PaintPanel;
+    TGetImageEvent ImageRequestHandler;
+    TObjectClickEvent ObjectClickHandler;
+    TColor BackgroundColor = 0;
+    std::function<void(TSectionList& root)> BackgroundChanged;
+    TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache
+    std::string BackgroundName;
+    bool BackgroundFetched = false;
+    TFreeList<ThtmlForm> Forms;
+    std::vector<TGIFImage*> AnimatedImages;
+    TFormSubmitCallback SubmitHandler;
+    TScriptEvent ScriptHandler;
+    TCopyBuffer CopyBuffer;
+    TFreeList<TMapItem> MapList;
+    std::unique_ptr<TTimer> AnimationTimer;
+    std::vector<TFormControlObj*> FormControls;
+    std::vector<TPendingImage> PendingImages;
+    std::function<void(TSectionList& root, TFormControlObj& control)> ControlFocused;
+
+    // Empties the document; scroll position, fonts and colours stay.
+    void Clear();
+    void SetDefaults(std::string_view face, std::string_view preFace, TColor background, TColor hotSpot,
+                     TColor text, int fontSize);
+    void SetBackgroundColor(TColor color);
+    void SetBackgroundName(std::string_view name);
+    void SetScrollY(int y);
+    // Parks or hides the controls the last paint did not place.
+    void PlaceFormControls();
+    int GetSectionTop(int index) const;
+    int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override;
+    int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
+
+private:
+    void SizeFormControls(TCanvas& canvas);
+    void RestartAnimations();
+    void ClearPaintedPictures();
+    void AnimationTick();
+    void ResumeAnimation();
+};
+
+// ---- Text sections -------------------------------------------------------------
+
+// One laid-out line: a range of the buffer with its heights.
+struct LineRec {
+    int Start = 0;
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    int LineHeight = 0;
+    int Count = 0;
+    int MaxDescent = 0;
+    int LineX = 0;
+    int DrawX = 0;
+    int Height() const { return SpaceBefore + LineHeight + SpaceAfter; }
+};
+
+// Flowing text: one buffer of single-byte text with a placeholder character
+// per embedded object, font spans, and the lines of the last layout.
+class TSection : public TSectionBase {
+public:
+    // The first span is a copy of the font with CurrentStyle added and the
+    // link's address when one is given; CurrentShift goes back to 0.
+    TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify);
+    ~TSection() override;
+
+    static constexpr int TextLimit = 20000;
+
+    std::unique_ptr<char[]> Buffer;
+    int BufferSize = 0;
+    TFontList Fonts;
+    TImageObjList Images;
+    std::unique_ptr<TFormControlList> InlineControls;   // none until a control is placed
+    int ListLevel = 0;
+    int Indent = 0;
+    int ItemNumber = 0;
+    std::vector<LineRec> Lines;
+    TMyFont BulletFont;
+    std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
+    std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
+    std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
+    int FirstLineX = 0;
+
+    std::string_view Text() const { return {Buffer.get(), static_cast<std::size_t>(CharCount)}; }
+
+    virtual void AppendText(std::string_view text);
+    int FinishText();
+    void ChangeFont(const TSectionList& document, const TMyFont& font);
+    void ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,
+                           const TUrlTarget* link);
+    void SetClear(const TAttributeList& attributes);
+    void GrowBuffer(int size);
+    // Writes the zero after the last character (done when the flow takes it).
+    void TerminateText();
+    // Places an image object at the end of the text with its ImageChar.
+    TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
+    // Places a form control (owned by its form) at the end of the text.
+    void PlaceFormControl(TFormControlObj& control);
+
+    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    void RefreshFonts() override;
+
+    // Pixel width of count characters from a position; trailing spaces left
+    // out when asked (one character always stays).
+    int TextWidth(int from, int count, bool excludeTrailingSpaces) const;
+    int DistanceToControl(int index) const;
+
+protected:
+    // Preformatted text is laid out against 32000 pixels.
+    virtual bool NoWrap() const { return false; }
+    void AppendRaw(std::string_view text);
+
+private:
+    struct LineState;
+    void LayoutLines(IndentManager& indent, int y);
+    int FitChars(LineState& state, int available, int remaining);
+    int FitObject(LineState& state, int q, bool& atStart);
+    int ChooseBreak(int p, int fitted, int remaining) const;
+    void FinishLine(LineState& state, int count);
+    void TextBand(LineRec& line) const;
+    void ObjectSpace(LineRec& line, int y) const;
+    int LineX(const IndentManager& indent, int y, const LineRec& line) const;
+    int ClearHeight(const IndentManager& indent, int y) const;
+    void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
+    bool OnlyFloats() const;
+    int SpanEnd(int spanIndex) const;
+    int ObjectWidthAt(int index) const;
+};
