@@ -1,0 +1,85 @@
+// A document root with the viewer's usual defaults, a canvas to lay out on,
+// and helpers that build small documents through the content operations.
+#pragma once
+
+#include "document/VeskSbs1.h"
+#include "document/VeskSubs.h"
+
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class DocumentFixture : public testing::Test {
+protected:
+    DocumentFixture() { Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 12); }
+
+    // The body font as the builder makes it: the document face at a size of the scale.
+    TMyFont Font(int normalSize = 12, TFontStyles style = 0) const
+    {
+        TMyFont font;
+        font.SetName(Root.FontName);
+        font.SetNormalSize(Root, normalSize);
+        font.SetStyle(style);
+        return font;
+    }
+
+    // The same font as a plain platform font, to compute expected widths.
+    static int Width(const TFont& font, std::string_view text) { return font.TextWidth(text); }
+    static int LineSpacing(const TFont& font)
+    {
+        return font.TextMetric().tmHeight + font.TextMetric().tmExternalLeading;
+    }
+
+    template <class T>
+    T& Add(std::unique_ptr<T> section)
+    {
+        T& added = *section;
+        Root.AddSection(std::move(section));
+        return added;
+    }
+
+    TSection& AddText(std::string_view text, int justify = 1)
+    {
+        auto section = std::make_unique<TSection>(0, Font(), nullptr, justify);
+        section->AppendText(text);
+        return Add(std::move(section));
+    }
+
+    // A floating (align 3 left, 4 right) or inline image of a given size.
+    static std::unique_ptr<TImageObj> Image(int width, int height, std::uint8_t align)
+    {
+        auto image = std::make_unique<TImageObj>(0);
+        image->ImageWidth = width;
+        image->ImageHeight = height;
+        image->SizeFixed = true;
+        image->ImageAlign = align;
+        return image;
+    }
+
+    int Layout(int width)
+    {
+        int maxWidth = 0;
+        int curs = 0;
+        return Root.LayoutCell(Bitmap.Canvas(), 0, width, maxWidth, curs);
+    }
+
+    // The text of a laid-out line.
+    static std::string_view LineText(const TSection& section, const LineRec& line)
+    {
+        return section.Text().substr(static_cast<std::size_t>(line.Start), static_cast<std::size_t>(line.Count));
+    }
+
+    TBitmap Bitmap{800, 200};
+    TSectionList Root{nullptr, nullptr};
+};
+
+// A section of a fixed height, standing in for the kinds of section that
+// come later.
+class TFixedSection : public TSectionBase {
+public:
+    explicit TFixedSection(int height) { BlockHeight = height; }
+};

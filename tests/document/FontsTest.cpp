@@ -1,0 +1,141 @@
+// Font spans: sizes on the document's scale, metrics that follow the font,
+// span queries, and the refresh from the document's defaults.
+#include "DocumentFixture.h"
+
+namespace {
+
+class Fonts : public DocumentFixture {};
+
+TEST_F(Fonts, SizesFollowTheDocumentScaleRoundedToNearest)
+{
+    struct Case { int fontSize; int normalSize; int points; };
+    constexpr Case Cases[] = {{12, 12, 12}, {12, 10, 10}, {14, 10, 12}, {14, 12, 14}, {9, 10, 8}, {16, 9, 12}};
+    for (const Case& c : Cases) {
+        Root.FontSize = c.fontSize;
+        TMyFont font;
+        font.SetNormalSize(Root, c.normalSize);
+        EXPECT_EQ(font.NormalSize, c.normalSize);
+        EXPECT_EQ(font.Size(), c.points) << c.fontSize << " " << c.normalSize;
+    }
+}
+
+TEST_F(Fonts, MetricsAreRecomputedOnEveryFontChange)
+{
+    TFontObj span(Font(), 0);
+    TFont reference;
+    reference.SetName(Root.FontName);
+    reference.SetSize(12);
+    EXPECT_EQ(span.LineSpacing, LineSpacing(reference));
+    EXPECT_EQ(span.Descent, reference.TextMetric().tmDescent);
+
+    span.Font.SetSize(30);
+    reference.SetSize(30);
+    EXPECT_EQ(span.LineSpacing, LineSpacing(reference));
+    EXPECT_EQ(span.FontHeight, reference.TextMetric().tmHeight);
+    EXPECT_EQ(span.Descent, reference.TextMetric().tmDescent);
+    EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
+
+    span.Font.SetStyle(fsBold);
+    reference.SetStyle(fsBold);
+    EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
+}
+
+TEST_F(Fonts, SpansAreQueriedByPosition)
+{
+    TSection section(0, Font(), nullptr, 1);
+    section.AppendText("abcd");
+    section.ChangeFont(Root, Font(18));
+    section.ChangeFont(Root, Font(24));   // no text between: the same span, re-assigned
+    section.AppendText("efg");
+    section.ChangeFont(Root, Font(8));
+    section.AppendText("hi");
+
+    ASSERT_EQ(section.Fonts.Count(), 3);
+    EXPECT_EQ(section.Fonts[1].TextPos, 4);
+    EXPECT_EQ(section.Fonts[1].Font.NormalSize, 24);
+
+    int overhang = -1;
+    EXPECT_EQ(&section.Fonts.FontAt(0, overhang), &section.Fonts[0].Font);
+    EXPECT_EQ(overhang, 0);
+    EXPECT_EQ(&section.Fonts.FontObjAt(3), &section.Fonts[0]);
+    EXPECT_EQ(&section.Fonts.FontObjAt(4), &section.Fonts[1]);
+    EXPECT_EQ(&section.Fonts.FontObjAt(100), &section.Fonts[2]);
+
+    EXPECT_EQ(section.Fonts.SpanLength(0, section.CharCount), 4);
+    EXPECT_EQ(section.Fonts.SpanLength(5, section.CharCount), 2);
+    EXPECT_EQ(section.Fonts.SpanLength(7, section.CharCount), 2);   // the last span reaches the end
+}
+
+TEST_F(Fonts, SubscriptIsThreeQuartersOfTheStackFontOnce)
+{
+    TSection section(0, Font(), nullptr, 1);
+    section.AppendText("x");
+    CurrentShift = 1;
+    section.ChangeFont(Root, Font(16));
+    section.AppendText("2");
+    section.ChangeFont(Root, Font(16));   // a further span inside the same SUB
+    section.AppendText("3");
+    CurrentShift = 0;
+    EXPECT_EQ(section.Fonts[1].Font.NormalSize, 12);
+    EXPECT_EQ(section.Fonts[2].Font.NormalSize, 12);
+    EXPECT_EQ(section.Fonts[2].VShift, 1);
+}
+
+TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
+{
+    CurrentStyle = fsItalic;
+    TSection section(0, Font(12, fsBold), nullptr, 1);
+    section.AppendText("a");
+    section.ChangeFont(Root, Font());
+    CurrentStyle = 0;
+    EXPECT_EQ(section.Fonts[0].Font.Style(), fsBold | fsItalic);
+    EXPECT_EQ(section.BulletFont.Style(), fsBold | fsItalic);
+    EXPECT_EQ(section.Fonts[1].Font.Style(), fsItalic);
+}
+
+TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
+{
+    TUrlTarget link;
+    link.SetLink("page.htm", "_top");
+    auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    section.AppendText("plain ");
+    TMyFont linkFont = Font(12, fsUnderline);
+    linkFont.SetColor(Root.HotSpotColor);
+    section.ChangeFontAndLink(AttrHref, Root, linkFont, &link);
+    section.AppendText("link");
+    section.ChangeFontAndLink(EndA, Root, Font(), nullptr);
+    TMyFont red = Font();
+    red.SetColor(clRed);
+    section.ChangeFont(Root, red);
+    section.AppendText(" red");
+
+    EXPECT_EQ(section.Fonts[1].UrlTarget, link);
+    EXPECT_TRUE(section.Fonts[2].UrlTarget.Url.empty());
+    Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
+
+    EXPECT_EQ(section.Fonts[0].Font.Color(), clNavy | PaletteRelative);
+    EXPECT_EQ(section.Fonts[1].Font.Color(), clGreen | PaletteRelative);
+    EXPECT_EQ(section.Fonts[1].Font.Style(), fsUnderline);
+    EXPECT_EQ(section.Fonts[2].Font.Color(), clNavy | PaletteRelative);
+    EXPECT_EQ(section.BulletFont.Color(), clNavy | PaletteRelative);
+    for (const TFontObj& span : section.Fonts) {
+        EXPECT_EQ(span.Font.Name(), "Arial");
+        EXPECT_EQ(span.Font.Size(), 14);
+    }
+    TFont reference;
+    reference.SetName("Arial");
+    reference.SetSize(14);
+    EXPECT_EQ(section.Fonts[0].LineSpacing, LineSpacing(reference));
+}
+
+TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
+{
+    TMyFont fixed = Font(10);
+    fixed.Fixed = true;
+    auto& section = Add(std::make_unique<TSection>(0, fixed, nullptr, 1));
+    Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 14);
+    EXPECT_EQ(section.Fonts[0].Font.Name(), "Courier New");
+    EXPECT_EQ(section.Fonts[0].Font.Size(), 12);
+}
+
+} // namespace

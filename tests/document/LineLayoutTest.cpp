@@ -1,0 +1,339 @@
+// Line layout of text sections, with expected values computed from the
+// platform's font metrics.
+#include "DocumentFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LineLayout : public DocumentFixture {
+protected:
+    std::vector<std::string> LineTexts(const TSection& section)
+    {
+        std::vector<std::string> texts;
+        for (const LineRec& line : section.Lines)
+            texts.emplace_back(LineText(section, line));
+        return texts;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LineLayout, BreaksAtSpacesAndNeverSplitsAWord)
+{
+    TMyFont font = Font();
+    struct Case { std::string text; int width; Lines lines; };
+    const Case Cases[] = {
+        // the first word, the space and one letter of the second fit
+        {"abc def", Width(font, "abc d"), {"abc ", "def"}},
+        {"abc def", Width(font, "abc def"), {"abc def"}},
+        // a word longer than the line keeps its spaces and overflows
+        {"Supercalifragilistic  next", 30, {"Supercalifragilistic  ", "next"}},
+        {"Supercalifragilistic", 30, {"Supercalifragilistic"}},
+        // spaces at the end of a line all hang on it
+        {"abc   def", Width(font, "abc "), {"abc   ", "def"}},
+        // a word that fits without its space stays on the line; the space hangs
+        {"one two three", Width(font, "one two"), {"one two ", "three"}},
+        // nothing fits: one word per line
+        {"a b", 0, {"a ", "b"}},
+    };
+    for (const Case& c : Cases) {
+        Root.Clear();
+        auto& section = AddText(c.text);
+        Layout(c.width);
+        EXPECT_EQ(LineTexts(section), c.lines) << c.text << " at " << c.width;
+    }
+}
+
+TEST_F(LineLayout, EveryLineIsFullAndFitsUnlessItIsOneWord)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += (i % 7 == 3 ? "extraordinarily " : i % 2 ? "of " : "layout ");
+    auto& section = AddText(text);
+    TMyFont font = Font();
+    for (int width : {90, 200, 333, 780}) {
+        int height = Layout(width);
+        std::string joined;
+        int sum = 0;
+        for (const LineRec& line : section.Lines) {
+            std::string_view shown = LineText(section, line);
+            joined += shown;
+            sum += line.Height();
+            std::string_view trimmed = shown.substr(0, shown.find_last_not_of(' ') + 1);
+            if (trimmed.find(' ') != std::string_view::npos) {
+                EXPECT_LE(Width(font, trimmed), width) << shown;
+            }
+            std::size_t end = static_cast<std::size_t>(line.Start + line.Count);
+            if (end < text.size()) {
+                std::string withNext = std::string(shown) + text.substr(end, text.find(' ', end) - end);
+                EXPECT_GT(Width(font, withNext), width) << "the next word would have fitted: " << withNext;
+                EXPECT_NE(text[end], ' ');
+            }
+        }
+        EXPECT_EQ(joined, text);
+        EXPECT_EQ(sum, height);
+        EXPECT_EQ(section.BlockHeight, height);
+    }
+}
+
+TEST_F(LineLayout, LayoutIsIdempotent)
+{
+    auto& section = AddText("the same text laid out again and again gives the same lines every time");
+    section.PlaceImage(Image(40, 50, 3));
+    section.AppendText("after the float there is more text to wrap beside it and below it");
+    Layout(250);
+    std::vector<std::pair<int, int>> first;
+    for (const LineRec& line : section.Lines)
+        first.emplace_back(line.Start, line.LineX);
+    int height = section.BlockHeight;
+    Layout(600);
+    Layout(250);
+    std::vector<std::pair<int, int>> again;
+    for (const LineRec& line : section.Lines)
+        again.emplace_back(line.Start, line.LineX);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(section.BlockHeight, height);
+    EXPECT_EQ(Root.IndentManager.LeftFloats.size(), 1u);
+}
+
+TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
+{
+    TMyFont small = Font(10);
+    TMyFont big = Font(24);
+    auto& section = Add(std::make_unique<TSection>(0, small, nullptr, 1));
+    section.AppendText("small ");
+    section.ChangeFont(Root, big);
+    section.AppendText("BIG ");
+    section.ChangeFont(Root, small);
+    section.AppendText("tail and more small words");
+    int width = Width(small, "small ") + Width(big, "BIG ") + Width(small, "tail and");
+    Layout(width);
+
+    ASSERT_EQ(section.Lines.size(), 2u);
+    const LineRec& first = section.Lines[0];
+    const LineRec& second = section.Lines[1];
+    EXPECT_EQ(LineText(section, first), "small BIG tail and ");
+    EXPECT_EQ(first.LineHeight, LineSpacing(big));
+    EXPECT_EQ(first.MaxDescent, big.TextMetric().tmDescent);
+    EXPECT_EQ(second.LineHeight, LineSpacing(small));
+    EXPECT_EQ(second.MaxDescent, small.TextMetric().tmDescent);
+    EXPECT_EQ(section.BlockHeight, LineSpacing(big) + LineSpacing(small));
+}
+
+TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
+{
+    TMyFont font = Font();
+    int width = Width(font, "centre me");
+    struct Case { int justify; int lineX; };
+    const Case Cases[] = {{1, 0}, {2, (500 - width) / 2}, {3, 500 - width - 1}, {0, 500 - width - 1}};
+    for (const Case& c : Cases) {
+        Root.Clear();
+        auto& section = AddText("centre me ", c.justify);
+        Layout(500);
+        ASSERT_EQ(section.Lines.size(), 1u);
+        EXPECT_EQ(section.Lines[0].LineX, c.lineX) << "justify " << c.justify;
+    }
+    // a centred line wider than the space starts at the left edge
+    Root.Clear();
+    auto& wide = AddText("centre me", 2);
+    Layout(width / 2);
+    EXPECT_EQ(wide.Lines[0].LineX, 0);
+}
+
+TEST_F(LineLayout, ListLevelsIndentLinesAndTheMarker)
+{
+    auto& item = Add(std::make_unique<TUListItem>(2, Font(), nullptr));
+    item.AppendText("an item of a nested list with words enough to wrap onto lines");
+    auto& numbered = Add(std::make_unique<TOListItem>(1, Font(), nullptr, 'i', 4));
+    numbered.AppendText("fourth");
+    auto& after = AddText("after the list");
+    Layout(200);
+
+    EXPECT_EQ(item.Indent, 70);
+    EXPECT_EQ(item.FirstLineX, 70);
+    ASSERT_GT(item.Lines.size(), 1u);
+    for (const LineRec& line : item.Lines) {
+        EXPECT_EQ(line.LineX, 70);
+        std::string_view shown = LineText(item, line);
+        shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+        if (shown.find(' ') != std::string_view::npos) {
+            EXPECT_LE(Width(Font(), shown), 200 - 70) << shown;
+        }
+    }
+    EXPECT_EQ(numbered.FirstLineX, 35);
+    EXPECT_EQ(numbered.ListKind, 1);
+    EXPECT_EQ(numbered.ItemNumber, 4);
+    EXPECT_EQ(numbered.NumberStyle, 'i');
+    EXPECT_EQ(after.FirstLineX, 0);
+    EXPECT_EQ(after.Lines[0].LineX, 0);
+}
+
+TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
+{
+    for (std::uint8_t align : {std::uint8_t(3), std::uint8_t(4)}) {
+        Root.Clear();
+        auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, align == 3 ? 1 : 3));
+        TImageObj& image = section.PlaceImage(Image(100, 60, align));
+        section.AppendText(" text that flows beside the floating picture and then on below it, "
+                           "on lines of the full width of the flow, as many of them as it takes "
+                           "to pass the bottom of the picture and go on for a little while after");
+        int height = Layout(300);
+        TMyFont font = Font();
+
+        EXPECT_EQ(image.FloatX, align == 3 ? 0 : 200);
+        int top = 0;
+        bool below = false;
+        for (const LineRec& line : section.Lines) {
+            std::string_view shown = LineText(section, line);
+            std::string_view text = shown.substr(0, shown.find_last_not_of(' ') + 1);
+            int left = top < 60 && align == 3 ? 105 : 0;
+            int right = top < 60 && align == 4 ? 195 : 300;
+            bool hasFloat = text.find('\x04') != std::string_view::npos;
+            if (align == 3) {
+                EXPECT_EQ(line.LineX, left) << shown;
+            } else if (!hasFloat) {
+                EXPECT_EQ(line.LineX, right - Width(font, text) - 1) << shown;
+            }
+            if (!hasFloat) {
+                EXPECT_LE(Width(font, text), right - left) << shown;
+            }
+            below = below || top >= 60;
+            top += line.Height();
+        }
+        EXPECT_TRUE(below);
+        EXPECT_EQ(height, section.BlockHeight);
+        EXPECT_EQ(section.PaintHeight, section.BlockHeight);
+    }
+}
+
+TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
+{
+    auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    section.PlaceImage(Image(100, 300, 3));
+    section.AppendText("short");
+    EXPECT_EQ(Layout(500), 300);
+    EXPECT_EQ(section.BlockHeight, LineSpacing(Font()));
+    EXPECT_EQ(section.PaintHeight, 300);
+}
+
+TEST_F(LineLayout, AFloatAfterTextFloatsFromTheNextLine)
+{
+    auto& first = AddText("words first ");
+    first.PlaceImage(Image(50, 40, 3));
+    first.AppendText("and on");
+    auto& next = AddText("the next section");
+    Layout(500);
+    ASSERT_EQ(first.Lines.size(), 1u);
+    ASSERT_EQ(Root.IndentManager.LeftFloats.size(), 1u);
+    const IndentRec& band = Root.IndentManager.LeftFloats[0];
+    EXPECT_EQ(band.FromY, first.BlockHeight);
+    EXPECT_EQ(band.ToY, first.BlockHeight + 40);
+    EXPECT_EQ(first.Lines[0].LineX, 0);
+    EXPECT_EQ(next.Lines[0].LineX, 55);
+    EXPECT_EQ(next.FirstLineX, 55);
+}
+
+TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
+{
+    // A left float whose band ends at 120, and a section beginning at 100.
+    auto floatThenGap = [this] {
+        Root.Clear();
+        auto& holder = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+        holder.PlaceImage(Image(50, 120, 3));
+        Add(std::make_unique<TFixedSection>(100));
+    };
+    struct Case { int mode; int gap; };
+    constexpr Case Cases[] = {{1, 20}, {2, 0}, {3, 20}, {0, 0}};
+    for (const Case& c : Cases) {
+        floatThenGap();
+        auto& cleared = AddText("cleared");
+        cleared.ClearMode = static_cast<std::uint8_t>(c.mode);
+        Layout(400);
+        EXPECT_EQ(cleared.TopY, 100);
+        ASSERT_EQ(cleared.Lines.size(), c.gap > 0 ? 2u : 1u) << c.mode;
+        if (c.gap > 0) {
+            EXPECT_EQ(cleared.Lines[0].Count, 0);
+            EXPECT_EQ(cleared.Lines[0].LineHeight, c.gap);
+        }
+        EXPECT_EQ(cleared.Lines.back().LineX, c.gap > 0 ? 0 : 55) << c.mode;
+        EXPECT_EQ(cleared.BlockHeight, c.gap + LineSpacing(Font()));
+    }
+    // An empty section takes only its clearing distance, and no characters.
+    floatThenGap();
+    auto& empty = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    empty.ClearMode = 3;
+    int maxWidth = 0;
+    int curs = 0;
+    Root.LayoutCell(Bitmap.Canvas(), 0, 400, maxWidth, curs);
+    EXPECT_EQ(Root[0].BlockHeight, 0);   // a line of a float only has no height
+    EXPECT_EQ(empty.BlockHeight, 20);
+    EXPECT_EQ(empty.PaintHeight, 20);
+    EXPECT_EQ(empty.FirstIndex, 1);
+    EXPECT_EQ(curs, 1);
+}
+
+TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
+{
+    TMyFont font = Font();
+    int h = LineSpacing(font);
+    int descent = font.TextMetric().tmDescent;
+    struct Case { std::uint8_t align; int before; int after; };
+    const Case Cases[] = {
+        {0, 0, 40 - h},
+        {1, 40 - h - (40 - h) / 2, (40 - h) / 2},
+        {2, 40 - (h - descent), 0},
+    };
+    for (const Case& c : Cases) {
+        Root.Clear();
+        auto& section = AddText("text ");
+        section.PlaceImage(Image(30, 40, c.align));
+        Layout(500);
+        ASSERT_EQ(section.Lines.size(), 1u);
+        EXPECT_EQ(section.Lines[0].SpaceBefore, c.before) << int(c.align);
+        EXPECT_EQ(section.Lines[0].SpaceAfter, c.after) << int(c.align);
+        EXPECT_EQ(section.BlockHeight, h + c.before + c.after);
+    }
+    Root.Clear();
+    auto& images = Add(std::make_unique<TSection>(0, font, nullptr, 1));
+    images.PlaceImage(Image(30, 40, 2));
+    Layout(500);
+    EXPECT_EQ(images.Lines[0].LineHeight, 0);
+    EXPECT_EQ(images.BlockHeight, 40);
+}
+
+TEST_F(LineLayout, CharacterIndexesRunThroughTheSections)
+{
+    auto& a = AddText("hello ");
+    Add(std::make_unique<TParagraphSpace>());
+    auto& b = AddText("world");
+    int maxWidth = 0;
+    int curs = 10;
+    Root.LayoutCell(Bitmap.Canvas(), 0, 500, maxWidth, curs);
+    EXPECT_EQ(a.FirstIndex, 10);
+    EXPECT_EQ(b.FirstIndex, 16);
+    EXPECT_EQ(curs, 21);
+    EXPECT_EQ(Root.StartIndex, 10);
+    EXPECT_EQ(Root.CharCount, 11);
+    EXPECT_EQ(maxWidth, 500);
+}
+
+TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
+{
+    TMyFont font = Font();
+    auto& section = Add(std::make_unique<TUListItem>(1, font, nullptr));
+    section.AppendText("a widest word");
+    int minWidth = 0;
+    int maxWidth = 0;
+    section.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    EXPECT_EQ(minWidth, Width(font, "widest") + 35);
+    EXPECT_EQ(maxWidth, Width(font, "a widest word") + 35);
+
+    TSection unbuilt(0, font, nullptr, 1);
+    unbuilt.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    EXPECT_EQ(minWidth, 0);
+    EXPECT_EQ(maxWidth, 0);
+}
+
+} // namespace

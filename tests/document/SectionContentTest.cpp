@@ -1,0 +1,107 @@
+// Building text sections: the space rules, the length limit, finishing,
+// CLEAR and the placeholders of objects.
+#include "DocumentFixture.h"
+
+#include <string>
+
+namespace {
+
+class SectionContent : public DocumentFixture {};
+
+TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
+{
+    struct Case { const char* first; const char* second; const char* text; };
+    constexpr Case Cases[] = {
+        {"", " abc", "abc"},
+        {"abc ", " def", "abc def"},
+        {"abc", " def", "abc def"},
+        {"abc", "  def", "abc  def"},    // inner spaces are never touched
+        {"a  b", "", "a  b"},
+        {"", "  two", " two"},           // only one space goes
+    };
+    for (const Case& c : Cases) {
+        TSection section(0, Font(), nullptr, 1);
+        section.AppendText(c.first);
+        section.AppendText(c.second);
+        EXPECT_EQ(section.Text(), c.text) << '"' << c.first << "\" + \"" << c.second << '"';
+        EXPECT_GE(section.BufferSize, section.CharCount + 1);
+    }
+}
+
+TEST_F(SectionContent, TextPastTheLimitIsDropped)
+{
+    TSection full(0, Font(), nullptr, 1);
+    full.AppendText(std::string(20000, 'a'));
+    full.AppendText(std::string(50, 'b'));
+    EXPECT_EQ(full.CharCount, 20050);   // the limit is tested before appending
+    full.AppendText("more");
+    EXPECT_EQ(full.CharCount, 20050);
+}
+
+TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
+{
+    TSection floating(0, Font(), nullptr, 1);
+    floating.PlaceImage(Image(20, 20, 3));
+    floating.AppendText(" text");
+    EXPECT_EQ(floating.Text(), std::string("\x04") + "text");
+
+    TSection inlined(0, Font(), nullptr, 1);
+    inlined.PlaceImage(Image(20, 20, 2));
+    inlined.AppendText(" text");
+    EXPECT_EQ(inlined.Text(), std::string("\x04") + " text");
+    EXPECT_EQ(inlined.Images[0].TextPos, 0);
+}
+
+TEST_F(SectionContent, FinishTextLeavesOneSpaceInAnEmptySection)
+{
+    TSection empty(0, Font(), nullptr, 2);
+    EXPECT_EQ(empty.FinishText(), 2);
+    EXPECT_EQ(empty.Text(), " ");
+
+    TSection filled(0, Font(), nullptr, 3);
+    filled.AppendText("abc");
+    EXPECT_EQ(filled.FinishText(), 3);
+    EXPECT_EQ(filled.Text(), "abc");
+}
+
+TEST_F(SectionContent, ClearModes)
+{
+    struct Case { const char* value; int mode; };
+    constexpr Case Cases[] = {{"left", 1}, {"RIGHT", 2}, {"all", 3}, {"both", 3}, {"", 3}};
+    for (const Case& c : Cases) {
+        TSection section(0, Font(), nullptr, 1);
+        TAttributeList attributes;
+        attributes.Add(std::make_unique<TAttribute>(AttrClear, c.value, 0));
+        section.SetClear(attributes);
+        EXPECT_EQ(section.ClearMode, c.mode) << c.value;
+    }
+    TSection untouched(0, Font(), nullptr, 1);
+    untouched.ClearMode = 2;
+    untouched.SetClear(TAttributeList());
+    EXPECT_EQ(untouched.ClearMode, 2);
+}
+
+TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
+{
+    auto& text = AddText("abc");
+    EXPECT_EQ(text.Buffer[3], '\0');
+    EXPECT_EQ(text.Owner, &Root);
+    auto& pre = Add(std::make_unique<TPreFormated>(0, Font(), nullptr, 1));
+    EXPECT_EQ(pre.Text(), " ");
+    EXPECT_EQ(pre.Buffer[1], '\0');
+}
+
+TEST_F(SectionContent, GrowBufferOnlyEverGrows)
+{
+    TSection section(0, Font(), nullptr, 1);
+    section.AppendText("abc");
+    int size = section.BufferSize;
+    EXPECT_EQ(size, 3 + 100);
+    section.GrowBuffer(10);
+    EXPECT_EQ(section.BufferSize, size);
+    section.GrowBuffer(500);
+    EXPECT_EQ(section.BufferSize, 500);
+    EXPECT_EQ(section.Text(), "abc");
+}
+
+} // namespace
