@@ -626,6 +626,12 @@ int TScreen::Height() const
     return s ? s->geometry().height() : 768;
 }
 
+TPoint TScreen::CursorPos() const
+{
+    QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
 void TScreen::SetCursorSlot(int slot, TCursor shape)
 {
     for (auto& entry : Slots)

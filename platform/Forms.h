@@ -465,6 +465,8 @@ class TScreen {
 public:
     int Width() const;
     int Height() const;
+    // The mouse pointer in screen coordinates.
+    TPoint CursorPos() const;
     // Slot n of the cursor table shows the given built-in shape (custom
     // cursors of the system are registered this way: 1 the hand, 2 the I-beam).
     void SetCursorSlot(int slot, TCursor shape);
