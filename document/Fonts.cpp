@@ -36,7 +36,7 @@ void TMyFont::ApplyDefaults(const TSectionList& document, TColor color)
     TFont::Assign(changed);
 }
 
-TFontObj::TFontObj(const TMyFont& font, int position) : TextPos(position), Font(font)
+TFontObj::TFontObj(const TMyFont& font, int position) : Font(font), TextPos(position)
 {
     Font.OnChange = [this] { UpdateMetrics(); };
     UpdateMetrics();
@@ -50,6 +50,20 @@ void TFontObj::UpdateMetrics()
     LineSpacing = tm.tmHeight + tm.tmExternalLeading;
     Descent = tm.tmDescent;
     Overhang = tm.tmOverhang;
+}
+
+const TUrlTarget& TFontObj::UrlTarget() const
+{
+    static const TUrlTarget None;
+    return Link ? *Link : None;
+}
+
+void TFontObj::SetUrlTarget(const TUrlTarget& target)
+{
+    if (target.Url.empty() && target.Target.empty())
+        Link.reset();
+    else
+        Link = std::make_unique<TUrlTarget>(target);
 }
 
 int TFontList::IndexAt(int index) const
@@ -83,5 +97,5 @@ int TFontList::SpanLength(int index, int textLength) const
 void TFontList::RefreshAll(const TSectionList& document)
 {
     for (TFontObj& span : *this)
-        span.Font.ApplyDefaults(document, span.UrlTarget.Url.empty() ? document.FontColor : document.HotSpotColor);
+        span.Font.ApplyDefaults(document, span.UrlTarget().Url.empty() ? document.FontColor : document.HotSpotColor);
 }

@@ -21,7 +21,7 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas&, const TFontObj& sp
         ImageWidth = MulDiv(available, SpecWidth, 100);
     ObjWidth = ImageWidth;
     ObjHeight = ImageHeight;
-    HasBorder = !span.UrlTarget.Url.empty() && !NoBorder;
+    HasBorder = !span.UrlTarget().Url.empty() && !NoBorder;
     if (HasBorder) {
         ObjWidth += 2;
         ObjHeight += 2;

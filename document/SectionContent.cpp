@@ -25,12 +25,13 @@ TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, i
     TFontObj& first = Fonts.Add(std::make_unique<TFontObj>(font, 0));
     AddBuilderStyle(first.Font);
     if (link)
-        first.UrlTarget = *link;
-    BulletFont.Assign(first.Font);
+        first.SetUrlTarget(*link);
     CurrentShift = 0;
 }
 
 TSection::~TSection() = default;
+
+void TSection::MakeBulletFont() { BulletFont = std::make_unique<TMyFont>(Fonts.First().Font); }
 
 void TSection::AppendText(std::string_view text)
 {
@@ -84,7 +85,7 @@ void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
         last.Font.Assign(font);
     } else {
         span = &Fonts.Add(std::make_unique<TFontObj>(font, CharCount));
-        span->UrlTarget = last.UrlTarget;
+        span->SetUrlTarget(last.UrlTarget());
     }
     AddBuilderStyle(span->Font);
     span->VShift = CurrentShift;
@@ -96,10 +97,7 @@ void TSection::ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& documen
                                  const TUrlTarget* link)
 {
     ChangeFont(document, font);
-    TUrlTarget& target = Fonts.Last().UrlTarget;
-    target.ClearLink();
-    if (symbol == AttrHref && link)
-        target = *link;
+    Fonts.Last().SetUrlTarget(symbol == AttrHref && link ? *link : TUrlTarget());
 }
 
 void TSection::SetClear(const TAttributeList& attributes)
@@ -122,9 +120,16 @@ void TSection::GrowBuffer(int size)
     BufferSize = size;
 }
 
+// The text is complete once its flow holds it, so the room kept for further
+// pieces is given back.
 void TSection::TerminateText()
 {
-    GrowBuffer(CharCount + 1);
+    if (BufferSize != CharCount + 1) {
+        auto exact = std::make_unique<char[]>(static_cast<std::size_t>(CharCount) + 1);
+        std::memcpy(exact.get(), Buffer.get(), static_cast<std::size_t>(CharCount));
+        Buffer = std::move(exact);
+        BufferSize = CharCount + 1;
+    }
     Buffer[CharCount] = 0;
 }
 
@@ -154,7 +159,8 @@ void TSection::RefreshFonts()
 {
     if (Owner) {
         Fonts.RefreshAll(*Owner);
-        BulletFont.ApplyDefaults(*Owner, Owner->FontColor);
+        if (BulletFont)
+            BulletFont->ApplyDefaults(*Owner, Owner->FontColor);
     }
     TSectionBase::RefreshFonts();
 }

@@ -34,6 +34,7 @@ void TPreFormated::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
 TUListItem::TUListItem(int listLevel, const TMyFont& font, const TUrlTarget* link)
     : TSection(listLevel, font, link, 1)
 {
+    MakeBulletFont();
     ListKind = 2;
 }
 

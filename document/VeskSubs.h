@@ -62,21 +62,26 @@ public:
 };
 
 // One font span: from TextPos on, Font with its screen metrics, a vertical
-// shift and a link. The metrics follow every change of Font.
+// shift and a link. The metrics follow every change of Font. (Font comes
+// first so the small fields pack behind it: a page has many spans.)
 class TFontObj {
 public:
     TFontObj(const TMyFont& font, int position);
     TFontObj(const TFontObj&) = delete;
     TFontObj& operator=(const TFontObj&) = delete;
 
-    int TextPos;
     TMyFont Font;
+    int TextPos;
     int LineSpacing = 0;
     int FontHeight = 0;
     int Overhang = 0;
     int Descent = 0;
     std::uint8_t VShift = 0;
-    TUrlTarget UrlTarget;
+
+    // The link the span belongs to; an empty Url when it is in none. Only
+    // link spans hold a record of their own, most spans are plain text.
+    const TUrlTarget& UrlTarget() const;
+    void SetUrlTarget(const TUrlTarget& target);
 
     // The advance widths of Font, read by the line fitter.
     const std::array<int, 256>& Widths() const { return Metrics->Widths; }
@@ -85,6 +90,7 @@ public:
 
 private:
     const TFontMetrics* Metrics = nullptr;
+    std::unique_ptr<TUrlTarget> Link;
 };
 
 // The spans of one section in ascending TextPos; the first starts at 0.
@@ -417,7 +423,7 @@ public:
     int Indent = 0;
     int ItemNumber = 0;
     std::vector<LineRec> Lines;
-    TMyFont BulletFont;
+    std::unique_ptr<TMyFont> BulletFont;   // list items only: the font of their marker
     std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
@@ -432,7 +438,8 @@ public:
                            const TUrlTarget* link);
     void SetClear(const TAttributeList& attributes);
     void GrowBuffer(int size);
-    // Writes the zero after the last character (done when the flow takes it).
+    // Writes the zero after the last character and fits the buffer to the
+    // text (done when the flow takes the section).
     void TerminateText();
     // Places an image object at the end of the text with its ImageChar.
     TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
@@ -449,6 +456,8 @@ public:
     int DistanceToControl(int index) const;
 
 protected:
+    // The marker's font: the first span's font as it was made.
+    void MakeBulletFont();
     // Preformatted text is laid out against 32000 pixels.
     virtual bool NoWrap() const { return false; }
     void AppendRaw(std::string_view text);

@@ -84,13 +84,18 @@ TEST_F(Fonts, SubscriptIsThreeQuartersOfTheStackFontOnce)
 TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
 {
     CurrentStyle = fsItalic;
-    TSection section(0, Font(12, fsBold), nullptr, 1);
-    section.AppendText("a");
-    section.ChangeFont(Root, Font());
+    auto& item = Add(std::make_unique<TUListItem>(1, Font(12, fsBold), nullptr));
+    item.AppendText("a");
+    item.ChangeFont(Root, Font());
     CurrentStyle = 0;
-    EXPECT_EQ(section.Fonts[0].Font.Style(), fsBold | fsItalic);
-    EXPECT_EQ(section.BulletFont.Style(), fsBold | fsItalic);
-    EXPECT_EQ(section.Fonts[1].Font.Style(), fsItalic);
+    EXPECT_EQ(item.Fonts[0].Font.Style(), fsBold | fsItalic);
+    EXPECT_EQ(item.Fonts[1].Font.Style(), fsItalic);
+    ASSERT_TRUE(item.BulletFont);
+    EXPECT_EQ(item.BulletFont->Style(), fsBold | fsItalic);
+    Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
+    EXPECT_EQ(item.BulletFont->Color(), clNavy | PaletteRelative);
+    EXPECT_EQ(item.BulletFont->Size(), 14);
+    EXPECT_EQ(item.BulletFont->Style(), fsBold | fsItalic);
 }
 
 TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
@@ -109,15 +114,14 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
     section.ChangeFont(Root, red);
     section.AppendText(" red");
 
-    EXPECT_EQ(section.Fonts[1].UrlTarget, link);
-    EXPECT_TRUE(section.Fonts[2].UrlTarget.Url.empty());
+    EXPECT_EQ(section.Fonts[1].UrlTarget(), link);
+    EXPECT_TRUE(section.Fonts[2].UrlTarget().Url.empty());
     Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
 
     EXPECT_EQ(section.Fonts[0].Font.Color(), clNavy | PaletteRelative);
     EXPECT_EQ(section.Fonts[1].Font.Color(), clGreen | PaletteRelative);
     EXPECT_EQ(section.Fonts[1].Font.Style(), fsUnderline);
     EXPECT_EQ(section.Fonts[2].Font.Color(), clNavy | PaletteRelative);
-    EXPECT_EQ(section.BulletFont.Color(), clNavy | PaletteRelative);
     for (const TFontObj& span : section.Fonts) {
         EXPECT_EQ(span.Font.Name(), "Arial");
         EXPECT_EQ(span.Font.Size(), 14);
