@@ -81,6 +81,43 @@ TEST_F(Cell, SectionsAreFoundByTheirBands)
         EXPECT_EQ(Root.GetSectionTop(c.index), c.top) << c.index;
 }
 
+// A section that records the hit tests it is asked and finds nothing.
+class TProbeSection : public TFixedSection {
+public:
+    TProbeSection(int height, int paintHeight, std::vector<std::pair<int, int>>& asked, int id)
+        : TFixedSection(height), PaintExtent(paintHeight), Asked(asked), Id(id) {}
+    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override
+    {
+        TSectionBase::Layout(canvas, y, indent, maxWidth, curs);
+        PaintHeight = PaintExtent;
+        return BlockHeight;
+    }
+    bool FindImage(int, int y, TImageObj*&, int&, int&) override
+    {
+        Asked.emplace_back(Id, y);
+        return false;
+    }
+    int PaintExtent;
+    std::vector<std::pair<int, int>>& Asked;
+    int Id;
+};
+
+TEST_F(Cell, HitTestsAskEverySectionWhosePaintedBandHoldsThePoint)
+{
+    std::vector<std::pair<int, int>> asked;
+    Add(std::make_unique<TProbeSection>(10, 40, asked, 0));   // a float reaches below it
+    Add(std::make_unique<TProbeSection>(20, 20, asked, 1));
+    Layout(300);
+    TImageObj* image = nullptr;
+    int x = 0;
+    int y = 0;
+    EXPECT_FALSE(Root.FindCellImage(5, 15, image, x, y));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 15}, {1, 5}}));
+    asked.clear();
+    Root.FindCellImage(5, 45, image, x, y);
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(Cell, AnEmptyFlowHasNothingToFind)
 {
     EXPECT_EQ(Layout(400), 0);

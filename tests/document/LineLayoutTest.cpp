@@ -337,3 +337,31 @@ TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
 }
 
 } // namespace
+
+namespace {
+
+// Bytes of the placeholder codes with no object behind them, widths of zero
+// or less, and a long unbroken text: layout still ends with every character
+// on a line.
+TEST_F(LineLayout, HostileTextStillLaysOut)
+{
+    std::string text = std::string("a\x04" "b\x02" "c ") + std::string(30000, 'x') + " \x04\x04 end";
+    for (int width : {-50, 0, 1, 400}) {
+        Root.Clear();
+        auto& section = AddText(text);
+        Layout(width);
+        int covered = 0;
+        for (const LineRec& line : section.Lines) {
+            EXPECT_EQ(line.Start, covered);
+            EXPECT_GT(line.Count, 0);
+            covered += line.Count;
+        }
+        EXPECT_EQ(covered, section.CharCount) << width;
+        int minWidth = 0;
+        int maxWidth = 0;
+        section.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+        EXPECT_LE(minWidth, maxWidth);
+    }
+}
+
+} // namespace
