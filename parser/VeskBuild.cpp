@@ -1,0 +1,156 @@
+// The builder's entry points, the start and end of a parse, the sections
+// being filled and the font stack.
+#include "VeskBuild.h"
+
+TParseResults& LastParseResults()
+{
+    static TParseResults results;
+    return results;
+}
+
+const std::string& ParsedTitle() { return LastParseResults().Title; }
+const std::string& ParsedBase() { return LastParseResults().Base; }
+const std::string& ParsedBaseTarget() { return LastParseResults().BaseTarget; }
+
+// ---- Entry points -------------------------------------------------------------
+
+namespace {
+
+// Runs one parse; an unclosed comment at the end ends it quietly when asked.
+template <class Open, class Parse>
+void RunParse(THtmlBuilder& builder, bool keepOnParseError, Open open, Parse parse)
+{
+    try {
+        open(builder.Scanner());
+        builder.Scanner().Advance();
+        parse();
+    } catch (const EParseError&) {
+        builder.Finish();
+        if (!keepOnParseError) throw;
+        return;
+    } catch (...) {
+        builder.Finish();
+        throw;
+    }
+    builder.Finish();
+}
+
+}  // namespace
+
+void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, const TBuildEvents& events)
+{
+    THtmlBuilder builder(root, anchors, events);
+    RunParse(
+        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName); }, [&] { builder.ParseHtml(); });
+}
+
+void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer, const TBuildEvents& events)
+{
+    THtmlBuilder builder(root, anchors, events);
+    RunParse(
+        builder, false, [&](THtmlScanner& scan) { scan.OpenMemory(buffer); }, [&] { builder.ParseHtml(); });
+}
+
+void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, TObject* sender)
+{
+    TBuildEvents events;
+    events.Sender = sender;
+    THtmlBuilder builder(root, anchors, events);
+    RunParse(
+        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName); }, [&] { builder.ParsePlainText(); });
+}
+
+// ---- Start and end of a parse -------------------------------------------------
+
+THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
+    : DocRoot(root), AnchorList(anchors), Events(events), Results(LastParseResults()), CurFlow(&root)
+{
+    Scan.SetIncludeHandler(Events.OnInclude);
+    auto base = std::make_unique<TMyFont>();
+    base->SetName(root.FontName);
+    base->SetColor(root.FontColor);
+    base->SetCharSet(root.CharSet);
+    base->SetNormalSize(root, 12);
+    Fonts.push_back(std::move(base));
+    Results = {};
+    CurrentStyle = 0;
+    CurrentShift = 0;
+    CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
+}
+
+// Sections made after the parse must not inherit its styles.
+THtmlBuilder::~THtmlBuilder()
+{
+    CurrentStyle = 0;
+    CurrentShift = 0;
+}
+
+void THtmlBuilder::ParseHtml()
+{
+    Next();
+    BuildFlow(0, {});
+}
+
+// No symbol is read first: it would take the first line of the text with it.
+void THtmlBuilder::ParsePlainText() { BuildPlainText(); }
+
+void THtmlBuilder::Finish()
+{
+    Scan.KeepWhitespace = false;
+    Scan.ScriptMode = false;
+    GivePending();
+    CloseSection();
+}
+
+// ---- Sections -----------------------------------------------------------------
+
+void THtmlBuilder::OpenSection(int level, int justify)
+{
+    CurSection = std::make_unique<TSection>(level, TopFont(), &ActiveLink, justify);
+}
+
+void THtmlBuilder::OpenSectionIfNone(int level)
+{
+    if (!CurSection) OpenSection(level, FlowAlign);
+}
+
+void THtmlBuilder::CloseSection()
+{
+    if (CurSection) AddToFlow(std::move(CurSection));
+}
+
+void THtmlBuilder::AddToFlow(std::unique_ptr<TSectionBase> section) { CurFlow->AddSection(std::move(section)); }
+
+// ---- The font stack -----------------------------------------------------------
+
+bool THtmlBuilder::PushFontCopy()
+{
+    if (FontDepth() >= MaxFonts) return false;
+    auto copy = std::make_unique<TMyFont>();
+    copy->Assign(TopFont());
+    Fonts.push_back(std::move(copy));
+    return true;
+}
+
+void THtmlBuilder::PopFont()
+{
+    if (FontDepth() > 1) Fonts.pop_back();
+}
+
+void THtmlBuilder::PopFontsTo(int depth)
+{
+    while (FontDepth() > depth && FontDepth() > 1) Fonts.pop_back();
+}
+
+// The face of teletype and preformatted text.
+void THtmlBuilder::MakeFixed(TMyFont& font)
+{
+    font.SetName(DocRoot.PreFontName);
+    font.SetNormalSize(DocRoot, 10);
+    font.Fixed = true;
+}
+
+void THtmlBuilder::ChangeFontIfOpen()
+{
+    if (CurSection) CurSection->ChangeFont(DocRoot, TopFont());
+}

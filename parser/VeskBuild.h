@@ -1,0 +1,127 @@
+// The document builder's state for one parse and its routines. The entry
+// points of VeskPars.h make one builder per parse; it owns the scanner, the
+// font stack, the link being built and the section being filled, so a parse
+// that fails leaves nothing behind but what it handed to the document.
+#pragma once
+
+#include "VeskPars.h"
+
+#include "document/VeskSbs1.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The results of the parse in progress (and, after it, of the last one).
+struct TParseResults {
+    std::string Title;
+    std::string Base;
+    std::string BaseTarget;
+};
+TParseResults& LastParseResults();
+
+class THtmlBuilder {
+public:
+    static constexpr int MaxFonts = 25;
+    // Preformatted text goes to its section in pieces of at most this many
+    // characters and one more, so that the section's buffer grows in steps.
+    static constexpr std::size_t PrePiece = 200;
+
+    THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events);
+    ~THtmlBuilder();
+    THtmlBuilder(const THtmlBuilder&) = delete;
+    THtmlBuilder& operator=(const THtmlBuilder&) = delete;
+
+    THtmlScanner& Scanner() { return Scan; }
+    // From the first symbol to the end of the top-level flow.
+    void ParseHtml();
+    void ParsePlainText();
+    // The end step: the section being filled goes to its flow.
+    void Finish();
+
+private:
+    // Symbols and sections.
+    THtmlSymbol Sym() const { return Scan.CurSymbol(); }
+    void Next() { Scan.NextSymbol(); }
+    const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
+    void OpenSection(int level, int justify);
+    void OpenSectionIfNone(int level);
+    void CloseSection();
+    void AddToFlow(std::unique_ptr<TSectionBase> section);
+
+    // Block structure.
+    void BuildFlow(int level, TSymbolSet stop);
+    void BuildBody(int level);
+    void ReadTitle();
+    void ReadBaseTag();
+    void ReadMetaTag();
+    void ReadSoundTag();
+    void BuildParagraph(int level);
+    int ParagraphAlign() const;
+    void StartHeading(int level);
+    void EndHeading();
+    void StartAddress(int level);
+    void FinishAddress();
+    void BuildRule();
+    void BuildCenterDiv(int level, TSymbolSet stop);
+    void BuildList(int level, THtmlSymbol kind, TSymbolSet stop);
+    void BuildListItem(int level, THtmlSymbol kind, char style, int& number, bool plain);
+    void ListEndStep();
+    void BuildTable(int level);
+    void BuildTableCell(int depth, TFontStyles style);
+    void BuildPlainText();
+
+    // Inline content.
+    void HandleCommonTag(int level);
+    void AddText(int level);
+    void BreakLine(int level);
+    bool ChangeStyle(THtmlSymbol symbol);
+    void StartShift(int level, std::uint8_t shift);
+    void StartTeletype();
+    void EndFontTag();
+    bool ApplyFontTag(THtmlSymbol symbol, bool preformatted);
+    bool ApplyBigSmall(THtmlSymbol symbol);
+    void StartLink(int level, bool preformatted);
+    void BeginHref(const TAttribute& href);
+    void AddAnchor(const std::string& name);
+    void CloseLink();
+    void ReadSelectContent();
+    void ReadTextAreaContent();
+    void BuildPre(int level);
+    bool PreTag(int level);
+    void NewPreLine(int level);
+    void GivePending();
+    void BuildMap();
+    void HandleScript();
+
+    // The font stack.
+    TMyFont& TopFont() { return *Fonts.back(); }
+    int FontDepth() const { return static_cast<int>(Fonts.size()); }
+    bool PushFontCopy();
+    void PopFont();
+    void PopFontsTo(int depth);
+    void MakeFixed(TMyFont& font);
+    void ChangeFontIfOpen();
+
+    // The depth of nested lists, blocks and tables; see MaxBuildNesting.
+    struct TNesting;
+    bool CanNest() const { return Nesting < MaxBuildNesting; }
+
+    TSectionList& DocRoot;
+    TAnchorList& AnchorList;
+    TBuildEvents Events;
+    TParseResults& Results;
+    THtmlScanner Scan;
+    TCell* CurFlow;
+    std::unique_ptr<TSection> CurSection;
+    std::vector<std::unique_ptr<TMyFont>> Fonts;
+    TUrlTarget ActiveLink;
+    bool LinkOpen = false;
+    std::uint8_t FlowAlign = 1;
+    int BaseSizeStep = 3;
+    ThtmlForm* CurrentForm = nullptr;
+    int Nesting = 0;
+    // Preformatted text read but not yet given to its section; the end
+    // step gives it, so a parse error keeps it.
+    std::string Pending;
+};

@@ -1,0 +1,50 @@
+// The anchor list: names with the sections they stand in, sorted when asked.
+#include "VeskPars.h"
+
+#include <algorithm>
+
+void TAnchorList::AddObject(std::string name, TSectionBase* section)
+{
+    Entries.push_back({std::move(name), section});
+    Sorted = Entries.size() <= 1;
+}
+
+// A stable sort keeps equal names in the order they were added.
+void TAnchorList::SortNow() const
+{
+    if (Sorted) return;
+    std::stable_sort(Entries.begin(), Entries.end(),
+                     [](const TEntry& a, const TEntry& b) { return CompareText(a.Name, b.Name) < 0; });
+    Sorted = true;
+}
+
+std::size_t TAnchorList::Checked(int index) const
+{
+    if (index < 0 || index >= Count()) throw EListError(SListIndexError(index));
+    SortNow();
+    return static_cast<std::size_t>(index);
+}
+
+const std::string& TAnchorList::Strings(int index) const { return Entries[Checked(index)].Name; }
+
+TSectionBase* TAnchorList::Objects(int index) const { return Entries[Checked(index)].Section; }
+
+bool TAnchorList::Find(std::string_view name, int& index) const
+{
+    SortNow();
+    auto at = std::lower_bound(Entries.begin(), Entries.end(), name,
+                               [](const TEntry& entry, std::string_view text) { return CompareText(entry.Name, text) < 0; });
+    index = static_cast<int>(at - Entries.begin());
+    return at != Entries.end() && CompareText(at->Name, name) == 0;
+}
+
+int TAnchorList::IndexOf(std::string_view name) const
+{
+    int index = 0;
+    return Find(name, index) ? index : -1;
+}
+
+void TAnchorList::RemoveObject(const TSectionBase* section)
+{
+    std::erase_if(Entries, [section](const TEntry& entry) { return entry.Section == section; });
+}

@@ -1,0 +1,113 @@
+// A document root with the viewer's defaults, built from small sources, and
+// short descriptions of what was built, so that a table row can hold the
+// whole expected outcome.
+#pragma once
+
+#include "parser/VeskPars.h"
+
+#include "document/VeskSbs1.h"
+
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+class BuildFixture : public testing::Test {
+protected:
+    BuildFixture() { Defaults(); }
+
+    void Defaults() { Root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12); }
+
+    // As the viewer loads a page: cleared root with its defaults, empty anchors.
+    void Build(std::string_view html)
+    {
+        Root.Clear();
+        Defaults();
+        Anchors.Clear();
+        BuildFromBuffer(Root, Anchors, html, Events);
+    }
+
+    // Each section in one word: "text" for a text section (with /c or /r for
+    // centred or right text, @n for list level n), pre"..", li"..", li-".." (no
+    // bullet), ol<number><style>"..", dd"..", P for a paragraph gap, H<digit>
+    // for a heading gap, HR for a rule.
+    std::string Outline() const
+    {
+        std::string out;
+        for (const TSectionBase& section : Root) {
+            if (!out.empty()) out += ' ';
+            out += Word(section);
+        }
+        return out;
+    }
+
+    static std::string Word(const TSectionBase& section)
+    {
+        if (dynamic_cast<const TParagraphSpace*>(&section)) return "P";
+        if (auto* gap = dynamic_cast<const THeadingSpace*>(&section)) return "H" + std::to_string(gap->HeadingLevel);
+        if (dynamic_cast<const THorzLine*>(&section)) return "HR";
+        auto& text = dynamic_cast<const TSection&>(section);
+        std::string word;
+        if (auto* item = dynamic_cast<const TOListItem*>(&text))
+            word = "ol" + std::to_string(item->ItemNumber) + item->NumberStyle;
+        else if (dynamic_cast<const TDListItem*>(&text))
+            word = "dd";
+        else if (auto* bullet = dynamic_cast<const TUListItem*>(&text))
+            word = bullet->NoBullet ? "li-" : "li";
+        else if (dynamic_cast<const TPreFormated*>(&text))
+            word = "pre";
+        word += "\"" + std::string(text.Text()) + "\"";
+        if (text.Justify == 2) word += "/c";
+        if (text.Justify == 3) word += "/r";
+        if (text.ListLevel != 0) word += "@" + std::to_string(text.ListLevel);
+        return word;
+    }
+
+    // The spans of a text section: position:size, then B I U S for the
+    // styles, ~ for a fixed face, and >url for a link; one space between.
+    static std::string Spans(const TSection& section)
+    {
+        std::string out;
+        for (const TFontObj& span : section.Fonts) {
+            if (!out.empty()) out += ' ';
+            out += std::to_string(span.TextPos) + ":" + std::to_string(span.Font.NormalSize);
+            TFontStyles style = span.Font.Style();
+            if (style & fsBold) out += 'B';
+            if (style & fsItalic) out += 'I';
+            if (style & fsUnderline) out += 'U';
+            if (style & fsStrikeOut) out += 'S';
+            if (span.Font.Fixed) out += '~';
+            if (!span.UrlTarget().Url.empty()) out += ">" + span.UrlTarget().Url;
+        }
+        return out;
+    }
+
+    // The first text section that holds the text.
+    const TSection* SectionWith(std::string_view text) const
+    {
+        for (const TSectionBase& section : Root)
+            if (auto* found = dynamic_cast<const TSection*>(&section); found && found->Text().find(text) != std::string_view::npos)
+                return found;
+        return nullptr;
+    }
+
+    std::string SpansOf(std::string_view text) const
+    {
+        const TSection* section = SectionWith(text);
+        return section ? Spans(*section) : "no section with \"" + std::string(text) + "\"";
+    }
+
+    int Layout(int width)
+    {
+        int maxWidth = 0;
+        int curs = 0;
+        return Root.LayoutCell(Bitmap.Canvas(), 5, width, maxWidth, curs);
+    }
+
+    TBitmap Bitmap{800, 100};
+    TSectionList Root{nullptr, nullptr};
+    TAnchorList Anchors;
+    TBuildEvents Events;
+};
