@@ -1,6 +1,10 @@
 // The subcommands of vesk, each in its own file, and what they share.
 #pragma once
 
+#include "parser/VeskPars.h"
+
+#include "platform/Graphics.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +13,34 @@ using TCommandArgs = std::span<const std::string>;
 
 // vesk scan PAGE: the scanner's symbols, one line each.
 int ScanCommand(TCommandArgs args);
+// vesk dump PAGE [-w WIDTH]: the built and laid-out document as text.
+int DumpCommand(TCommandArgs args);
+// vesk time PAGE [-w WIDTH] [-n N]: load, layout and re-layout times.
+int TimeCommand(TCommandArgs args);
+
+// The viewer's defaults: margins, and the allowance for its frame (framed
+// border) and vertical scroll bar (shown by default). A control WIDTH wide
+// lays its document out at WIDTH - 16 - 3 - 2 x 10.
+constexpr int ViewerMarginWidth = 10;
+constexpr int ViewerMarginHeight = 5;
+constexpr int ViewerFrame = 3;
+constexpr int ViewerBarThickness = 16;
+int ViewerLayoutWidth(int controlWidth);
+
+// The toolkit started on its offscreen platform, as fonts need.
+void StartOffscreenToolkit();
+// Reads the number after an option (args[i] == option); false when absent or not positive.
+bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value);
+
+// A page loaded and laid out as the viewer does it, on an off-screen canvas.
+struct TLoadedPage {
+    TLoadedPage();
+    void Load(const std::string& page);   // a disc name; EFOpenError when missing
+    int Layout(int width);                 // the document height
+    TSectionList Root;
+    TAnchorList Anchors;
+    TBitmap Surface;
+};
 
 // The disc name of a page given as a native path or a disc name: a native
 // path that exists is used as it is (the disc root moves to its folder when

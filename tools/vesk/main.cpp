@@ -18,6 +18,8 @@ struct TSubcommand {
 
 constexpr TSubcommand Subcommands[] = {
     {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
+    {"dump", "dump PAGE [-w W]   the built and laid-out document in a viewer W wide (780)", DumpCommand},
+    {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), re-layout at 600 and back", TimeCommand},
 };
 
 int Usage()

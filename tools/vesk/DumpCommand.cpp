@@ -1,0 +1,99 @@
+// vesk dump PAGE [-w WIDTH]: the page built and laid out the way the viewer
+// does it, printed as the document tree. Also the page loading that vesk
+// time shares.
+#include "Commands.h"
+
+#include "parser/VeskPars.h"
+
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+void StartOffscreenToolkit()
+{
+    // Fonts need the toolkit's application; no window is ever shown.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!getenv("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder and complains on every start without one.
+        std::filesystem::path runtime = std::filesystem::temp_directory_path() / ("velmora-runtime-" + std::to_string(getuid()));
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    static int argc = 1;
+    static char name[] = "vesk";
+    static char* argv[] = {name, nullptr};
+    Application().Initialize(argc, argv);
+}
+
+int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * ViewerMarginWidth; }
+
+bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value)
+{
+    if (args[i] != option || i + 1 >= args.size()) return false;
+    value = std::atoi(args[++i].c_str());
+    return value > 0;
+}
+
+TLoadedPage::TLoadedPage() : Root(nullptr, nullptr), Surface(800, 100) {}
+
+// As the viewer loads: cleared root with the control's default properties,
+// empty anchors, the file built; an unclosed comment at the end keeps what was built.
+void TLoadedPage::Load(const std::string& page)
+{
+    Root.Clear();
+    Root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+    Anchors.Clear();
+    BuildFromFile(Root, Anchors, page);
+}
+
+int TLoadedPage::Layout(int width)
+{
+    int maxWidth = 0;
+    int curs = 0;
+    return Root.LayoutCell(Surface.Canvas(), ViewerMarginHeight, width, maxWidth, curs);
+}
+
+int DumpCommand(TCommandArgs args)
+{
+    std::string pageArg;
+    int controlWidth = 780;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (ParseWidthOption(args, i, "-w", controlWidth)) continue;
+        if (args[i][0] == '-' || !pageArg.empty()) {
+            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+            return 2;
+        }
+        pageArg = args[i];
+    }
+    if (pageArg.empty()) {
+        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+        return 2;
+    }
+    std::optional<std::string> page = ResolvePage(pageArg);
+    if (!page) {
+        std::fprintf(stderr, "vesk dump: no such file: %s\n", pageArg.c_str());
+        return 1;
+    }
+    StartOffscreenToolkit();
+    TLoadedPage loaded;
+    try {
+        loaded.Load(*page);
+    } catch (const EFOpenError& e) {
+        std::fprintf(stderr, "vesk dump: %s\n", e.what());
+        return 1;
+    }
+    int width = ViewerLayoutWidth(controlWidth);
+    int height = loaded.Layout(width);
+    std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
+              << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
+              << ViewerMarginWidth << "), document height " << height << "\n";
+    std::cout << DumpDocument(loaded.Root, loaded.Anchors);
+    return 0;
+}

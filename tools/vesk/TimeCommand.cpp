@@ -1,0 +1,98 @@
+// vesk time PAGE [-w WIDTH] [-n N]: the page loaded and laid out N times the
+// way the viewer does it, each time re-laid out at a 600 pixel control and
+// back; one line per phase with the median and least milliseconds and the
+// peak resident memory of the process when the phase ended.
+#include "Commands.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct TPhase {
+    explicit TPhase(const char* name) : Name(name) {}
+    const char* Name;
+    std::vector<double> Millis;
+    long PeakKb = 0;
+};
+
+long PeakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double Timed(TPhase& phase, const std::function<void()>& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    phase.Millis.push_back(took.count());
+    phase.PeakKb = PeakResidentKb();
+    return took.count();
+}
+
+void Print(const TPhase& phase)
+{
+    std::vector<double> sorted = phase.Millis;
+    std::sort(sorted.begin(), sorted.end());
+    double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                      : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    std::printf("%-14s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name, median, sorted.front(),
+                double(phase.PeakKb) / 1024);
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: vesk time PAGE [-w WIDTH] [-n N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int TimeCommand(TCommandArgs args)
+{
+    std::string pageArg;
+    int controlWidth = 780;
+    int runs = 10;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (ParseWidthOption(args, i, "-w", controlWidth) || ParseWidthOption(args, i, "-n", runs)) continue;
+        if (args[i][0] == '-' || !pageArg.empty()) return Usage();
+        pageArg = args[i];
+    }
+    if (pageArg.empty()) return Usage();
+    std::optional<std::string> page = ResolvePage(pageArg);
+    if (!page) {
+        std::fprintf(stderr, "vesk time: no such file: %s\n", pageArg.c_str());
+        return 1;
+    }
+    StartOffscreenToolkit();
+    int width = ViewerLayoutWidth(controlWidth);
+    int narrow = ViewerLayoutWidth(600);
+    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout 600"}, back{"relayout back"};
+    TLoadedPage loaded;
+    try {
+        for (int run = 0; run < runs; ++run) {
+            double took = Timed(build, [&] { loaded.Load(*page); });
+            took += Timed(layout, [&] { loaded.Layout(width); });
+            total.Millis.push_back(took);
+            total.PeakKb = PeakResidentKb();
+            Timed(relayout, [&] { loaded.Layout(narrow); });
+            Timed(back, [&] { loaded.Layout(width); });
+        }
+    } catch (const EFOpenError& e) {
+        std::fprintf(stderr, "vesk time: %s\n", e.what());
+        return 1;
+    }
+    std::printf("vesk time: %s, %d runs, layout width %d, re-layout at %d and back\n", page->c_str(), runs, width,
+                narrow);
+    for (const TPhase* phase : {&build, &layout, &total, &relayout, &back}) Print(*phase);
+    return 0;
+}
