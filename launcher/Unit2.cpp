@@ -28,7 +28,7 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 
     htmlVesk1.Name = "htmlVesk1";
     htmlVesk1.SetBounds(10, 81, 780, 469);
-    htmlVesk1.SetCursor(2);
+    htmlVesk1.SetCursor(TextCursor);
     htmlVesk1.SetViewImages(true);
     htmlVesk1.TabOrder = 0;
     htmlVesk1.SetBorderStyle(THTMLBorderStyle::htSingle);

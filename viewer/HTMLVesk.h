@@ -1,34 +1,151 @@
-// The HTML viewer control. This is the control the section window places on
-// its page: its published properties and events, and loading by file name.
-// Showing documents is built on top of it.
+// The HTML viewer control: it owns a document, loads files into it through
+// the builder, lays it out to its width, paints it off-screen with scrolling,
+// follows links, keeps a history and reports what happens through its events.
 #pragma once
 
+#include "document/VeskSubs.h"
+#include "parser/VeskPars.h"
+#include "support/VeskUn2.h"
+
+#include "platform/Classes.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+class ThtmlVesk;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
+// What the control found under the pointer when the right button came up;
+// handed to OnRightClick and freed after it.
+struct TRightClickParameters {
+    std::string LinkUrl;
+    std::string LinkTarget;
+    TImageObj* ClickedImage = nullptr;
+    int ImageOffsetX = 0;
+    int ImageOffsetY = 0;
+};
+
 using THotSpotEvent = std::function<void(TObject* Sender, const std::string& SRC)>;
 using THotSpotClickEvent = std::function<void(TObject* Sender, const std::string& SRC, bool& Handled)>;
+using TProcessingEvent = std::function<void(TObject* Sender, bool ProcessingOn)>;
+using TSoundType = std::function<void(TObject* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+using TMetaType = std::function<void(TObject* Sender, const std::string& HttpEq, const std::string& Name,
+                                     const std::string& Content)>;
+using TMetaRefreshType = std::function<void(TObject* Sender, int Delay, const std::string& URL)>;
+// An include command with its parameter lines; the handler fills Buffer with
+// the text to read in its place.
+using TIncludeType = std::function<void(TObject* Sender, const std::string& Command, const TStringList& Params,
+                                        std::string& Buffer)>;
+using TImageClickEvent = std::function<void(TObject* Sender, TImageObj* Obj, TMouseButton Button, TShiftState Shift,
+                                            int X, int Y)>;
+using TImageOverEvent = std::function<void(TObject* Sender, TImageObj* Obj, TShiftState Shift, int X, int Y)>;
+using TRightClickEvent = std::function<void(TObject* Sender, TRightClickParameters& Parameters)>;
+// The handler takes charge of the results list.
+using TFormSubmitEvent = std::function<void(TObject* Sender, const std::string& Action, const std::string& Target,
+                                            const std::string& EncType, const std::string& Method,
+                                            std::unique_ptr<TStringList> Results)>;
 
-class ThtmlVesk : public TCustomControl {
+// The message the control posts to itself to deliver a form submission, and
+// the one that starts the selection's automatic scrolling.
+constexpr unsigned WM_SUBMIT = WM_USER + 100;
+constexpr unsigned WM_AUTOSCROLL = WM_USER + 102;
+
+// The cursor slots the viewer uses: 1 the pointing hand, 2 the I-beam.
+constexpr TCursor HandCursor = 1;
+constexpr TCursor TextCursor = 2;
+
+// The drawing surface: paints the document into an off-screen bitmap the
+// size of the part to repaint and copies it to the window in one step.
+class TPaintPanel : public TCustomControl {
+public:
+    explicit TPaintPanel(ThtmlVesk& viewer);
+
+    TNotifyEvent OnPanelPaint;
+    ThtmlVesk& Viewer;
+    TCanvas* OffscreenCanvas = nullptr;   // exists only during a paint
+    bool EraseNeeded = false;
+
+    // The background colour, or the background picture tiled so that it
+    // scrolls with the document, over the canvas's clip rectangle.
+    void DrawBackground(TCanvas& canvas, bool erasing);
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
+
+private:
+    void TileBackground(TCanvas& canvas, const TBitmap& picture, const TRect& r, bool erasing);
+    TPoint LastPoint;
+};
+
+// The vertical scroll bar, with the 32-bit values last handed to the bar.
+class T32ScrollBar : public TScrollBar {
+public:
+    explicit T32ScrollBar(ThtmlVesk& viewer);
+    int ScrollPos = 0;
+    int ScrollMin = 0;
+    int ScrollMax = 0;
+    int ScrollPage = 0;
+    void SetParams(int position, int page, int maximum, int minimum);
+    void SetPosition(int position) { SetParams(position, ScrollPage, ScrollMax, ScrollMin); }
+    void SetMax(int maximum) { SetParams(ScrollPos, ScrollPage, maximum, ScrollMin); }
+    // The bar's notification: scrolls the document.
+    void Scroll(TScrollCode code, int position) override;
+
+private:
+    ThtmlVesk& Viewer;
+};
+
+// One history entry's place in its document.
+struct PositionObj {
+    int DocPos = 0;
+    std::uint8_t DocKind = 0;
+};
+
+class ThtmlVesk : public TWinControl, public TViewerCallbacks {
 public:
     explicit ThtmlVesk(TWinControl* parent);
     ~ThtmlVesk() override;
 
+    // ---- Loading and positions ----
     // Loads an HTML file by its disc name, which may end in "#" and an anchor
     // name. Raises "Can't locate file: " + the name when there is no such file.
     void LoadFromFile(const std::string& name);
-    // Raises OnHotSpotClick with CurrentUrl; answers Handled.
+    // Shows a picture file as a document holding just that picture.
+    void LoadImageFile(const std::string& name);
+    // Shows a text file as preformatted text.
+    void LoadTextFile(const std::string& name);
+    virtual void Clear();
+    virtual void FollowLink();
     virtual bool FireHotSpotClick();
+    std::string ExpandLinkName(const std::string& link) override;
+    bool PositionTo(const std::string& anchor);
+    int GetPosition();
+    void SetPosition(int position);
+    void ScrollTo(int y);
+    int GetScrollPos() const { return VScrollBar.Position(); }
+    void SetScrollPos(int y);
+    void DoLayout();
+    void RelayoutKeepPosition();
+    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, std::uint8_t oldKind, int oldPos);
+    void ClearHistory();
+    // The selected text as plain text with CR LF line ends.
+    std::string SelectedText();
+    // Copies the selection to the clipboard.
+    void CopyToClipboard();
 
-    // Published properties, with the setter rules of the control.
-    bool ViewImages() const { return FViewImages; }
+    // ---- Published properties ----
+    bool ViewImages() const { return DocumentRoot->ViewImages; }
     void SetViewImages(bool value);
     TColor DefBackground() const { return FDefBackground; }
     void SetDefBackground(TColor value);
@@ -60,25 +177,110 @@ public:
     void SetMarginWidth(int value);
     const std::string& ServerRoot() const { return FServerRoot; }
     void SetServerRoot(const std::string& value);
+    // The text cursor shown over text (slot 2 after construction).
+    TCursor TextCursorShape() const { return Cursor(); }
 
-    bool Processing() const { return FProcessing; }
-    const std::string& CurrentFile() const { return FCurrentFile; }
-    std::string CurrentUrl;
-    std::string CurrentTarget;
-
+    // ---- Events ----
     THotSpotEvent OnHotSpotCovered;
     THotSpotClickEvent OnHotSpotClick;
+    TNotifyEvent OnHistoryChange;
+    TProcessingEvent OnProcessing;
+    TIncludeType OnInclude;
+    TSoundType OnSoundRequest;
+    TMetaType OnMeta;
+    TMetaRefreshType OnMetaRefresh;
+    TImageClickEvent OnImageClick;
+    TImageOverEvent OnImageOver;
+    TRightClickEvent OnRightClick;
+    void SetOnImageRequest(TGetImageEvent handler);
+    void SetOnScript(TScriptEvent handler);
+    void SetOnObjectClick(TObjectClickEvent handler);
+    void SetOnFormSubmit(TFormSubmitEvent handler);
+
+    // ---- State read by the events' handlers, the launcher and tests ----
+    bool Busy = false;
+    std::string Title;
+    std::string CurrentUrl;
+    std::string CurrentTarget;
+    std::string Base;
+    std::string DefaultBase;
+    std::string BaseTarget;
+    std::string CurrentFile;
+    TAnchorList AnchorList;
+    std::uint8_t FileKind = 0;   // 0 HTML, 1 plain text, 2 picture
+    std::string RefreshUrl;
+    int RefreshDelay = 0;
+    TStringList HistoryFiles;
+    TStringList HistoryTitles;
+    TFreeList<PositionObj> HistoryPositions;
+    int HistoryIndex = 0;
+    bool Processing() const { return FProcessing; }
+    int LastWidth = 0;
+    int CaretIndex = 0;
+    int BarThickness = 16;
+    int MaxDocWidth = 0;
+    int DocHeight = 0;
+    bool AutoScrolling = false;
+    bool LeftDown = false;
+    bool Selecting = false;
+    bool LinkFollowed = false;
+    int SelAnchor = -1;
+
+    // Children, in creation order (the surface over the frame box).
+    std::unique_ptr<TSectionList> DocumentRoot;
+    TPaintBox BorderBox;
+    TPaintPanel PaintPanel;
+    T32ScrollBar VScrollBar;
+    TScrollBar HScrollBar;
+
+    // ---- What the surface and the bars call ----
+    virtual void DrawDocument(TObject* Sender);
+    void ArrangeScrollBars();
+    void HandleVScroll(TScrollCode code, int trackPosition);
+    void HandleHScroll(TScrollCode code, int& position);
+    virtual void PanelMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void PanelMouseMove(TShiftState shift, int x, int y);
+    virtual void PanelMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void SelectWord(int x, int y);
+    void ExtendSelection(int x, int y);
+    bool GetLinkAt(int x, int y, std::unique_ptr<TUrlTarget>& urlTarget, TFormControlObj*& formControl);
+    void DrawBorder();
 
 protected:
-    void Paint() override;
+    void KeyDown(unsigned short& key, TShiftState shift) override;
+    bool WantsArrows() const override { return true; }
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void Resized() override;
+    void HandleMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
 private:
-    bool FViewImages = false;
+    void LoadDocument(const std::string& name, std::uint8_t kind);
+    void LoadAndRecord(const std::string& name, std::uint8_t kind);
+    void ParseDocument(const std::string& file, std::uint8_t kind);
+    void FinishLoading();
+    void SetProcessing(bool value);
+    void HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content);
+    void RelaySubmit(const std::string& action, const std::string& target, const std::string& encType,
+                     const std::string& method, const TStringList& results);
+    void ScrollControlIntoView(TFormControlObj& control);
+    void ApplyDocumentBackground();
+    void AutoScrollLoop();
+    int SurfaceHeight() const { return PaintPanel.Height(); }
+    int FlowY(int y) const;
+    void ScrollVertically(int newPos, bool moveContents);
+    void RelayoutKeeping(const std::function<void()>& change);
+    void RefreshFontsAndRelayout();
+    TColor BorderColor() const;
+    void PaintBorder();
+    TColor DrawnBorderColor = clNone;
+
     TColor FDefBackground = clBtnFace;
     THTMLBorderStyle FBorderStyle = THTMLBorderStyle::htFocused;
     int FHistoryMaxCount = 0;
-    std::string FDefFontName = "Times New Roman";
-    std::string FDefPreFontName = "Courier New";
+    std::string FDefFontName;
+    std::string FDefPreFontName;
     int FDefFontSize = 12;
     TColor FDefFontColor = clBtnText;
     TColor FDefHotSpotColor = clBlue;
@@ -90,5 +292,10 @@ private:
     int FMarginWidth = 10;
     std::string FServerRoot;
     bool FProcessing = false;
-    std::string FCurrentFile;
+    TFormSubmitEvent FOnFormSubmit;
+    std::string PendingAction, PendingTarget, PendingEncType, PendingMethod;
+    std::unique_ptr<TStringList> PendingResults;
 };
+
+// The millisecond time of the last automatic scroll step, shared by every viewer.
+extern std::uint32_t LastAutoScrollTick;

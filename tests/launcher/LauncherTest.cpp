@@ -149,7 +149,7 @@ TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
         EXPECT_EQ(Application().ActiveForm(), Form2);
         EXPECT_EQ(plat::WidgetOf(*Form2)->geometry(), plat::WidgetOf(*Form1)->geometry());
         EXPECT_TRUE(ShowsFile(Form2->Image2, c.title)) << c.title;
-        EXPECT_EQ(Form2->htmlVesk1.CurrentFile(), c.page);
+        EXPECT_EQ(Form2->htmlVesk1.CurrentFile, c.page);
         // The clicked button is still marked lit while the section is shown.
         EXPECT_EQ(LitCount(), 1);
 
@@ -172,7 +172,7 @@ TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
     MoveOver(Form2->Image4);
     EXPECT_FALSE(Form2->Buttons[0].Lit);
     EXPECT_TRUE(Form2->Buttons[1].Lit);
-    MoveOver(Form2->htmlVesk1, 100, 100);
+    MoveOver(Form2->htmlVesk1.PaintPanel, 100, 100);   // the page's surface
     EXPECT_FALSE(Form2->Buttons[1].Lit);
     EXPECT_TRUE(ShowsListPicture(Form2->Image4, Form2->ImageList2, 1));
     EXPECT_EQ(Form2->htmlVesk1.BoundsRect(), Rect(10, 81, 790, 550));
@@ -202,7 +202,7 @@ TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\qox.dat"});
     EXPECT_TRUE(Form2->Showing());
     EXPECT_TRUE(Form2->Image2.Picture().Empty());
-    EXPECT_EQ(Form2->htmlVesk1.CurrentFile(), "");
+    EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
 }

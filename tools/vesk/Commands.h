@@ -18,6 +18,9 @@ int DumpCommand(TCommandArgs args);
 // vesk time PAGE [-w WIDTH] [-n N]: load, layout and re-layout times.
 int TimeCommand(TCommandArgs args);
 
+// vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
+int RenderCommand(TCommandArgs args);
+
 // The viewer's defaults: margins, and the allowance for its frame (framed
 // border) and vertical scroll bar (shown by default). A control WIDTH wide
 // lays its document out at WIDTH - 16 - 3 - 2 x 10.

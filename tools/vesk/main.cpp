@@ -20,6 +20,8 @@ constexpr TSubcommand Subcommands[] = {
     {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
     {"dump", "dump PAGE [-w W]   the built and laid-out document in a viewer W wide (780)", DumpCommand},
     {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), re-layout at 600 and back", TimeCommand},
+    {"render", "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png  the page as the viewer paints it",
+     RenderCommand},
 };
 
 int Usage()

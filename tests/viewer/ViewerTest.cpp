@@ -1,0 +1,235 @@
+// The viewer control on the offscreen platform: loading, positions, links,
+// history, properties, scroll bars and keys, driven as a person would.
+#include "viewer/HTMLVesk.h"
+
+#include "platform/Files.h"
+#include "platform/Widget.h"
+
+#include "TestSupport.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page of n paragraphs, each with an anchor "pK" before it.
+std::string LongPage(int paragraphs)
+{
+    std::string page = "<HTML><HEAD><TITLE>Long</TITLE></HEAD><BODY>";
+    for (int i = 0; i < paragraphs; ++i)
+        page += "<A NAME=\"p" + std::to_string(i) + "\"></A><P>Paragraph " + std::to_string(i) +
+                " of the long page, with enough words to fill a line or two of the viewer.\r\n";
+    return page + "</BODY></HTML>";
+}
+
+class Viewer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Disc = TestFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        WriteFile(Disc / "Pages" / "long.htm", LongPage(200));
+        WriteFile(Disc / "Pages" / "short.htm",
+                  "<TITLE>Short</TITLE><H1>Short page</H1><P>One paragraph with a <A HREF=\"long.htm#p100\">link</A>.");
+        WriteFile(Disc / "Pages" / "other.htm", "<TITLE>Other</TITLE><P>Another page.");
+        SetDiscRoot(Disc.string());
+        Form = Application().CreateForm<TForm>();
+        Form->SetClientSize(800, 600);
+        View = std::make_unique<ThtmlVesk>(Form);
+        View->SetBounds(10, 81, 780, 469);
+        View->SetBorderStyle(THTMLBorderStyle::htSingle);
+        Form->Show();
+    }
+    void TearDown() override
+    {
+        View.reset();
+        Application().DestroyForms();
+        TakeMessages();
+    }
+    void Key(int qtKey)
+    {
+        QTest::keyClick(plat::WidgetOf(*View), Qt::Key(qtKey));
+    }
+
+    fs::path Disc;
+    TForm* Form = nullptr;
+    std::unique_ptr<ThtmlVesk> View;
+};
+
+} // namespace
+
+TEST_F(Viewer, LoadsWithAndWithoutAnchors)
+{
+    View->LoadFromFile("\\Pages\\long.htm");
+    EXPECT_EQ(View->Title, "Long");
+    EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
+    EXPECT_EQ(View->GetScrollPos(), 0);
+    EXPECT_GT(View->DocHeight, 5000);
+
+    View->LoadFromFile("\\Pages\\short.htm");
+    View->LoadFromFile("\\Pages\\long.htm#P100");   // names compare in capitals
+    int top = View->GetScrollPos();
+    EXPECT_GT(top, 1000);
+    int index = 0;
+    ASSERT_TRUE(View->AnchorList.Find("P100", index));
+    EXPECT_EQ(top, View->AnchorList.Objects(index)->TopY);
+
+    View->LoadFromFile("\\Pages\\short.htm#nowhere");   // an unknown anchor: the top of the new file
+    EXPECT_EQ(View->GetScrollPos(), 0);
+}
+
+TEST_F(Viewer, ReloadingTheSameFileKeepsThePosition)
+{
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->ScrollTo(3000);
+    EXPECT_EQ(View->GetScrollPos(), 3000);
+    View->LoadFromFile("\\Pages\\long.htm");
+    EXPECT_EQ(View->GetScrollPos(), 3000);
+    View->LoadFromFile("\\Pages\\other.htm");
+    EXPECT_EQ(View->GetScrollPos(), 0);
+}
+
+TEST_F(Viewer, AMissingFileLeavesTheDocumentAsItWas)
+{
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->ScrollTo(2000);
+    try {
+        View->LoadFromFile("\\Pages\\missing.htm");
+        FAIL() << "loaded a missing file";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message, "Can't locate file: \\Pages\\missing.htm");
+    }
+    EXPECT_EQ(View->Title, "Long");
+    EXPECT_EQ(View->GetScrollPos(), 2000);
+    EXPECT_FALSE(View->Processing());
+    EXPECT_GT(View->DocumentRoot->Count(), 100);
+}
+
+TEST_F(Viewer, FollowingLinks)
+{
+    View->LoadFromFile("\\Pages\\short.htm");
+    std::vector<std::string> clicked;
+    View->OnHotSpotClick = [&](TObject*, const std::string& src, bool&) { clicked.push_back(src); };
+
+    View->CurrentUrl = "long.htm#p100";   // another page, at an anchor
+    View->FollowLink();
+    EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
+    EXPECT_GT(View->GetScrollPos(), 1000);
+
+    View->CurrentUrl = "#p0";             // an anchor of the same page
+    View->FollowLink();
+    EXPECT_LT(View->GetScrollPos(), 100);
+
+    View->CurrentUrl = "missing.htm";     // a missing page: an error, the document unchanged
+    EXPECT_THROW(View->FollowLink(), EInOutError);
+    EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
+
+    View->CurrentUrl = "mailto:someone@example.org";   // nothing the viewer shows
+    View->FollowLink();
+    EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
+    EXPECT_EQ(clicked.size(), 4u);
+
+    View->OnHotSpotClick = [](TObject*, const std::string&, bool& handled) { handled = true; };
+    View->CurrentUrl = "other.htm";
+    View->FollowLink();
+    EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");   // the handler took it
+}
+
+TEST_F(Viewer, HistoryKeepsAtMostHistoryMaxCountEntries)
+{
+    int changes = 0;
+    View->OnHistoryChange = [&](TObject*) { ++changes; };
+    View->LoadFromFile("\\Pages\\short.htm");
+    EXPECT_EQ(View->HistoryFiles.Count(), 0);   // HistoryMaxCount 0 records nothing
+
+    View->SetHistoryMaxCount(3);
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->LoadFromFile("\\Pages\\other.htm");
+    View->LoadFromFile("\\Pages\\short.htm");
+    View->LoadFromFile("\\Pages\\long.htm");
+    ASSERT_EQ(View->HistoryFiles.Count(), 3);
+    EXPECT_EQ(View->HistoryFiles[0], "D:\\Pages\\long.htm");
+    EXPECT_EQ(View->HistoryFiles[1], "D:\\Pages\\short.htm");
+    EXPECT_EQ(View->HistoryTitles[0], "Long");
+    int before = changes;
+    View->SetHistoryMaxCount(2);   // lowering empties the history
+    EXPECT_EQ(View->HistoryFiles.Count(), 0);
+    EXPECT_EQ(changes, before + 1);
+}
+
+TEST_F(Viewer, PropertyClamps)
+{
+    View->SetDefFontSize(3);
+    EXPECT_EQ(View->DefFontSize(), 6);
+    View->SetImageCacheCount(50);
+    EXPECT_EQ(View->ImageCacheCount(), 20);
+    View->SetMarginWidth(51);
+    EXPECT_EQ(View->MarginWidth(), 10);
+    View->SetMarginHeight(-1);
+    EXPECT_EQ(View->MarginHeight(), 5);
+    View->SetServerRoot("  D:\\root\\ ");
+    EXPECT_EQ(View->ServerRoot(), "D:\\root");
+}
+
+TEST_F(Viewer, MetaRefreshIsReportedAfterTheLoad)
+{
+    WriteFile(Disc / "Pages" / "refresh.htm", "<META HTTP-EQUIV=\"Refresh\" CONTENT=\"5; url=Other.htm\"><P>Wait");
+    WriteFile(Disc / "Pages" / "norefresh.htm", "<META HTTP-EQUIV=\"refresh\" CONTENT=\"5\"><P>Wait");
+    std::vector<std::pair<int, std::string>> refreshes;
+    View->LoadFromFile("\\Pages\\refresh.htm");   // no handler: nothing recorded
+    EXPECT_EQ(View->RefreshDelay, 0);
+    View->OnMetaRefresh = [&](TObject*, int delay, const std::string& url) { refreshes.emplace_back(delay, url); };
+    View->LoadFromFile("\\Pages\\refresh.htm");
+    View->LoadFromFile("\\Pages\\norefresh.htm");
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_EQ(refreshes[0], std::make_pair(5, std::string("Other.htm")));
+}
+
+TEST_F(Viewer, KeysScrollByLinesAndPages)
+{
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->SetFocus();
+    Key(Qt::Key_Down);
+    EXPECT_EQ(View->GetScrollPos(), 16);
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(View->GetScrollPos(), 16 + View->PaintPanel.Height() - 16);
+    Key(Qt::Key_End);
+    EXPECT_EQ(View->GetScrollPos(), View->DocHeight - View->PaintPanel.Height());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(View->GetScrollPos(), 0);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(View->GetScrollPos(), 0);
+}
+
+TEST_F(Viewer, TallDocumentsScrollToTheirEndByTheThumb)
+{
+    WriteFile(Disc / "Pages" / "tall.htm", LongPage(1500));
+    View->LoadFromFile("\\Pages\\tall.htm");
+    ASSERT_GT(View->DocHeight, 40000);
+    View->HandleVScroll(SB_THUMBTRACK, View->DocHeight);
+    EXPECT_EQ(View->GetScrollPos(), View->DocHeight - View->PaintPanel.Height());
+    EXPECT_EQ(View->DocumentRoot->ScrollY, View->GetScrollPos());
+}
+
+TEST_F(Viewer, ScrollBarsFollowTheDocumentsSize)
+{
+    View->SetBounds(0, 0, 300, 200);
+    struct Case { int docHeight, maxDocWidth; bool vertical, horizontal; };
+    const int h = 200, w = 300, t = View->BarThickness, m = View->MarginWidth();
+    const Case cases[] = {
+        {h - 2, 0, true, false},              // exactly as tall as the control less 2
+        {h - 3, 0, false, false},             // one pixel shorter
+        {h - 2 - t, w - t - 2 * m + 1, true, true},   // wider than the control less the bar, with the bar needed
+        {h - 3 - t, w - t - 2 * m + 1, false, false}, // no vertical bar: no horizontal bar either
+        {h - 3 - t, w - 2 * m + 1, false, true},
+    };
+    for (const Case& c : cases) {
+        View->DocHeight = c.docHeight;
+        View->MaxDocWidth = c.maxDocWidth;
+        View->ArrangeScrollBars();
+        EXPECT_EQ(View->VScrollBar.Visible(), c.vertical) << c.docHeight << " " << c.maxDocWidth;
+        EXPECT_EQ(View->HScrollBar.Visible(), c.horizontal) << c.docHeight << " " << c.maxDocWidth;
+    }
+}

@@ -1,0 +1,109 @@
+// vesk render: a page as the viewer control paints it, written as a PNG.
+#include "Commands.h"
+
+#include "viewer/HTMLVesk.h"
+
+#include "platform/Files.h"
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct TRenderOptions {
+    std::string Page;
+    std::string Output;
+    int Width = 780;    // the section window's viewer
+    int Height = 469;
+    int Scroll = 0;
+    int SelStart = -1;
+    int SelEnd = -1;
+};
+
+int RenderUsage()
+{
+    std::fprintf(stderr, "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png\n");
+    return 2;
+}
+
+bool ReadNumber(const std::string& text, int& value)
+{
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+bool ParseOptions(TCommandArgs args, TRenderOptions& o)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool hasValue = i + 1 < args.size();
+        if ((a == "-w" || a == "-h" || a == "--scroll") && hasValue) {
+            int& target = a == "-w" ? o.Width : a == "-h" ? o.Height : o.Scroll;
+            if (!ReadNumber(args[++i], target)) return false;
+        } else if (a == "--select" && hasValue) {
+            const std::string& range = args[++i];
+            std::size_t colon = range.find(':');
+            if (colon == std::string::npos || !ReadNumber(range.substr(0, colon), o.SelStart) ||
+                !ReadNumber(range.substr(colon + 1), o.SelEnd))
+                return false;
+        } else if (a == "-o" && hasValue) {
+            o.Output = args[++i];
+        } else if (o.Page.empty() && !a.empty() && a[0] != '-') {
+            o.Page = a;
+        } else {
+            return false;
+        }
+    }
+    return !o.Page.empty() && !o.Output.empty() && o.Width > 0 && o.Height > 0 && o.Width <= 8000 && o.Height <= 8000;
+}
+
+} // namespace
+
+int RenderCommand(TCommandArgs args)
+{
+    TRenderOptions options;
+    if (!ParseOptions(args, options)) return RenderUsage();
+    std::optional<std::string> page = ResolvePage(options.Page);
+    if (!page) {
+        std::fprintf(stderr, "vesk render: no such file: %s\n", options.Page.c_str());
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int argc = 1;
+    static char name[] = "vesk";
+    static char* argv[] = {name, nullptr};
+    Application().Initialize(argc, argv);
+    int status = 0;
+    Application().OnException = [&](const std::string& message) {
+        std::fprintf(stderr, "vesk render: %s\n", message.c_str());
+        status = 1;
+    };
+    {
+        TForm form;
+        form.SetClientSize(options.Width, options.Height);
+        ThtmlVesk viewer(&form);
+        viewer.SetBounds(0, 0, options.Width, options.Height);
+        viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
+        viewer.SetViewImages(true);
+        viewer.SetDefFontName("MS Sans Serif");
+        Dispatch([&] {
+            viewer.LoadFromFile(*page);
+            viewer.ScrollTo(options.Scroll);
+            if (options.SelStart >= 0) {
+                viewer.DocumentRoot->SelStart = options.SelStart;
+                viewer.DocumentRoot->SelEnd = options.SelEnd;
+            }
+            TBitmap shot;
+            CaptureControl(viewer, shot);
+            shot.SavePng(options.Output);
+        });
+    }
+    Application().OnException = nullptr;
+    return status;
+}

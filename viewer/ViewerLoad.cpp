@@ -1,0 +1,326 @@
+// Loading documents, positions and anchors, following links, the history.
+#include "HTMLVesk.h"
+
+#include "parser/VeskPars.h"
+
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace {
+
+// The anchor part of a name after its first "#" (at most 255 characters),
+// and the file name before it.
+void SplitAnchor(const std::string& name, std::string& file, std::string& anchor)
+{
+    std::size_t hash = name.find('#');
+    if (hash == std::string::npos) {
+        file = name;
+        anchor.clear();
+        return;
+    }
+    file = name.substr(0, hash);
+    anchor = name.substr(hash + 1, 255);
+}
+
+// The extension from the last "." after the last separator, in capitals and
+// cut to five characters (so ".HTMLX" counts as ".HTML").
+std::string LinkExtension(const std::string& name)
+{
+    return UpperCase(ExtractFileExt(name).substr(0, 5));
+}
+
+} // namespace
+
+void ThtmlVesk::LoadFromFile(const std::string& name) { LoadAndRecord(name, 0); }
+void ThtmlVesk::LoadImageFile(const std::string& name) { LoadAndRecord(name, 2); }
+void ThtmlVesk::LoadTextFile(const std::string& name) { LoadAndRecord(name, 1); }
+
+void ThtmlVesk::LoadAndRecord(const std::string& name, std::uint8_t kind)
+{
+    if (FProcessing || name.empty()) return;
+    std::string oldFile = CurrentFile, oldTitle = Title;
+    int oldPos = GetPosition();
+    std::uint8_t oldKind = FileKind;
+    LoadDocument(name, kind);
+    if (CurrentFile != oldFile || FileKind != oldKind) BumpHistory(oldFile, oldTitle, oldKind, oldPos);
+}
+
+void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
+{
+    TCursor savedCursor = Screen().Cursor();
+    Screen().SetCursor(crHourGlass);
+    std::string file, anchor;
+    SplitAnchor(name, file, anchor);
+    RefreshDelay = 0;
+    SetProcessing(true);
+    bool failed = false;
+    try {
+        if (!FileExists(file)) throw EInOutError("Can't locate file: " + file);
+        DocumentRoot->Clear();
+        DocumentRoot->SetDefaults(FDefFontName, FDefPreFontName, FDefBackground, FDefHotSpotColor, FDefFontColor,
+                                  FDefFontSize);
+        AnchorList.Clear();
+        CaretIndex = 0;
+        SelAnchor = -1;
+        std::exception_ptr parseError;
+        try {
+            ParseDocument(file, kind);
+        } catch (...) {
+            parseError = std::current_exception();
+        }
+        // The document is finished whether or not the parse raised.
+        std::string oldFile = CurrentFile;
+        CurrentFile = ExpandFileName(file);
+        FileKind = kind;
+        FinishLoading();
+        if (!anchor.empty()) {
+            PositionTo(anchor);
+        } else if (CurrentFile != oldFile) {
+            ScrollTo(0);
+            HScrollBar.SetPosition(0);
+        }
+        PaintPanel.Invalidate();
+        if (parseError) std::rethrow_exception(parseError);
+    } catch (...) {
+        failed = true;
+        Screen().SetCursor(savedCursor);
+        SetProcessing(false);
+        throw;
+    }
+    Screen().SetCursor(savedCursor);
+    SetProcessing(false);
+    if (!failed && RefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(this, RefreshDelay, RefreshUrl);
+}
+
+void ThtmlVesk::ParseDocument(const std::string& file, std::uint8_t kind)
+{
+    TBuildEvents events;
+    events.Sender = this;
+    if (OnInclude)
+        events.OnInclude = [this](const std::string& command, std::unique_ptr<TStringList> params,
+                                  std::string& buffer) { OnInclude(this, command, *params, buffer); };
+    switch (kind) {
+    case 0:
+        if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+        events.OnSoundRequest = OnSoundRequest;
+        events.OnMeta = [this](TObject*, const std::string& httpEq, const std::string& name,
+                               const std::string& content) { HandleMeta(httpEq, name, content); };
+        BuildFromFile(*DocumentRoot, AnchorList, file, events);
+        break;
+    case 1:
+        BuildFromTextFile(*DocumentRoot, AnchorList, file, this);
+        break;
+    default: {
+        std::string source = ("<img src=\"" + file + "\">").substr(0, 255);
+        BuildFromBuffer(*DocumentRoot, AnchorList, source, events);
+        break;
+    }
+    }
+}
+
+void ThtmlVesk::FinishLoading()
+{
+    Title = ParsedTitle();
+    Base = ParsedBase().empty() ? DefaultBase : ParsedBase();
+    BaseTarget = ParsedBaseTarget();
+    Busy = true;
+    try {
+        DoLayout();
+    } catch (...) {
+        Busy = false;
+        throw;
+    }
+    Busy = false;
+}
+
+void ThtmlVesk::DoLayout()
+{
+    MaxDocWidth = 0;
+    int curs = 0;
+    Busy = true;
+    try {
+        int frame = FBorderStyle == THTMLBorderStyle::htNone ? 1 : 3;
+        bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
+        int width = Width() - frame - 2 * FMarginWidth - (vertical ? BarThickness : 0);
+        int height = DocumentRoot->LayoutCell(PaintPanel.Canvas(), FMarginHeight, width, MaxDocWidth, curs);
+        DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
+        ArrangeScrollBars();
+    } catch (...) {
+        Busy = false;
+        throw;
+    }
+    Busy = false;
+}
+
+void ThtmlVesk::RelayoutKeepPosition()
+{
+    if (FProcessing) return;
+    SetProcessing(true);
+    try {
+        int position = GetPosition();
+        DoLayout();
+        SetPosition(position);
+    } catch (...) {
+        SetProcessing(false);
+        throw;
+    }
+    SetProcessing(false);
+}
+
+int ThtmlVesk::GetPosition()
+{
+    int y = GetScrollPos();
+    int top = 0, index = 0;
+    if (!DocumentRoot->FindSectionAtY(y, top, index)) return 0;
+    return index * 65536 + ((y - top) & 65535);
+}
+
+void ThtmlVesk::SetPosition(int position)
+{
+    if (position < 0) return;
+    int index = int(unsigned(position) >> 16 & 0xFFFF);
+    if (index < DocumentRoot->Count()) ScrollTo(DocumentRoot->GetSectionTop(index) + (position & 65535));
+}
+
+void ThtmlVesk::ScrollTo(int y)
+{
+    y = std::max(0, std::min(y, DocHeight - SurfaceHeight()));
+    VScrollBar.SetPosition(y);
+    DocumentRoot->SetScrollY(y);
+    PaintPanel.Invalidate();
+}
+
+void ThtmlVesk::SetScrollPos(int y)
+{
+    y = std::min(std::max(y, 0), DocHeight - SurfaceHeight());
+    if (y != GetScrollPos()) ScrollTo(y);
+}
+
+bool ThtmlVesk::PositionTo(const std::string& anchor)
+{
+    if (anchor.empty()) return false;
+    std::string name = UpperCase(anchor[0] == '#' ? anchor.substr(1) : anchor);
+    int index = 0;
+    if (!AnchorList.Find(name, index)) return false;
+    ScrollTo(AnchorList.Objects(index)->TopY);
+    HScrollBar.SetPosition(0);
+    return true;
+}
+
+bool ThtmlVesk::FireHotSpotClick()
+{
+    bool handled = false;
+    if (OnHotSpotClick) OnHotSpotClick(this, CurrentUrl, handled);
+    return handled;
+}
+
+void ThtmlVesk::FollowLink()
+{
+    if (FireHotSpotClick()) return;
+    int oldPos = GetPosition();
+    std::string link = CurrentUrl;
+    if (!link.empty() && link[0] == '#') {
+        if (PositionTo(link)) BumpHistory(CurrentFile, Title, FileKind, oldPos);
+        return;
+    }
+    std::string anchor;
+    std::size_t hash = link.find('#');
+    if (hash != std::string::npos) {
+        anchor = link.substr(hash, 255);
+        link.erase(hash);
+    }
+    link = ExpandLinkName(link);
+    std::string ext = LinkExtension(link);
+    if (ext == ".HTM" || ext == ".HTML") {
+        if (link != CurrentFile) {
+            LoadFromFile(link + anchor);
+        } else if (PositionTo(anchor)) {
+            BumpHistory(CurrentFile, Title, 0, oldPos);
+        }
+    } else if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
+        LoadImageFile(link);
+    }
+}
+
+std::string ThtmlVesk::ExpandLinkName(const std::string& link)
+{
+    std::string name = ExpandServerPath(TrimText(link), FServerRoot);
+    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
+    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
+    if (absolute || SameText(Base, "DosPath")) return name;
+    if (!Base.empty()) return ExpandFileName(UrlToDosPath(Base) + name);
+    return ExpandFileName(ExtractFilePath(CurrentFile) + name);
+}
+
+void ThtmlVesk::BumpHistory(const std::string& oldFile, const std::string& oldTitle, std::uint8_t oldKind,
+                            int oldPos)
+{
+    if (FHistoryMaxCount <= 0 || CurrentFile.empty()) return;
+    if (oldFile == CurrentFile && oldKind == FileKind && oldPos == GetPosition()) return;
+    if (HistoryFiles.Count() > 0 && !oldFile.empty()) {
+        HistoryFiles.Put(HistoryIndex, oldFile);
+        HistoryTitles.Put(HistoryIndex, oldTitle);
+        HistoryPositions[HistoryIndex] = PositionObj{oldPos, oldKind};
+        for (int i = 0; i < HistoryIndex; ++i) {
+            HistoryFiles.Delete(0);
+            HistoryTitles.Delete(0);
+            HistoryPositions.Delete(0);
+        }
+    }
+    HistoryIndex = 0;
+    HistoryFiles.Insert(0, CurrentFile);
+    HistoryTitles.Insert(0, Title);
+    HistoryPositions.Insert(0, std::make_unique<PositionObj>(PositionObj{GetPosition(), FileKind}));
+    if (HistoryFiles.Count() > FHistoryMaxCount) {
+        HistoryFiles.Delete(FHistoryMaxCount);
+        HistoryTitles.Delete(FHistoryMaxCount);
+        HistoryPositions.Delete(FHistoryMaxCount);
+    }
+    if (OnHistoryChange) OnHistoryChange(this);
+}
+
+void ThtmlVesk::ClearHistory()
+{
+    bool had = HistoryFiles.Count() > 0;
+    HistoryFiles.Clear();
+    HistoryTitles.Clear();
+    HistoryPositions.Clear();
+    HistoryIndex = 0;
+    if (had && OnHistoryChange) OnHistoryChange(this);
+}
+
+void ThtmlVesk::HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content)
+{
+    if (OnMeta) OnMeta(this, httpEq, name, content);
+    if (!OnMetaRefresh || !SameText(httpEq, "refresh")) return;
+    std::size_t semicolon = content.find(';');
+    int delay = -1;
+    if (semicolon == std::string::npos || !TryStrToInt(content.substr(0, semicolon), delay)) delay = -1;
+    std::size_t url = LowerCase(content).find("url=");
+    if (delay > 0 && url != std::string::npos) {
+        RefreshUrl = content.substr(url + 4);
+        RefreshDelay = delay;
+    }
+}
+
+void ThtmlVesk::Clear()
+{
+    if (FProcessing) return;
+    DocumentRoot->Clear();
+    DocumentRoot->SetDefaults(FDefFontName, FDefPreFontName, FDefBackground, FDefHotSpotColor, FDefFontColor,
+                              FDefFontSize);
+    AnchorList.Clear();
+    Base.clear();
+    DefaultBase.clear();
+    BaseTarget.clear();
+    Title.clear();
+    VScrollBar.SetMax(0);
+    VScrollBar.SetVisible(false);
+    VScrollBar.SetHeight(SurfaceHeight());
+    HScrollBar.SetVisible(false);
+    CaretIndex = 0;
+    SelAnchor = -1;
+    if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
+    PaintPanel.Invalidate();
+}
