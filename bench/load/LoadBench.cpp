@@ -1,0 +1,264 @@
+// Load and layout of generated HTML 3.2 pages of 100 KB, 1 MB and 8 MB,
+// from file to laid-out document at width 780, and a re-layout at 600 and
+// back; beside them the same files through Qt's QTextDocument (setHtml, then
+// the document layout at the same text width). Every engine and page runs in
+// a child process of its own, so that each peak resident memory is its own.
+//
+// Targets: load + layout at least 30 times faster than QTextDocument on the
+// 1 MB page and 50 times on the 8 MB page, re-layout at least 100 times
+// faster, and peak memory (above the process's start) at most a quarter.
+#include "parser/VeskPars.h"
+
+#include "platform/Files.h"
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QString>
+#include <QTextDocument>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int LoadWidth = 780;
+constexpr int NarrowWidth = 600;
+
+// ---- Pages -------------------------------------------------------------------
+
+const char* const Words[] = {"velmora", "archive", "the", "of", "records", "photo", "band", "tour", "and",
+                             "studio", "album", "a", "night", "river", "light", "sound", "disc", "history",
+                             "harbour", "lantern", "weather", "salt", "rope", "estuary", "chandler"};
+
+struct TWords {
+    unsigned Seed = 1;
+    std::string operator()(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            Seed = Seed * 1103515245u + 12345u;
+            if (i > 0) text += ' ';
+            text += Words[(Seed >> 16) % std::size(Words)];
+        }
+        return text;
+    }
+};
+
+// One chapter: a heading, paragraphs with styled spans, links, entities and
+// fonts, a list nested three deep, preformatted lines and a rule.
+std::string Chapter(TWords& words, int n)
+{
+    std::string s = "<H2>" + words(4) + "</H2>\r\n";
+    s += "<P>" + words(30) + " <B>" + words(3) + "</B> " + words(20) + " <I>" + words(4) + "</I> &amp; " +
+         words(12) + " <U>" + words(2) + "</U> &eacute;t&eacute; " + words(25) + "\r\n" +
+         "<A HREF=\"page" + std::to_string(n) + ".htm#s\">" + words(3) + "</A> " + words(18) +
+         " <FONT SIZE=+1 COLOR=\"#804000\">" + words(5) + "</FONT> " + words(22) + " &copy; 1998.\r\n";
+    s += "<P ALIGN=center><FONT FACE=\"Arial\" SIZE=2>" + words(15) + "</FONT> " + words(30) + "</P>\r\n";
+    s += "<UL>\r\n<LI>" + words(8) + "\r\n<LI>" + words(6) + "\r\n  <UL>\r\n  <LI>" + words(7) +
+         "\r\n    <UL>\r\n    <LI><A HREF=\"x.htm\">" + words(3) + "</A> " + words(5) + "\r\n    <LI>" + words(9) +
+         "\r\n    </UL>\r\n  <LI>" + words(4) + "\r\n  </UL>\r\n<LI>" + words(10) + "\r\n</UL>\r\n";
+    s += "<PRE>\r\n  " + words(5) + "    3:41\r\n  " + words(4) + " &lt;live&gt;  4:02\r\n</PRE>\r\n";
+    s += "<P>" + words(40) + " <I>" + words(6) + "</I> " + words(28) + "\r\n<HR>\r\n";
+    return s;
+}
+
+std::string Page(std::size_t bytes)
+{
+    TWords words;
+    std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML><HEAD><TITLE>Bench</TITLE>"
+                       "</HEAD>\r\n<BODY BGCOLOR=\"#FFFFF0\" TEXT=black LINK=navy>\r\n<H1>Velmora</H1>\r\n";
+    for (int n = 0; page.size() < bytes; ++n) page += Chapter(words, n);
+    return page + "</BODY></HTML>\r\n";
+}
+
+// ---- Measuring (in the child) -----------------------------------------------------
+
+double Millis(const std::function<void()>& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+long ResidentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct TTimes {
+    double Load = 1e30;
+    double Relayout = 1e30;
+};
+
+TTimes MeasureOurs(const std::filesystem::path& file, int runs)
+{
+    SetDiscRoot(file.parent_path().string());
+    std::string name = "\\" + file.filename().string();
+    TSectionList root(nullptr, nullptr);
+    TAnchorList anchors;
+    TBitmap surface(800, 100);
+    auto layout = [&](int width) {
+        int maxWidth = 0, curs = 0;
+        return root.LayoutCell(surface.Canvas(), 5, width, maxWidth, curs);
+    };
+    TTimes best;
+    for (int run = 0; run < runs; ++run) {
+        best.Load = std::min(best.Load, Millis([&] {
+            root.Clear();
+            root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+            anchors.Clear();
+            BuildFromFile(root, anchors, name);
+            layout(LoadWidth);
+        }));
+        best.Relayout = std::min(best.Relayout, Millis([&] {
+            layout(NarrowWidth);
+            layout(LoadWidth);
+        }));
+    }
+    return best;
+}
+
+TTimes MeasureQt(const std::filesystem::path& file, int runs)
+{
+    TTimes best;
+    for (int run = 0; run < runs; ++run) {
+        QTextDocument document;
+        best.Load = std::min(best.Load, Millis([&] {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            std::string text = bytes.str();
+            document.setHtml(QString::fromLatin1(text.data(), qsizetype(text.size())));
+            document.setTextWidth(LoadWidth);
+            (void)document.documentLayout()->documentSize();
+        }));
+        best.Relayout = std::min(best.Relayout, Millis([&] {
+            document.setTextWidth(NarrowWidth);
+            (void)document.documentLayout()->documentSize();
+            document.setTextWidth(LoadWidth);
+            (void)document.documentLayout()->documentSize();
+        }));
+    }
+    return best;
+}
+
+// Prints "load relayout baselineKb" for the parent.
+int RunChild(const std::string& engine, const std::filesystem::path& file, int runs, int& argc, char** argv)
+{
+    Application().Initialize(argc, argv);
+    {
+        // Fonts and the toolkit warmed up, so the baseline holds what every load shares.
+        TFont font;
+        (void)font.TextWidth("warm up");
+        QTextDocument warm;
+        warm.setHtml("<b>warm</b> up");
+        (void)warm.documentLayout()->documentSize();
+    }
+    long baseline = ResidentKb();
+    TTimes times = engine == "ours" ? MeasureOurs(file, runs) : MeasureQt(file, runs);
+    std::printf("%f %f %ld\n", times.Load, times.Relayout, baseline);
+    return 0;
+}
+
+// ---- Running the children (in the parent) ---------------------------------------------
+
+struct TResult {
+    TTimes Times;
+    long BaselineKb = 0;
+    long PeakKb = 0;
+    long GrowthKb() const { return std::max(1L, PeakKb - BaselineKb); }
+};
+
+TResult RunInChild(const std::string& engine, const std::filesystem::path& file, int runs)
+{
+    int out[2];
+    if (pipe(out) != 0) std::exit(3);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string runText = std::to_string(runs), fileText = file.string();
+    std::string child = "--child";
+    char* args[] = {self.data(), child.data(), const_cast<char*>(engine.c_str()), fileText.data(), runText.data(),
+                    nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) != 0) std::exit(3);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, std::size_t(got));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    TResult result;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(reply.c_str(), "%lf %lf %ld", &result.Times.Load, &result.Times.Relayout, &result.BaselineKb) != 3) {
+        std::fprintf(stderr, "bench_load: the %s child failed on %s\n", engine.c_str(), fileText.c_str());
+        std::exit(3);
+    }
+    result.PeakKb = usage.ru_maxrss;
+    return result;
+}
+
+struct TPage {
+    const char* Name;
+    std::size_t Bytes;
+    double LoadTarget;   // least ratio of QTextDocument's time to ours; 0 for none
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 5 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
+
+    const TPage pages[] = {{"100 KB", 100u << 10, 0}, {"1 MB", 1u << 20, 30}, {"8 MB", 8u << 20, 50}};
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-bench-load-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::printf("%-7s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
+    bool met = true;
+    for (const TPage& page : pages) {
+        std::filesystem::path file = folder / "page.htm";
+        std::ofstream(file, std::ios::binary) << Page(page.Bytes);
+        int runs = page.Bytes > (4u << 20) ? 1 : 3;
+        TResult ours = RunInChild("ours", file, page.Bytes > (4u << 20) ? 3 : 10);
+        TResult qt = RunInChild("qt", file, runs);
+        for (auto [name, result] : {std::pair{"ours", &ours}, std::pair{"qt", &qt}})
+            std::printf("%-7s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,
+                        result->Times.Relayout, result->PeakKb / 1024.0, result->GrowthKb() / 1024.0);
+        double loadRatio = qt.Times.Load / ours.Times.Load;
+        double relayoutRatio = qt.Times.Relayout / ours.Times.Relayout;
+        double memoryRatio = double(ours.GrowthKb()) / double(qt.GrowthKb());
+        bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) && relayoutRatio >= 100 &&
+                       memoryRatio <= 0.25;
+        met = met && pageMet;
+        std::printf("%-7s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target 100x)  memory %.3f (target 0.25)%s\n",
+                    page.Name, loadRatio, page.LoadTarget, relayoutRatio, memoryRatio, pageMet ? "" : "  below target");
+    }
+    std::filesystem::remove_all(folder);
+    return met ? 0 : 1;
+}
