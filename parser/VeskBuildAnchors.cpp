@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+// Names that come in order, as most pages give them, keep the list sorted.
 void TAnchorList::AddObject(std::string name, TSectionBase* section)
 {
+    if (Sorted && !Entries.empty() && CompareText(Entries.back().Name, name) > 0) Sorted = false;
     Entries.push_back({std::move(name), section});
-    Sorted = Entries.size() <= 1;
 }
 
 // A stable sort keeps equal names in the order they were added.
