@@ -79,6 +79,7 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
     StartY = y;
     StartIndex = curs;
     int height = LayoutSections(canvas, y, maxWidth, curs);
+    RecordBands();
     CharCount = curs - StartIndex;
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
@@ -124,9 +125,47 @@ int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, i
     // The bands made by the layout stay: floats paint where it placed them.
     IndentManager.ResetEdges(x, x + IndentManager.FlowWidth);
     IndentManager.PaintClipWidth = clipWidth;
-    for (TSectionBase& section : *this)
-        y = section.Paint(canvas, clip, IndentManager, x, y);
-    return y;
+    if (BandTops.size() != static_cast<std::size_t>(Count()) + 1) {
+        // Not laid out as it stands: every section is asked.
+        for (TSectionBase& section : *this)
+            y = section.Paint(canvas, clip, IndentManager, x, y);
+        return y;
+    }
+    // Sections that draw nothing above or below the clip are not asked, so a
+    // long page paints as fast as a short one.
+    int top = y;
+    int yOff = Owner->ScrollY;
+    for (int i = FirstSectionReaching(clip.Top + yOff - y); i < Count(); ++i) {
+        int sectionY = top + BandTops[static_cast<std::size_t>(i)];
+        if (sectionY - yOff >= clip.Bottom)
+            break;
+        (*this)[i].Paint(canvas, clip, IndentManager, x, sectionY);
+    }
+    return top + BandTops.back();
+}
+
+// Where the layout put each band, for painting only what is visible.
+void TCell::RecordBands()
+{
+    BandTops.assign(1, 0);
+    BandReach.clear();
+    BandTops.reserve(static_cast<std::size_t>(Count()) + 1);
+    BandReach.reserve(static_cast<std::size_t>(Count()));
+    int reach = 0;
+    for (const TSectionBase& section : *this) {
+        int top = BandTops.back();
+        reach = std::max(reach, top + section.PaintHeight);
+        BandReach.push_back(reach);
+        BandTops.push_back(top + section.BlockHeight);
+    }
+}
+
+// The first section that draws at or below y (relative to the flow's top):
+// every section before it ends above y.
+int TCell::FirstSectionReaching(int y) const
+{
+    auto first = std::lower_bound(BandReach.begin(), BandReach.end(), y);
+    return static_cast<int>(first - BandReach.begin());
 }
 
 bool TCell::FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,

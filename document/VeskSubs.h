@@ -271,6 +271,14 @@ public:
 
 private:
     int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
+    void RecordBands();
+    int FirstSectionReaching(int y) const;
+
+    // From the last layout, relative to the flow's top: where each section's
+    // band starts (and, last, where the flow ends), and the lowest point drawn
+    // by it or any section before it. Paint finds the visible sections in them.
+    std::vector<int> BandTops;
+    std::vector<int> BandReach;
 };
 
 // ---- Forms (their controls' kinds come with the form controls) ----------------
