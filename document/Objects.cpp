@@ -28,6 +28,20 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas&, const TFontObj& sp
     }
 }
 
+// The picture loader draws the picture; until then painting only records
+// where it would stand: its frame's top by the alignment, inside the border.
+void TImageObj::PaintImage(TCanvas&, int x, int top, int baseline, const TFontObj& span)
+{
+    int frameTop = top;
+    if (ImageAlign == 2)
+        frameTop = baseline - ObjHeight;
+    else if (ImageAlign == 1)
+        frameTop = baseline + span.Descent - span.FontHeight / 2 - ObjHeight / 2;
+    int border = HasBorder ? 1 : 0;
+    DrawX = x + border;
+    DrawY = frameTop + border;
+}
+
 TImageObj* TImageObjList::ImageAt(int index) const
 {
     for (const TImageObj& image : *this)
@@ -42,6 +56,21 @@ int TImageObjList::DistanceToImage(int index) const
         if (image.TextPos >= index)
             return image.TextPos - index;
     return NoImage;
+}
+
+TImageObj* TImageObjList::ImageHitTest(int x, int y, int& xInImage, int& yInImage) const
+{
+    for (const TImageObj& image : *this) {
+        int border = image.HasBorder ? 2 : 0;
+        int ix = x - image.DrawX;
+        int iy = y - image.DrawY;
+        if (ix >= 0 && iy >= 0 && ix < image.ObjWidth - border && iy < image.ObjHeight - border) {
+            xInImage = ix;
+            yInImage = iy;
+            return const_cast<TImageObj*>(&image);
+        }
+    }
+    return nullptr;
 }
 
 int TImageObjList::WidthAt(int index, int& align) const

@@ -77,6 +77,8 @@ class TOListItem : public TUListItem {
 public:
     TOListItem(int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle, int number);
     char NumberStyle = '1';
+    // "3.", "C.", "iii.": at most 7 characters, the period within them.
+    std::string MarkerText() const override;
 };
 
 // The form controls standing in one text section, in text order; the

@@ -138,10 +138,16 @@ public:
     int HSpace = 5;
     TFormControlObj* FormControl = nullptr;
     TCell* Cell = nullptr;
+    bool IsMap = false;         // server-side map: clicks send the point
+    bool UseMap = false;        // client-side map named by UsedMapName
+    std::string UsedMapName;
 
     bool Floating() const { return ImageAlign == 3 || ImageAlign == 4; }
     // Settles the size taken in the line for the available width.
     virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
+    // Draws the image at canvas X with top and baseline in document Y, and
+    // records where its picture went (DrawX, DrawY) for the hit tests.
+    virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);
 };
 
 // A section's images in ascending TextPos; owns them.
@@ -153,6 +159,9 @@ public:
     // ObjWidth (ObjHeight) and ImageAlign of the image at the index; -1 when none.
     int WidthAt(int index, int& align) const;
     int HeightAt(int index, int& align) const;
+    // The first image whose picture, as last painted, holds the point
+    // (document Y), with the point's offset in the picture; none when none.
+    TImageObj* ImageHitTest(int x, int y, int& xInImage, int& yInImage) const;
 };
 
 // ---- The indent manager ----------------------------------------------------
@@ -306,6 +315,17 @@ public:
     virtual void SizeControl(TCanvas& canvas);
 };
 
+// An image input: its picture is an image object; a click on it records
+// the point in the picture.
+class TImageFormControlObj : public TFormControlObj {
+public:
+    using TFormControlObj::TFormControlObj;
+    int SubmitX = -1;
+    int SubmitY = 0;
+    int ClickX = 0;
+    int ClickY = 0;
+};
+
 // A page form: it owns its controls.
 class ThtmlForm {
 public:
@@ -454,10 +474,23 @@ public:
     // Places a form control (owned by its form) at the end of the text.
     void PlaceFormControl(TFormControlObj& control);
 
+    void CopySelectedText() override;
     int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
+    bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                  TFormControlObj*& formControl) override;
+    bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage) override;
+    int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                      bool& inText) override;
+    int FindText(int startIndex, std::string_view text, bool matchCase) override;
+    bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y) override;
+    bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
     void RefreshFonts() override;
 
+    // How many of the count characters from start lie left of the width
+    // (floats take none; an object that would cross it is not counted).
+    int CharsInWidth(int width, int count, int start) const;
     // Pixel width of count characters from a position; trailing spaces left
     // out when asked (one character always stays).
     int TextWidth(int from, int count, bool excludeTrailingSpaces) const;
@@ -466,12 +499,26 @@ public:
 protected:
     // The marker's font: the first span's font as it was made.
     void MakeBulletFont();
-    // Preformatted text is laid out against 32000 pixels.
+    // Preformatted text is laid out against 32000 pixels and painted clipped
+    // to the flow's clip width.
     virtual bool NoWrap() const { return false; }
+    // The text of an ordered item's marker; list items say.
+    virtual std::string MarkerText() const { return {}; }
     void AppendRaw(std::string_view text);
 
 private:
     struct LineState;
+    struct PaintState;
+    void PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) const;
+    void PaintBullet(TCanvas& canvas, int cx, int cy) const;
+    void PaintLine(PaintState& state, LineRec& line, int y);
+    void PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, int y);
+    void PlaceControl(PaintState& state, const LineRec& line, int pos, int y);
+    int PaintText(PaintState& state, const LineRec& line, int pos, int length, int y);
+    int PieceLength(const PaintState& state, int pos, int end) const;
+    int LineAt(int y, int& lineTop, int& before) const;
+    bool ImageLink(TImageObj& image, int ix, int iy, std::unique_ptr<TUrlTarget>& urlTarget,
+                   TFormControlObj*& formControl) const;
     void LayoutLines(IndentManager& indent, int y);
     int FitChars(LineState& state, int available, int remaining);
     int FitObject(LineState& state, int q, bool& atStart);

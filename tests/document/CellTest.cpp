@@ -190,11 +190,11 @@ TEST_F(Cell, SelectionAcrossGapsCopiesALineEndForEach)
     Root.SelStart = 0;
     Root.SelEnd = 11;   // up to the end of "world": the gaps after it are not reached
     Root.CopyCellSelection();
-    EXPECT_EQ(Root.CopyBuffer.Text(), "\r\n");
+    EXPECT_EQ(Root.CopyBuffer.Text(), "hello \r\n\r\nworld\r\n");
     Root.CopyBuffer.Clear();
     Root.SelEnd = 12;
     Root.CopyCellSelection();
-    EXPECT_EQ(Root.CopyBuffer.Text(), "\r\n\r\n\r\n");
+    EXPECT_EQ(Root.CopyBuffer.Text(), "hello \r\n\r\nworld\r\n\r\n\r\na");
     Root.CopyBuffer.Clear();
     Root.SelStart = Root.SelEnd = 3;
     Root.CopyCellSelection();
