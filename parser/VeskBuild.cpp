@@ -65,13 +65,20 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
 THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
     : DocRoot(root), AnchorList(anchors), Events(events), Results(LastParseResults()), CurFlow(&root)
 {
+    InitBuilder();
+}
+
+// The base font from the root's defaults, the results emptied, and the
+// first section open.
+void THtmlBuilder::InitBuilder()
+{
     Scan.SetIncludeHandler(Events.OnInclude);
     auto base = std::make_unique<TMyFont>();
-    base->SetName(root.FontName);
-    base->SetColor(root.FontColor);
-    base->SetCharSet(root.CharSet);
-    base->SetNormalSize(root, 12);
-    Fonts.push_back(std::move(base));
+    base->SetName(DocRoot.FontName);
+    base->SetColor(DocRoot.FontColor);
+    base->SetCharSet(DocRoot.CharSet);
+    base->SetNormalSize(DocRoot, 12);
+    StackedFonts.push_back(std::move(base));
     Results = {};
     CurrentStyle = 0;
     CurrentShift = 0;
@@ -128,18 +135,18 @@ bool THtmlBuilder::PushFontCopy()
     if (FontDepth() >= MaxFonts) return false;
     auto copy = std::make_unique<TMyFont>();
     copy->Assign(TopFont());
-    Fonts.push_back(std::move(copy));
+    StackedFonts.push_back(std::move(copy));
     return true;
 }
 
 void THtmlBuilder::PopFont()
 {
-    if (FontDepth() > 1) Fonts.pop_back();
+    if (FontDepth() > 1) StackedFonts.pop_back();
 }
 
 void THtmlBuilder::PopFontsTo(int depth)
 {
-    while (FontDepth() > depth && FontDepth() > 1) Fonts.pop_back();
+    while (FontDepth() > depth && FontDepth() > 1) StackedFonts.pop_back();
 }
 
 // The face of teletype and preformatted text.

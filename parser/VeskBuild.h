@@ -36,10 +36,13 @@ public:
     // From the first symbol to the end of the top-level flow.
     void ParseHtml();
     void ParsePlainText();
-    // The end step: the section being filled goes to its flow.
+    // The end step: the section being filled goes to its flow; the rest the
+    // builder owns goes with it.
     void Finish();
 
 private:
+    void InitBuilder();
+
     // Symbols and sections.
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
     void Next() { Scan.NextSymbol(); }
@@ -59,6 +62,7 @@ private:
     void BuildParagraph(int level);
     int ParagraphAlign() const;
     void StartHeading(int level);
+    std::unique_ptr<TMyFont> MakeHeadingFont(int digit, const TMyFont& font) const;
     void EndHeading();
     void StartAddress(int level);
     void FinishAddress();
@@ -85,7 +89,7 @@ private:
     void BeginHref(const TAttribute& href);
     void AddAnchor(const std::string& name);
     void CloseLink();
-    void ReadSelectContent();
+    void ReadSelectOptions();
     void ReadTextAreaContent();
     void BuildPre(int level);
     bool PreTag(int level);
@@ -95,8 +99,8 @@ private:
     void HandleScript();
 
     // The font stack.
-    TMyFont& TopFont() { return *Fonts.back(); }
-    int FontDepth() const { return static_cast<int>(Fonts.size()); }
+    TMyFont& TopFont() { return *StackedFonts.back(); }
+    int FontDepth() const { return static_cast<int>(StackedFonts.size()); }
     bool PushFontCopy();
     void PopFont();
     void PopFontsTo(int depth);
@@ -114,7 +118,7 @@ private:
     THtmlScanner Scan;
     TCell* CurFlow;
     std::unique_ptr<TSection> CurSection;
-    std::vector<std::unique_ptr<TMyFont>> Fonts;
+    std::vector<std::unique_ptr<TMyFont>> StackedFonts;
     TUrlTarget ActiveLink;
     bool LinkOpen = false;
     std::uint8_t FlowAlign = 1;

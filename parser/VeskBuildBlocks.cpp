@@ -112,7 +112,7 @@ void THtmlBuilder::BuildBody(int level)
         default: break;
         }
     }
-    CurSection = std::make_unique<TSection>(level, *Fonts.front(), nullptr, FlowAlign);
+    CurSection = std::make_unique<TSection>(level, *StackedFonts.front(), nullptr, FlowAlign);
     Next();
 }
 
@@ -185,16 +185,24 @@ int THtmlBuilder::ParagraphAlign() const
 void THtmlBuilder::StartHeading(int level)
 {
     if (FontDepth() < MaxFonts) {
-        static constexpr int Sizes[] = {12, 24, 18, 15, 12, 10, 8};
         int digit = Scan.HeadingDigit();
         CloseSection();
-        PushFontCopy();
-        TopFont().SetNormalSize(DocRoot, Sizes[digit]);
-        if (digit >= 1) TopFont().SetStyle(TopFont().Style() | fsBold);
+        StackedFonts.push_back(MakeHeadingFont(digit, TopFont()));
         AddToFlow(std::make_unique<THeadingSpace>(digit));
         OpenSection(level, ParagraphAlign());
     }
     Next();
+}
+
+// Sizes by heading digit, 0 for a heading without one.
+std::unique_ptr<TMyFont> THtmlBuilder::MakeHeadingFont(int digit, const TMyFont& font) const
+{
+    static constexpr int Sizes[] = {12, 24, 18, 15, 12, 10, 8};
+    auto heading = std::make_unique<TMyFont>();
+    heading->Assign(font);
+    heading->SetNormalSize(DocRoot, Sizes[digit]);
+    if (digit >= 1) heading->SetStyle(heading->Style() | fsBold);
+    return heading;
 }
 
 // Whatever font is on top goes, as for every font end tag.

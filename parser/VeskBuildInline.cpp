@@ -89,7 +89,7 @@ void THtmlBuilder::HandleCommonTag(int level)
         Next();
         break;
     case TagSelect:
-        ReadSelectContent();
+        ReadSelectOptions();
         Next();
         break;
     case TagTextArea:
@@ -265,7 +265,7 @@ void THtmlBuilder::CloseLink()
 // The controls come with their own builder; until then their content is
 // read through so that it does not turn up as page text. SELECT ends at
 // its end tag, left current for the caller.
-void THtmlBuilder::ReadSelectContent()
+void THtmlBuilder::ReadSelectOptions()
 {
     Next();
     while (Sym() != EndSelect && Sym() != InputEnd) Next();

@@ -62,7 +62,7 @@ bool THtmlBuilder::PreTag(int level)
     case TagInput: case TagImg: GivePending(); return false;
     case TagSelect:
         GivePending();
-        ReadSelectContent();
+        ReadSelectOptions();
         return false;
     case TagTextArea:
         GivePending();
