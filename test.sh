@@ -15,7 +15,7 @@ run_fuzz_targets() {
     CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
   fi
   local target seconds work
-  for entry in scanner:60 bmp:20; do
+  for entry in scanner:60 bmp:20 builder:30; do
     target="${entry%%:*}"
     seconds="${entry##*:}"
     cmake --build "$fuzz_dir" -j "$(nproc)" --target "fuzz_$target" >/dev/null

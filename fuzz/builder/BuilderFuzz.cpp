@@ -1,0 +1,95 @@
+// Runs the scanner and the document builder together over fuzzed pages,
+// then lays the document out and checks that every anchor names one of its
+// sections, so that a section freed while still named, or a build that
+// leaves the model in a state its layout cannot take, shows up. The first byte picks the options;
+// the rest is the page. Seeded with the test fixtures' pages.
+#include "parser/VeskPars.h"
+
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition) __builtin_trap();
+}
+
+// Everything a document grows is bounded by the page: text, sections and
+// spans can only come from its bytes (an include adds at most 64 of them).
+void CheckBounds(const TSectionList& root, std::size_t sourceBytes)
+{
+    std::size_t limit = 4 * sourceBytes + 16;
+    Require(std::size_t(root.Count()) <= limit);
+    for (const TSectionBase& section : root) {
+        if (auto* text = dynamic_cast<const TSection*>(&section)) {
+            Require(text->CharCount >= 0 && std::size_t(text->CharCount) <= sourceBytes + 2);
+            Require(text->CharCount <= TSection::TextLimit + 202);
+            Require(std::size_t(text->Fonts.Count()) <= limit);
+            Require(text->ListLevel >= 0 && text->ListLevel <= MaxBuildNesting);
+        }
+    }
+}
+
+}  // namespace
+
+// The font library keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    std::uint8_t options = data[0];
+    std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
+    TSectionList root(nullptr, nullptr);
+    root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+    TAnchorList anchors;
+    TBuildEvents events;
+    std::size_t included = 0;
+    if (options & 1) {
+        root.ScriptHandler = [&](TObject*, const std::string&, const std::string& script) {
+            Require(script.size() <= 2 * source.size() + 2);
+        };
+    }
+    if (options & 2) {
+        // Answers with a slice of the page itself, so included text is fuzzed too.
+        events.OnInclude = [&](const std::string&, std::unique_ptr<TStringList>, std::string& buffer) {
+            buffer = source.substr(source.size() / 2, 64);
+            included += buffer.size();
+        };
+    }
+    events.OnMeta = [](TObject*, const std::string&, const std::string&, const std::string&) {};
+    events.OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
+    try {
+        BuildFromBuffer(root, anchors, source, events);
+    } catch (const EParseError&) {
+    }
+    CheckBounds(root, source.size() + included);
+    if (options & 4) {
+        TBitmap surface(64, 64);
+        int maxWidth = 0;
+        int curs = 0;
+        root.LayoutCell(surface.Canvas(), 5, 20 + (options >> 3) * 25, maxWidth, curs);
+    }
+    // Every anchor names a section of the document (of the root flow: until
+    // tables have their own flows, every section stands there).
+    std::unordered_set<const TSectionBase*> sections;
+    for (const TSectionBase& section : root) sections.insert(&section);
+    for (int i = 0; i < anchors.Count(); ++i) Require(sections.count(anchors.Objects(i)) == 1);
+    (void)DumpDocument(root, anchors);
+    return 0;
+}
