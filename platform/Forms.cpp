@@ -298,7 +298,8 @@ void TControl::InvalidateRect(const TRect& r) { Native->update(r.Left, r.Top, r.
 void TControl::Repaint() { Native->repaint(); }
 void TControl::Update()
 {
-    if (Native->isVisible()) Native->repaint(Native->visibleRegion());
+    // Paints what is marked for repainting now, and only that.
+    if (Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
 }
 
 void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y) { if (OnMouseDown) OnMouseDown(this, b, s, x, y); }

@@ -76,12 +76,16 @@ int TScrollBar::TopPosition() const
 
 void TScrollBar::Apply()
 {
+    // Only what changed: every change repaints the bar.
     Bar->Applying = true;
+    QScrollBar& bar = *Bar->Bar;
     int top = TopPosition();
-    Bar->Bar->setRange(MinValue, top);
-    Bar->Bar->setPageStep(std::max(1, Page > 0 ? Page : LargeChange));
-    Bar->Bar->setSingleStep(std::max(1, SmallChange));
-    Bar->Bar->setValue(Pos);
+    if (bar.minimum() != MinValue || bar.maximum() != top) bar.setRange(MinValue, top);
+    int page = std::max(1, Page > 0 ? Page : LargeChange);
+    if (bar.pageStep() != page) bar.setPageStep(page);
+    int step = std::max(1, SmallChange);
+    if (bar.singleStep() != step) bar.setSingleStep(step);
+    if (bar.value() != Pos) bar.setValue(Pos);
     Bar->Applying = false;
 }
 

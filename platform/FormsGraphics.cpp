@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int CopyBandRows = 16;
+
 QPainter& PainterOf(void* painter) { return *static_cast<QPainter*>(painter); }
 
 } // namespace
@@ -135,7 +137,13 @@ void TCustomControl::PaintWidget(void* painter)
     canvas.SetClipRect(Rect(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1));
     Paint();
     canvas.RemoveClipping();
-    PainterOf(painter).drawImage(dirty, BitmapImage(pixels), dirty);
+    // In bands of a few rows: larger blits make the toolkit hand the work to
+    // its threads, and waking them costs more than the copy itself.
+    QImage image = BitmapImage(pixels);
+    for (int top = dirty.top(); top <= dirty.bottom(); top += CopyBandRows) {
+        QRect band(dirty.left(), top, dirty.width(), std::min(CopyBandRows, dirty.bottom() + 1 - top));
+        PainterOf(painter).drawImage(band, image, band);
+    }
 }
 
 void TCustomControl::ScrollContents(int dx, int dy)
@@ -143,9 +151,9 @@ void TCustomControl::ScrollContents(int dx, int dy)
     TBitmap& pixels = Drawing->Pixels;
     if (!pixels.Empty()) {
         // Keep the surface equal to the screen: move its pixels as well.
-        TBitmap copy;
-        copy.Assign(pixels);
-        BitBlt(pixels.Canvas(), dx, dy, pixels.Width(), pixels.Height(), copy.Canvas(), 0, 0, SRCCOPY);
+        TCanvas& canvas = pixels.Canvas();
+        canvas.RemoveClipping();
+        BitBlt(canvas, dx, dy, pixels.Width(), pixels.Height(), canvas, 0, 0, SRCCOPY);
     }
     Widget().scroll(dx, dy);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -149,9 +150,21 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
     int y0 = std::max(dy, dy - sdy), y1 = std::min(dy + h, dy - sdy + from->Height());
     if (x0 >= x1 || y0 >= y1)
         return true;
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(x1 - x0));
     // Copies within one bitmap go bottom up when moving down.
     bool upward = from == t.Bitmap && dy > sdy;
+    if (index == 0xCC && convert.How == Conversion::None) {
+        // A plain copy: whole runs at once, overlapping runs included.
+        for (int i = 0; i < y1 - y0; ++i) {
+            int ry = upward ? y1 - 1 - i : y0 + i;
+            const std::uint32_t* s = from->ScanLine(ry - dy + sdy) + (sdx - dx);
+            std::uint32_t* line = t.Bitmap->ScanLine(ry);
+            ForSpans(t, ry, x0, x1, [&](int a, int b) {
+                std::memmove(line + a, s + a, std::size_t(b - a) * sizeof(std::uint32_t));
+            });
+        }
+        return true;
+    }
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(x1 - x0));
     for (int i = 0; i < y1 - y0; ++i) {
         int ry = upward ? y1 - 1 - i : y0 + i;
         if (ry < t.Clip->Bounds.Top || ry >= t.Clip->Bounds.Bottom)

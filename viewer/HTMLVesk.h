@@ -86,6 +86,7 @@ protected:
 private:
     void TileBackground(TCanvas& canvas, const TBitmap& picture, const TRect& r, bool erasing);
     TPoint LastPoint;
+    TBitmap Offscreen;
 };
 
 // The vertical scroll bar, with the 32-bit values last handed to the bar.

@@ -20,9 +20,13 @@ void TPaintPanel::Paint()
         DrawBackground(window, true);
         EraseNeeded = false;
     }
-    TBitmap offscreen(r.Width(), r.Height());
-    TCanvas canvas(&offscreen);
+    // One off-screen bitmap serves every paint: it grows to the largest part
+    // repainted and is never given back, so painting allocates nothing.
+    if (Offscreen.Width() < r.Width() || Offscreen.Height() < r.Height())
+        Offscreen.SetSize(std::max(Offscreen.Width(), r.Width()), std::max(Offscreen.Height(), r.Height()));
+    TCanvas canvas(&Offscreen);
     canvas.SetOrigin(r.Left, r.Top);
+    canvas.SetClipRect(r);   // the bitmap may be larger than the part painted
     canvas.Font().Assign(window.Font());
     canvas.SetBrushColor(Color);
     OffscreenCanvas = &canvas;
