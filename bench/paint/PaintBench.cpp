@@ -1,0 +1,145 @@
+// Painting the section window's view (780 x 469): a full repaint at 20
+// positions through a page, and one-line scroll steps, for a 100 KB and an
+// 8 MB page; beside them Qt's QTextDocument drawing the same view of the same
+// page (drawContents at the same scroll positions).
+//
+// Targets: a full repaint at least 3 times faster than QTextDocument's, and
+// its cost independent of the page's length (the 8 MB page repaints within
+// 20 % of the 100 KB one).
+#include "bench/common/BenchPages.h"
+
+#include "viewer/HTMLVesk.h"
+
+#include "platform/Files.h"
+#include "platform/Forms.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int ViewWidth = 780;
+constexpr int ViewHeight = 469;
+constexpr int Positions = 20;
+constexpr int Rounds = 5;
+
+double Micros(const std::function<void()>& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct TPaintTimes {
+    double Repaint = 0;   // median microseconds of one full repaint
+    double LineStep = 0;  // median microseconds of one one-line scroll step
+};
+
+TPaintTimes MeasureOurs(const std::string& discName)
+{
+    TForm form;
+    form.SetClientSize(ViewWidth, ViewHeight);
+    ThtmlVesk viewer(&form);
+    viewer.SetBounds(0, 0, ViewWidth, ViewHeight);
+    viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
+    viewer.LoadFromFile(discName);
+    form.Show();
+    Application().ProcessMessages();   // the window is exposed once its events ran
+    int paints = 0;
+    TNotifyEvent draw = viewer.PaintPanel.OnPanelPaint;
+    viewer.PaintPanel.OnPanelPaint = [&](TObject* sender) {
+        ++paints;
+        draw(sender);
+    };
+    std::vector<double> repaints, steps;
+    for (int round = 0; round < Rounds; ++round)
+        for (int i = 0; i < Positions; ++i) {
+            viewer.ScrollTo(int(static_cast<long long>(viewer.DocHeight) * i / Positions));
+            Application().ProcessMessages();   // the scroll bar's own repaint is not the view's
+            repaints.push_back(Micros([&] { viewer.PaintPanel.Repaint(); }));
+            Application().ProcessMessages();
+            steps.push_back(Micros([&] { viewer.HandleVScroll(SB_LINEDOWN, 0); }));
+        }
+    if (paints < Rounds * Positions) std::fprintf(stderr, "only %d of the repaints painted\n", paints);
+    return {Median(repaints), Median(steps)};
+}
+
+TPaintTimes MeasureQt(const std::string& html)
+{
+    QTextDocument document;
+    document.setHtml(QString::fromLatin1(html.data(), qsizetype(html.size())));
+    document.setTextWidth(ViewWidth - 16 - 3);
+    double height = document.documentLayout()->documentSize().height();
+    QImage view(ViewWidth, ViewHeight, QImage::Format_RGB32);
+    std::vector<double> repaints, steps;
+    auto paintAt = [&](double y) {
+        QPainter p(&view);
+        p.fillRect(view.rect(), Qt::white);
+        p.translate(0, -y);
+        document.drawContents(&p, QRectF(0, y, ViewWidth, ViewHeight));
+    };
+    for (int round = 0; round < Rounds; ++round)
+        for (int i = 0; i < Positions; ++i) {
+            double y = height * i / Positions;
+            repaints.push_back(Micros([&] { paintAt(y); }));
+            steps.push_back(Micros([&] { paintAt(y + 16); }));
+        }
+    return {Median(repaints), Median(steps)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize(argc, argv);
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-paint-bench";
+    std::filesystem::create_directories(dir);
+    SetDiscRoot(dir.string());
+
+    struct TPage { const char* Name; std::size_t Bytes; };
+    const TPage pages[] = {{"100k.htm", 100 * 1024}, {"8m.htm", 8 * 1024 * 1024}};
+    std::vector<TPaintTimes> ours;
+    bool ok = true;
+    std::printf("%-10s %16s %16s %8s %16s %16s\n", "page", "ours repaint us", "qt repaint us", "ratio",
+                "ours step us", "qt step us");
+    // "--small" measures the small page only (for profilers).
+    bool smallOnly = argc > 1 && std::string(argv[1]) == "--small";
+    for (const TPage& page : pages) {
+        if (smallOnly && page.Bytes > 1024 * 1024) break;
+        std::string html = bench::Page(page.Bytes);
+        std::ofstream(dir / page.Name, std::ios::binary) << html;
+        TPaintTimes our = MeasureOurs(std::string("\\") + page.Name);
+        TPaintTimes qt = MeasureQt(html);
+        double ratio = qt.Repaint / our.Repaint;
+        std::printf("%-10s %16.1f %16.1f %8.1f %16.1f %16.1f\n", page.Name, our.Repaint, qt.Repaint, ratio,
+                    our.LineStep, qt.LineStep);
+        ours.push_back(our);
+        ok = ok && ratio >= 3.0;
+    }
+    if (ours.size() < 2) return 0;
+    double growth = ours[1].Repaint / ours[0].Repaint;
+    std::printf("8 MB repaint / 100 KB repaint: %.2f (target at most 1.20)\n", growth);
+    ok = ok && growth <= 1.2;
+    std::printf(ok ? "targets met\n" : "targets MISSED\n");
+    Application().DestroyForms();
+    std::filesystem::remove_all(dir);
+    return ok ? 0 : 1;
+}
