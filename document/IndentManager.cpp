@@ -11,25 +11,102 @@ constexpr int OpenBandEnd = 9999999;
 
 bool Covers(const IndentRec& band, int y) { return band.FromY <= y && y < band.ToY; }
 
-int LowestFloat(const std::vector<IndentRec>& bands)
+// Calls f on the bands that may cover y: the live ones, or all of them when y
+// lies above bands already retired.
+template <class F>
+void ForBandsAt(const std::vector<IndentRec>& bands, const IndentBandIndex& index, int y, F&& f)
 {
-    int bottom = 0;
-    for (const IndentRec& band : bands)
-        if (band.LevelTag == 0) bottom = std::max(bottom, band.ToY);
+    if (index.Advance(bands, y)) {
+        for (int i : index.Live()) f(bands[std::size_t(i)]);
+    } else {
+        for (const IndentRec& band : bands) f(band);
+    }
+}
+
+int LowestFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
+{
+    int bottom = index.RetiredBottom();
+    for (int i : index.Live())
+        if (bands[std::size_t(i)].LevelTag == 0) bottom = std::max(bottom, bands[std::size_t(i)].ToY);
     return bottom;
 }
 
-bool HasFloat(const std::vector<IndentRec>& bands)
+bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
 {
-    return std::any_of(bands.begin(), bands.end(), [](const IndentRec& band) { return band.LevelTag == 0; });
+    return index.AnyRetired() || std::any_of(index.Live().begin(), index.Live().end(),
+                                             [&](int i) { return bands[std::size_t(i)].LevelTag == 0; });
 }
 
 } // namespace
+
+// ---- IndentBandIndex -------------------------------------------------------------
+
+void IndentBandIndex::Clear()
+{
+    LiveBands.clear();
+    RetiredByEdge.clear();
+    RetiredLowest = 0;
+    RetiredCount = 0;
+    NextExpiry = 2147483647;
+}
+
+void IndentBandIndex::Add(int index, const IndentRec& band)
+{
+    LiveBands.push_back(index);
+    NextExpiry = std::min(NextExpiry, band.ToY);
+}
+
+bool IndentBandIndex::Advance(const std::vector<IndentRec>& bands, int y) const
+{
+    if (RetiredCount > 0 && y < RetiredLowest) return false;
+    if (y < NextExpiry) return true;
+    NextExpiry = 2147483647;
+    std::erase_if(LiveBands, [&](int i) {
+        const IndentRec& band = bands[std::size_t(i)];
+        if (band.ToY > y) {
+            NextExpiry = std::min(NextExpiry, band.ToY);
+            return false;
+        }
+        // Only closed bands end: open list bands reach to the end of the flow.
+        ++RetiredCount;
+        RetiredLowest = std::max(RetiredLowest, band.ToY);
+        auto at = std::find_if(RetiredByEdge.begin(), RetiredByEdge.end(),
+                               [&](const auto& entry) { return entry.first == band.EdgeX; });
+        if (at == RetiredByEdge.end()) RetiredByEdge.emplace_back(band.EdgeX, band.ToY);
+        else at->second = std::max(at->second, band.ToY);
+        return true;
+    });
+    return true;
+}
+
+int IndentBandIndex::RetiredBottomBeyond(int edge) const
+{
+    int bottom = 0;
+    for (const auto& [edgeX, toY] : RetiredByEdge)
+        if (edgeX > edge) bottom = std::max(bottom, toY);
+    return bottom;
+}
+
+// ---- IndentManagerBasic ------------------------------------------------------------
 
 void IndentManagerBasic::ClearBands()
 {
     LeftFloats.clear();
     RightFloats.clear();
+    LeftIndex.Clear();
+    RightIndex.Clear();
+}
+
+void IndentManagerBasic::AddLeftBand(const IndentRec& band)
+{
+    LeftFloats.push_back(band);
+    LeftIndex.Add(static_cast<int>(LeftFloats.size()) - 1, band);
+}
+
+void IndentManagerBasic::AddRightBand(const IndentRec& band)
+{
+    RightFloats.push_back(band);
+    RightIndex.Add(static_cast<int>(RightFloats.size()) - 1, band);
 }
 
 void IndentManagerBasic::ResetEdges(int left, int right)
@@ -42,8 +119,9 @@ void IndentManagerBasic::ResetEdges(int left, int right)
 int IndentManagerBasic::LeftEdge(int y) const
 {
     int edge = 0;
-    for (const IndentRec& band : LeftFloats)
+    ForBandsAt(LeftFloats, LeftIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
+    });
     return LeftBase + edge;
 }
 
@@ -51,20 +129,21 @@ int IndentManagerBasic::RightEdge(int y) const
 {
     bool found = false;
     int edge = 0;
-    for (const IndentRec& band : RightFloats)
+    ForBandsAt(RightFloats, RightIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
             found = true;
         }
+    });
     return RightBase + edge;
 }
 
 void IndentManagerBasic::AddSideIndent(int y, int width, int side, int height)
 {
     if (side == 1)
-        LeftFloats.push_back({LeftEdge(y) - LeftBase + width, y, y + height, 0});
+        AddLeftBand({LeftEdge(y) - LeftBase + width, y, y + height, 0});
     else if (side == 3)
-        RightFloats.push_back({RightEdge(y) - RightBase - width, y, y + height, 0});
+        AddRightBand({RightEdge(y) - RightBase - width, y, y + height, 0});
 }
 
 void IndentManagerBasic::SetListLevel(int y, int level)
@@ -72,36 +151,46 @@ void IndentManagerBasic::SetListLevel(int y, int level)
     if (level > Level) {
         // Each new band sees the ones before it, so every level indents further.
         for (int d = Level + 1; d <= level; ++d)
-            LeftFloats.push_back({LeftEdge(y) - LeftBase + ListIndent, y, OpenBandEnd, d});
+            AddLeftBand({LeftEdge(y) - LeftBase + ListIndent, y, OpenBandEnd, d});
     } else if (level < Level && Level > 0) {
-        for (IndentRec& band : LeftFloats)
+        // Open list bands are always live: they end only here.
+        for (int i : LeftIndex.Live()) {
+            IndentRec& band = LeftFloats[std::size_t(i)];
             if (band.LevelTag > level) {
                 band.LevelTag = 0;
                 band.ToY = y - 1;
+                LeftIndex.Shortened(band.ToY);
             }
+        }
     }
     Level = level;
 }
 
 int IndentManagerBasic::FloatBottom() const
 {
-    return std::max(LowestFloat(LeftFloats), LowestFloat(RightFloats));
+    return std::max(LowestFloat(LeftFloats, LeftIndex), LowestFloat(RightFloats, RightIndex));
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const
 {
-    left = HasFloat(LeftFloats) ? LowestFloat(LeftFloats) + 1 : 0;
-    right = HasFloat(RightFloats) ? LowestFloat(RightFloats) + 1 : 0;
+    left = HasFloat(LeftFloats, LeftIndex) ? LowestFloat(LeftFloats, LeftIndex) + 1 : 0;
+    right = HasFloat(RightFloats, RightIndex) ? LowestFloat(RightFloats, RightIndex) + 1 : 0;
 }
 
 int IndentManagerBasic::ListBottom() const
 {
+    // The edge of the last band made with the current level's tag: an open
+    // list band (always live), or at level 0 the last closed or float band,
+    // which only open list bands can follow.
     int levelEdge = 0;
-    for (const IndentRec& band : LeftFloats)
-        if (band.LevelTag == Level) levelEdge = band.EdgeX;
-    int bottom = 0;
-    for (const IndentRec& band : LeftFloats)
-        if (band.EdgeX > levelEdge) bottom = std::max(bottom, band.ToY);
+    for (auto band = LeftFloats.rbegin(); band != LeftFloats.rend(); ++band)
+        if (band->LevelTag == Level) {
+            levelEdge = band->EdgeX;
+            break;
+        }
+    int bottom = LeftIndex.RetiredBottomBeyond(levelEdge);
+    for (int i : LeftIndex.Live())
+        if (LeftFloats[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, LeftFloats[std::size_t(i)].ToY);
     return bottom + 1;
 }
 
@@ -109,10 +198,10 @@ void IndentManager::AddFloat(int y, TImageObj& image)
 {
     if (image.ImageAlign == 3) {
         image.FloatX = LeftEdge(y) - LeftBase;
-        LeftFloats.push_back({image.FloatX + image.ObjWidth + image.HSpace, y, y + image.ObjHeight, 0});
+        AddLeftBand({image.FloatX + image.ObjWidth + image.HSpace, y, y + image.ObjHeight, 0});
     } else if (image.ImageAlign == 4) {
         int right = RightEdge(y);
-        RightFloats.push_back({right - RightBase - image.ObjWidth - image.HSpace, y, y + image.ObjHeight, 0});
+        AddRightBand({right - RightBase - image.ObjWidth - image.HSpace, y, y + image.ObjHeight, 0});
         image.FloatX = right - LeftBase - image.ObjWidth;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/Graphics.h"
 #include "platform/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -174,11 +175,42 @@ struct IndentRec {
     int LevelTag = 0;  // list level of an open list band, 0 otherwise
 };
 
+// The bands of one side that can still narrow a line. Layout asks for
+// edges at growing Y, so a band that ends above the last Y asked for is
+// retired: it leaves the live list and only its bottom is remembered. That
+// keeps each question about the few bands that are open at that height,
+// however many lists and floats the flow had above. A question about a Y
+// above the retired bands falls back to looking at every band.
+class IndentBandIndex {
+public:
+    void Clear();
+    void Add(int index, const IndentRec& band);
+    // A live band's bottom moved up to toY (a list level closed).
+    void Shortened(int toY) { NextExpiry = std::min(NextExpiry, toY); }
+    // Retires the bands that end at or above y; false when y lies above the
+    // bottom of a band retired before (the live list is then not enough).
+    bool Advance(const std::vector<IndentRec>& bands, int y) const;
+    const std::vector<int>& Live() const { return LiveBands; }
+    // The lowest bottom (largest ToY) of the retired bands, all of them float
+    // bands, and of those reaching further in than an edge.
+    bool AnyRetired() const { return RetiredCount > 0; }
+    int RetiredBottom() const { return RetiredLowest; }
+    int RetiredBottomBeyond(int edge) const;
+
+private:
+    mutable std::vector<int> LiveBands;            // indexes into the side's bands
+    mutable std::vector<std::pair<int, int>> RetiredByEdge;   // EdgeX, its lowest ToY
+    mutable int RetiredLowest = 0;
+    mutable int RetiredCount = 0;
+    mutable int NextExpiry = 2147483647;           // the first ToY at which a live band ends
+};
+
 // The left and right bands of one flow: "what are the edges at y?".
 class IndentManagerBasic {
 public:
     int FlowWidth = 0;
     int PaintClipWidth = 0;
+    // Every band of the layout, in the order made (retired ones included).
     std::vector<IndentRec> LeftFloats;
     std::vector<IndentRec> RightFloats;
     int Level = 0;
@@ -198,6 +230,14 @@ public:
     void ClearBottoms(int& left, int& right) const;
     // One below the lowest left band reaching further in than the current level.
     int ListBottom() const;
+
+protected:
+    void AddLeftBand(const IndentRec& band);
+    void AddRightBand(const IndentRec& band);
+
+private:
+    IndentBandIndex LeftIndex;
+    IndentBandIndex RightIndex;
 };
 
 class IndentManager : public IndentManagerBasic {

@@ -104,3 +104,60 @@ TEST(IndentManager, SideIndents)
 }
 
 } // namespace
+
+namespace {
+
+// The edges and bottoms by looking at every band, as the manager answered
+// before it kept an index.
+int BruteLeftEdge(const IndentManager& m, int y)
+{
+    int edge = 0;
+    for (const IndentRec& b : m.LeftFloats)
+        if (b.FromY <= y && y < b.ToY) edge = std::max(edge, b.EdgeX);
+    return m.LeftBase + edge;
+}
+
+int BruteListBottom(const IndentManager& m)
+{
+    int levelEdge = 0;
+    for (const IndentRec& b : m.LeftFloats)
+        if (b.LevelTag == m.Level) levelEdge = b.EdgeX;
+    int bottom = 0;
+    for (const IndentRec& b : m.LeftFloats)
+        if (b.EdgeX > levelEdge) bottom = std::max(bottom, b.ToY);
+    return bottom + 1;
+}
+
+} // namespace
+
+TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
+{
+    IndentManager indent;
+    indent.ResetEdges(0, 600);
+    unsigned seed = 7;
+    auto next = [&](int n) { seed = seed * 1103515245u + 12345u; return int((seed >> 16) % unsigned(n)); };
+    int y = 0;
+    for (int step = 0; step < 3000; ++step) {
+        y += next(30);
+        switch (next(5)) {
+        case 0: indent.SetListLevel(y, next(4)); break;
+        case 1: {
+            auto image = Float(10 + next(60), 5 + next(80), next(2) ? 3 : 4);
+            indent.AddFloat(y, *image);
+            break;
+        }
+        case 2: indent.AddSideIndent(y, 20, next(2) ? 1 : 3, 10 + next(40)); break;
+        default: break;
+        }
+        ASSERT_EQ(indent.LeftEdge(y), BruteLeftEdge(indent, y)) << step;
+        ASSERT_EQ(indent.ListBottom(), BruteListBottom(indent)) << step;
+        int back = std::max(0, y - next(200));   // a question above: answered from every band
+        ASSERT_EQ(indent.LeftEdge(back), BruteLeftEdge(indent, back)) << step;
+    }
+    int left = 0, right = 0;
+    indent.ClearBottoms(left, right);
+    int lowest = 0;
+    for (const IndentRec& b : indent.LeftFloats)
+        if (b.LevelTag == 0) lowest = std::max(lowest, b.ToY);
+    EXPECT_EQ(left, lowest + 1);
+}
