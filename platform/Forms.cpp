@@ -152,8 +152,9 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton) PressedInside = true;
     TPoint p{int(e->position().x()), int(e->position().y())};
-    Dispatch([&] { ControlAccess::DblClick(*Owner); });
+    // The second press comes first, so that the double click sees where it was.
     Dispatch([&] { ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()) | ssDouble, p.X, p.Y); });
+    Dispatch([&] { ControlAccess::DblClick(*Owner); });
 }
 
 void ControlWidget::wheelEvent(QWheelEvent* e)

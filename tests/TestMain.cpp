@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,32 @@ void MouseMoveTo(const TControl& control, int x, int y)
 void MouseClickOn(const TControl& control, int x, int y)
 {
     QTest::mouseClick(plat::WidgetOf(control), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+void MouseDrag(const TControl& control, int x0, int y0, int x1, int y1)
+{
+    QWidget* widget = plat::WidgetOf(control);
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(x0, y0));
+    for (int step = 1; step <= 4; ++step) {
+        QPointF at(x0 + (x1 - x0) * step / 4, y0 + (y1 - y0) * step / 4);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(x1, y1));
+}
+
+void MouseDoubleClickOn(const TControl& control, int x, int y)
+{
+    QTest::mouseDClick(plat::WidgetOf(control), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+void MouseWheelOn(const TControl& control, int x, int y, int delta)
+{
+    QWidget* widget = plat::WidgetOf(control);
+    QPointF at(x, y);
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
 }
 
 std::filesystem::path SampleDisc() { return std::filesystem::path(VELMORA_SOURCE_DIR) / "disc"; }

@@ -21,6 +21,11 @@ class TControl;
 // the pointer: a mouse move with no button held, and a left-button click.
 void MouseMoveTo(const TControl& control, int x, int y);
 void MouseClickOn(const TControl& control, int x, int y);
+// A left-button drag: press at the first point, moves with the button held
+// on the way, release at the last point.
+void MouseDrag(const TControl& control, int x0, int y0, int x1, int y1);
+void MouseDoubleClickOn(const TControl& control, int x, int y);
+void MouseWheelOn(const TControl& control, int x, int y, int delta);
 
 // The folder of the sample disc in the source tree.
 std::filesystem::path SampleDisc();

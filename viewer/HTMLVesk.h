@@ -82,6 +82,7 @@ protected:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void DblClick() override;
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
 
 private:
     void TileBackground(TCanvas& canvas, const TBitmap& picture, const TRect& r, bool erasing);
@@ -246,6 +247,8 @@ public:
     void ExtendSelection(int x, int y);
     bool GetLinkAt(int x, int y, std::unique_ptr<TUrlTarget>& urlTarget, TFormControlObj*& formControl);
     void DrawBorder();
+    // Three lines a notch of the wheel; answers whether it scrolled.
+    bool WheelScroll(int delta);
 
 protected:
     void KeyDown(unsigned short& key, TShiftState shift) override;

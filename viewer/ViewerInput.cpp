@@ -102,7 +102,11 @@ void ThtmlVesk::KeyDown(unsigned short& key, TShiftState shift)
 
 bool ThtmlVesk::MouseWheel(TShiftState shift, int delta, int x, int y)
 {
-    if (TWinControl::MouseWheel(shift, delta, x, y)) return true;
+    return TWinControl::MouseWheel(shift, delta, x, y) || WheelScroll(delta);
+}
+
+bool ThtmlVesk::WheelScroll(int delta)
+{
     if (delta == 0) return false;
     // Three lines a notch, as desktop programs scroll.
     int lines = -delta * 3 / 120;

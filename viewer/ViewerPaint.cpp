@@ -102,6 +102,11 @@ void TPaintPanel::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
 
 void TPaintPanel::DblClick() { Viewer.SelectWord(LastPoint.X, LastPoint.Y); }
 
+bool TPaintPanel::MouseWheel(TShiftState shift, int delta, int x, int y)
+{
+    return TCustomControl::MouseWheel(shift, delta, x, y) || Viewer.WheelScroll(delta);
+}
+
 // ---- T32ScrollBar ----------------------------------------------------------
 
 T32ScrollBar::T32ScrollBar(ThtmlVesk& viewer) : TScrollBar(&viewer, TScrollBarKind::sbVertical), Viewer(viewer) {}
