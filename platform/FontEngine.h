@@ -8,6 +8,19 @@
 #include <QRawFont>
 
 #include <array>
+#include <memory>
+#include <vector>
+
+// One glyph's coverage, rendered once: Width x Height bytes of 0 (nothing)
+// to 255 (covered), whose top-left pixel lies Left to the right of the pen
+// and Top below the baseline (negative: above it).
+struct TGlyphMask {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Coverage;
+};
 
 struct TFontEngine {
     TFontMetrics Metrics;
@@ -15,6 +28,8 @@ struct TFontEngine {
     QRawFont Raw;
     std::array<quint32, 256> Glyphs{};   // 0: nothing is drawn for the byte
     int EmPixels = 0;
+    // The glyph of each byte as drawn, made on its first use.
+    mutable std::array<std::unique_ptr<TGlyphMask>, 256> Masks;
 };
 
 // The engine of a font's current properties; created on first use and kept

@@ -61,8 +61,8 @@ constexpr unsigned WM_AUTOSCROLL = WM_USER + 102;
 constexpr TCursor HandCursor = 1;
 constexpr TCursor TextCursor = 2;
 
-// The drawing surface: paints the document into an off-screen bitmap the
-// size of the part to repaint and copies it to the window in one step.
+// The drawing surface: paints the part to repaint of the document into its
+// off-screen bitmap, which reaches the window in one copy.
 class TPaintPanel : public TCustomControl {
 public:
     explicit TPaintPanel(ThtmlVesk& viewer);
@@ -87,7 +87,6 @@ protected:
 private:
     void TileBackground(TCanvas& canvas, const TBitmap& picture, const TRect& r, bool erasing);
     TPoint LastPoint;
-    TBitmap Offscreen;
 };
 
 // The vertical scroll bar, with the 32-bit values last handed to the bar.

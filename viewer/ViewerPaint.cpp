@@ -20,13 +20,11 @@ void TPaintPanel::Paint()
         DrawBackground(window, true);
         EraseNeeded = false;
     }
-    // One off-screen bitmap serves every paint: it grows to the largest part
-    // repainted and is never given back, so painting allocates nothing.
-    if (Offscreen.Width() < r.Width() || Offscreen.Height() < r.Height())
-        Offscreen.SetSize(std::max(Offscreen.Width(), r.Width()), std::max(Offscreen.Height(), r.Height()));
-    TCanvas canvas(&Offscreen);
-    canvas.SetOrigin(r.Left, r.Top);
-    canvas.SetClipRect(r);   // the bitmap may be larger than the part painted
+    // The surface's own bitmap is the off-screen image: the window receives
+    // it only when this paint is done, in one copy. A canvas of its own gives
+    // every paint a fresh drawing state.
+    TCanvas canvas(window.Bitmap());
+    canvas.SetClipRect(r);
     canvas.Font().Assign(window.Font());
     canvas.SetBrushColor(Color);
     OffscreenCanvas = &canvas;
@@ -38,7 +36,6 @@ void TPaintPanel::Paint()
         throw;
     }
     OffscreenCanvas = nullptr;
-    BitBlt(window, r.Left, r.Top, r.Width(), r.Height(), canvas, r.Left, r.Top, SRCCOPY);
 }
 
 void TPaintPanel::DrawBackground(TCanvas& canvas, bool erasing)
