@@ -310,3 +310,65 @@ TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
         EXPECT_EQ(RunLauncher(int(c.args.size()), argv.data()), c.status) << c.args[1];
     }
 }
+
+namespace {
+
+// The surface point of the first character of a text on the page shown,
+// scrolled into view first.
+TPoint ShowText(ThtmlVesk& view, const std::string& text)
+{
+    int index = view.DocumentRoot->FindCellText(0, text, true);
+    EXPECT_GE(index, 0) << text;
+    int x = 0, y = 0;
+    view.DocumentRoot->CellCharIndexToPoint(view.PaintPanel.Canvas(), index, x, y);
+    view.ScrollTo(y - 100);
+    view.PaintPanel.Repaint();   // hit tests answer for what was painted
+    return {x + view.MarginWidth() + 2, y - view.DocumentRoot->ScrollY + 6};
+}
+
+} // namespace
+
+TEST_F(Launcher, PageLinksReachTheShellThroughTheSectionWindow)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image5);   // help
+    std::vector<ShellRequest> started;
+    SetShellHandler([&](const ShellRequest& r) {
+        started.push_back(r);
+        return SE_OK;
+    });
+    ThtmlVesk& view = Form2->htmlVesk1;
+    TPoint lyrics = ShowText(view, "Song lyrics");
+    MouseClickOn(view.PaintPanel, lyrics.X, lyrics.Y);
+    TPoint web = ShowText(view, "www.velmora.example");
+    MouseClickOn(view.PaintPanel, web.X, web.Y);
+
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].File, "\\Extras\\lyrics.txt");
+    EXPECT_EQ(started[0].Directory, "\\Extras");
+    EXPECT_EQ(started[1].File, "explorer.exe");
+    EXPECT_EQ(started[1].Parameters, "http://www.velmora.example/");
+    EXPECT_EQ(view.CurrentFile, "D:\\Help\\help.htm");   // the viewer had nothing more to do
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(Launcher, ShowingASectionAgainKeepsItsPlaceUnlessTheUserMovedOn)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);   // history
+    ThtmlVesk& view = Form2->htmlVesk1;
+    view.ScrollTo(300);
+    ClickOn(Form2->Image4);   // back
+    ClickOn(Form1->Image2);
+    EXPECT_EQ(view.CurrentFile, "D:\\History\\history.htm");
+    EXPECT_EQ(view.GetScrollPos(), 300);   // the same page: the place stays
+
+    TPoint chapter = ShowText(view, "The Chandlery Years");
+    MouseClickOn(view.PaintPanel, chapter.X, chapter.Y);
+    EXPECT_EQ(view.CurrentFile, "D:\\History\\early.htm");
+    ClickOn(Form2->Image3);   // close
+    ClickOn(Form1->Image2);
+    EXPECT_EQ(view.CurrentFile, "D:\\History\\history.htm");
+    EXPECT_EQ(view.GetScrollPos(), 0);     // another page was shown: the start page opens at the top
+    EXPECT_TRUE(TakeMessages().empty());
+}

@@ -233,3 +233,25 @@ TEST_F(Viewer, ScrollBarsFollowTheDocumentsSize)
         EXPECT_EQ(View->HScrollBar.Visible(), c.horizontal) << c.docHeight << " " << c.maxDocWidth;
     }
 }
+
+TEST_F(Viewer, TheBackgroundPictureIsTiledWithTheDocument)
+{
+    // A 4 x 4 picture: red in its top-left pixel, white elsewhere.
+    TBitmap tile(4, 4);
+    tile.SetPixel(0, 0, clRed);
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->SetViewImages(true);
+    View->DocumentRoot->BackgroundBitmap = &tile;
+    auto redAt = [&](int x, int y) {
+        TBitmap shot;
+        CaptureControl(View->PaintPanel, shot);
+        return (shot.Pixel(x, y) & 0xFFFFFF) == clRed;
+    };
+    // Tiles start at the document's top left, so they move with it.
+    EXPECT_TRUE(redAt(400, 400));
+    EXPECT_FALSE(redAt(401, 400));
+    View->ScrollTo(6);
+    EXPECT_TRUE(redAt(400, 398));
+    EXPECT_FALSE(redAt(400, 400));
+    View->DocumentRoot->BackgroundBitmap = nullptr;
+}
