@@ -22,6 +22,8 @@ run_fuzz_targets() {
     work="$(mktemp -d)"
     mkdir "$work/corpus" "$work/found"
     cp "fuzz/$target/corpus/"* "$work/corpus/"
+    # The builder is seeded with the test pages as well.
+    [ "$target" = builder ] && cp tests/fixtures/builder/*.htm "$work/corpus/"
     echo "Fuzzing $target for $seconds s"
     if ! "$fuzz_dir/fuzz/$target/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
            -artifact_prefix="$work/found/" "$work/corpus" >"$work/fuzz.log" 2>&1; then

@@ -17,6 +17,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -479,6 +482,16 @@ TApplication& Application()
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        // The toolkit wants a private runtime folder and complains on every
+        // start without one (as under a bare virtual display or in CI).
+        std::error_code ec;
+        std::filesystem::path runtime =
+            std::filesystem::temp_directory_path(ec) / ("velmora-runtime-" + std::to_string(getuid()));
+        std::filesystem::create_directories(runtime, ec);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);
+        if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    }
     if (!QApplication::instance()) {
         static QApplication* qt = new QApplication(argc, argv);
         (void)qt;

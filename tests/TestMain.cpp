@@ -85,13 +85,6 @@ std::filesystem::path SampleDisc() { return std::filesystem::path(VELMORA_SOURCE
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!getenv("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder and complains on every start without one.
-        std::filesystem::path runtime = std::filesystem::temp_directory_path() / ("velmora-runtime-" + std::to_string(getuid()));
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
     Application().Initialize(argc, argv);
     SetMessageBoxHook([](const std::string& text, const std::string&, int) {
         Messages.push_back(text);

@@ -19,13 +19,6 @@ void StartOffscreenToolkit()
 {
     // Fonts need the toolkit's application; no window is ever shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!getenv("XDG_RUNTIME_DIR")) {
-        // Qt wants a private runtime folder and complains on every start without one.
-        std::filesystem::path runtime = std::filesystem::temp_directory_path() / ("velmora-runtime-" + std::to_string(getuid()));
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
     static int argc = 1;
     static char name[] = "vesk";
     static char* argv[] = {name, nullptr};

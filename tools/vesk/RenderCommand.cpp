@@ -74,11 +74,7 @@ int RenderCommand(TCommandArgs args)
         std::fprintf(stderr, "vesk render: no such file: %s\n", options.Page.c_str());
         return 1;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int argc = 1;
-    static char name[] = "vesk";
-    static char* argv[] = {name, nullptr};
-    Application().Initialize(argc, argv);
+    StartOffscreenToolkit();
     int status = 0;
     Application().OnException = [&](const std::string& message) {
         std::fprintf(stderr, "vesk render: %s\n", message.c_str());
