@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 TCanvas::TCanvas()
 {
@@ -184,14 +185,41 @@ std::uint32_t PixelWord(TColor rgb)
     return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
 }
 
+// Sets n pixel words: a byte fill when the word's four bytes agree (white,
+// black), else a short run copied onto itself in doubling blocks, so that
+// the library's wide copies do the work rather than a word-by-word loop.
+void FillWords(std::uint32_t* p, int n, std::uint32_t word)
+{
+    if (n <= 0)
+        return;
+    if (word == (word & 0xFFu) * 0x01010101u) {
+        std::memset(p, int(word & 0xFF), std::size_t(n) * sizeof *p);
+        return;
+    }
+    int done = std::min(n, 16);
+    std::fill(p, p + done, word);
+    while (done < n) {
+        int count = std::min(done, n - done);
+        std::memcpy(p + done, p, std::size_t(count) * sizeof *p);
+        done += count;
+    }
+}
+
 void FillDevice(TCanvas& canvas, TRect d, std::uint32_t word)
 {
     TBitmap* bitmap = canvas.Bitmap();
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     d = IntersectRect(d, clip.Bounds);
+    if (d.IsEmpty())
+        return;
+    if (clip.Rectangular) {
+        for (int y = d.Top; y < d.Bottom; ++y)
+            FillWords(bitmap->ScanLine(y) + d.Left, d.Right - d.Left, word);
+        return;
+    }
     for (int y = d.Top; y < d.Bottom; ++y) {
         std::uint32_t* row = bitmap->ScanLine(y);
-        clip.ForEachSpan(y, d.Left, d.Right, [&](int a, int b) { std::fill(row + a, row + b, word); });
+        clip.ForEachSpan(y, d.Left, d.Right, [&](int a, int b) { FillWords(row + a, b - a, word); });
     }
 }
 
