@@ -2,6 +2,7 @@
 // entities and text spans.
 #include "VeskScan.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr std::array<bool, 256> SpanChars = [] {
 }();
 
 bool IsSpanChar(std::uint8_t c) { return SpanChars[c]; }
+
+// A span character that reads as itself whatever the whitespace rule.
+bool IsPlainChar(std::uint8_t c) { return c > ' ' && SpanChars[c]; }
 
 }  // namespace
 
@@ -110,7 +114,26 @@ void THtmlScanner::ReadTextSpan()
             TokenText_ += ' ';
             SkipBlanks();
         } else {
+            // The plain characters that follow in the source are taken in
+            // one piece: reading them one by one would give each unchanged.
+            // A lone space between two of them stays one space either way.
+            const std::uint8_t* run = Pos;
+            if (PendingChar == 0) {
+                std::size_t room = MaxSpan - TokenText_.size() - 1;
+                const std::uint8_t* stop = Pos + std::min(room, static_cast<std::size_t>(End - Pos));
+                while (run != stop) {
+                    if (IsPlainChar(*run) || (KeepWhitespace && *run == ' ')) {
+                        ++run;
+                    } else if (*run == ' ' && run + 1 != stop && IsPlainChar(run[1])) {
+                        run += 2;
+                    } else {
+                        break;
+                    }
+                }
+            }
             TokenText_ += static_cast<char>(CurChar_);
+            TokenText_.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
+            Pos = run;
             Advance();
         }
     }
