@@ -28,7 +28,11 @@ std::vector<std::string> TakeMessages()
 
 std::filesystem::path TestFolder(const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(VELMORA_TEST_OUTPUT) / name;
+    // Below a folder of the running test's own: the tests run in parallel.
+    std::string test = "none";
+    if (const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    std::filesystem::path dir = std::filesystem::path(VELMORA_TEST_OUTPUT) / test / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

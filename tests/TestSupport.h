@@ -9,7 +9,8 @@
 // main replaces the message box, so nothing ever waits for a click).
 std::vector<std::string> TakeMessages();
 
-// A fresh folder below the build tree's output folder, emptied first.
+// A fresh folder of the running test below the build tree's output folder,
+// emptied first.
 std::filesystem::path TestFolder(const std::string& name);
 
 // Writes bytes to a native file, making its folders.
