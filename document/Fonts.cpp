@@ -36,7 +36,20 @@ void TMyFont::ApplyDefaults(const TSectionList& document, TColor color)
     TFont::Assign(changed);
 }
 
-TFontObj::TFontObj(const TMyFont& font, int position) : Font(font), TextPos(position)
+namespace {
+
+// The font with its engine looked up, so that the copy made of it (and every
+// later copy of the same font) takes the engine along instead of looking it
+// up again.
+const TMyFont& Measured(const TMyFont& font)
+{
+    (void)font.Metrics();
+    return font;
+}
+
+} // namespace
+
+TFontObj::TFontObj(const TMyFont& font, int position) : Font(Measured(font)), TextPos(position)
 {
     Font.OnChange = [this] { UpdateMetrics(); };
     UpdateMetrics();
