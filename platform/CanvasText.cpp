@@ -70,6 +70,16 @@ std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
         for (int x = 0; x < mask->Width; ++x)
             mask->Coverage[std::size_t(y) * std::size_t(mask->Width) + std::size_t(x)] = std::uint8_t(row[x] & 0xFF);
     }
+    mask->Rows.resize(std::size_t(mask->Height));
+    for (int y = 0; y < mask->Height; ++y) {
+        const std::uint8_t* coverage = mask->Coverage.data() + std::size_t(y) * std::size_t(mask->Width);
+        int a = 0, z = mask->Width;
+        while (a < z && coverage[a] == 0)
+            ++a;
+        while (z > a && coverage[z - 1] == 0)
+            --z;
+        mask->Rows[std::size_t(y)] = {std::uint16_t(a), std::uint16_t(z)};
+    }
     return mask;
 }
 
@@ -81,10 +91,39 @@ const TGlyphMask& MaskOf(const TFontEngine& e, unsigned char c)
     return *slot;
 }
 
-// One channel moved from d toward s by a of 255.
-inline std::uint32_t Mix(std::uint32_t d, std::uint32_t s, std::uint32_t a)
+// The three channels of a pixel word in 16-bit lanes of a 64-bit word, so
+// that one multiplication weighs all of them.
+inline std::uint64_t Lanes(std::uint32_t p)
 {
-    return (d * (255 - a) + s * a + 127) / 255;
+    return (p & 0xFFu) | std::uint64_t(p & 0xFF00u) << 8 | std::uint64_t(p & 0xFF0000u) << 16;
+}
+
+// Each channel of d moved toward the colour (in lanes) by a of 255, rounded
+// to nearest: (v + 128 + ((v + 128) >> 8)) >> 8 is v / 255 rounded for every
+// v up to 255 * 255, and no lane overflows into the next. A coverage of 0
+// gives d back and one of 255 the colour itself.
+inline std::uint32_t Blend(std::uint32_t d, std::uint64_t colorLanes, std::uint32_t a)
+{
+    constexpr std::uint64_t Low = 0x00FF00FF00FFull;
+    std::uint64_t v = Lanes(d) * (255 - a) + colorLanes * a + 0x008000800080ull;
+    v = (v + (v >> 8 & Low)) >> 8 & Low;
+    return 0xFF000000u | std::uint32_t(v & 0xFF) | std::uint32_t(v >> 8 & 0xFF00) | std::uint32_t(v >> 16 & 0xFF0000);
+}
+
+// Blends coverage[a, z) onto line[a, z) (coverage indexed from the glyph's
+// left column, left).
+inline void BlendRun(std::uint32_t* line, const std::uint8_t* coverage, int left, int a, int z, std::uint32_t color,
+                     std::uint64_t colorLanes, bool mono)
+{
+    const std::uint8_t* c = coverage - left;
+    if (mono) {
+        for (int x = a; x < z; ++x)
+            if (c[x] >= 128)
+                line[x] = color;
+        return;
+    }
+    for (int x = a; x < z; ++x)
+        line[x] = Blend(line[x], colorLanes, c[x]);
 }
 
 // Blends a glyph's coverage in the colour into the bitmap, at the device
@@ -93,24 +132,28 @@ void BlendGlyph(TBitmap& bitmap, const TCanvas::ClipState& clip, const TGlyphMas
                 std::uint32_t color, bool mono)
 {
     int left = penX + mask.Left, top = baseline + mask.Top;
-    std::uint32_t r = color >> 16 & 0xFF, g = color >> 8 & 0xFF, b = color & 0xFF;
+    std::uint64_t colorLanes = Lanes(color);
+    if (clip.Rectangular) {
+        // One rectangle: the rows and columns are cut once for the glyph.
+        int j0 = std::max(0, clip.Bounds.Top - top), j1 = std::min(mask.Height, clip.Bounds.Bottom - top);
+        int lo = clip.Bounds.Left, hi = clip.Bounds.Right;
+        for (int j = j0; j < j1; ++j) {
+            const TGlyphMask::TRowExtent& row = mask.Rows[std::size_t(j)];
+            int a = std::max(lo, left + row.Begin), z = std::min(hi, left + row.End);
+            if (a < z)
+                BlendRun(bitmap.ScanLine(top + j), mask.Coverage.data() + std::size_t(j) * std::size_t(mask.Width),
+                         left, a, z, color, colorLanes, mono);
+        }
+        return;
+    }
     for (int j = 0; j < mask.Height; ++j) {
+        const TGlyphMask::TRowExtent& row = mask.Rows[std::size_t(j)];
+        if (row.Begin >= row.End)
+            continue;
         int y = top + j;
         const std::uint8_t* coverage = mask.Coverage.data() + std::size_t(j) * std::size_t(mask.Width);
-        clip.ForEachSpan(y, left, left + mask.Width, [&](int a, int z) {
-            std::uint32_t* line = bitmap.ScanLine(y);
-            for (int x = a; x < z; ++x) {
-                std::uint32_t alpha = coverage[x - left];
-                if (alpha == 0)
-                    continue;
-                if (alpha == 255 || (mono && alpha >= 128)) {
-                    line[x] = color;
-                } else if (!mono) {
-                    std::uint32_t d = line[x];
-                    line[x] = 0xFF000000u | Mix(d >> 16 & 0xFF, r, alpha) << 16 | Mix(d >> 8 & 0xFF, g, alpha) << 8 |
-                              Mix(d & 0xFF, b, alpha);
-                }
-            }
+        clip.ForEachSpan(y, left + row.Begin, left + row.End, [&](int a, int z) {
+            BlendRun(bitmap.ScanLine(y), coverage, left, a, z, color, colorLanes, mono);
         });
     }
 }

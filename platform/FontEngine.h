@@ -20,6 +20,13 @@ struct TGlyphMask {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint8_t> Coverage;
+    // Per row, the columns [Begin, End) outside which its coverage is 0, so
+    // that blank pixels at the sides cost nothing.
+    struct TRowExtent {
+        std::uint16_t Begin = 0;
+        std::uint16_t End = 0;
+    };
+    std::vector<TRowExtent> Rows;
 };
 
 struct TFontEngine {
