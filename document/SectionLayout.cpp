@@ -20,55 +20,30 @@ struct Fit {
     int Width = 0;
 };
 
-// The longest prefix of text[0, count) no wider than room, by bisection over
-// prefixes. The probes start at an estimate and gallop away from it until
-// they bracket the answer; each probe sums only the characters between it
-// and a prefix already measured, so a call makes a logarithmic number of
-// probes and reads each fitting character about once.
-Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room, int estimate)
+// The longest prefix of text[0, count) no wider than room. Advances are
+// never negative, so the prefix widths grow with the prefix: one pass adds
+// the characters until the next would not fit, four at a time while all four
+// do, and reads each character once.
+Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room)
 {
     if (room < 0 || count == 0)
         return {};
-    int lo = 0, loWidth = 0;   // fits
-    int hi = count + 1;        // does not fit; count + 1 when none is known
-    int probe = std::clamp(estimate, 1, count);
-    int width = Advance(widths, text, 0, probe);
-    int step = 4;
-    if (width <= room) {
-        lo = probe, loWidth = width;
-        while (lo < count) {
-            int next = std::min(count, lo + step);
-            int nextWidth = loWidth + Advance(widths, text, lo, next);
-            if (nextWidth > room) {
-                hi = next;
-                break;
-            }
-            lo = next, loWidth = nextWidth, step *= 2;
-        }
-        if (lo == count)
-            return {lo, loWidth};
-    } else {
-        hi = probe;
-        int hiWidth = width;
-        for (;;) {
-            int next = std::max(0, hi - step);
-            int nextWidth = hiWidth - Advance(widths, text, next, hi);
-            if (nextWidth <= room) {
-                lo = next, loWidth = nextWidth;
-                break;
-            }
-            hi = next, hiWidth = nextWidth, step *= 2;
-        }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    int width = 0;
+    for (; i + 4 <= count; i += 4) {
+        int four = widths[bytes[i]] + widths[bytes[i + 1]] + widths[bytes[i + 2]] + widths[bytes[i + 3]];
+        if (width + four > room)
+            break;
+        width += four;
     }
-    while (hi - lo > 1) {
-        int mid = lo + (hi - lo) / 2;
-        int midWidth = loWidth + Advance(widths, text, lo, mid);
-        if (midWidth <= room)
-            lo = mid, loWidth = midWidth;
-        else
-            hi = mid;
+    for (; i < count; ++i) {
+        int next = width + widths[bytes[i]];
+        if (next > room)
+            break;
+        width = next;
     }
-    return {lo, loWidth};
+    return {i, width};
 }
 
 } // namespace
@@ -96,7 +71,8 @@ int TSection::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidt
     }
     FirstLineX = indent.LeftEdge(y);
     maxWidth = indent.FlowWidth;
-    UpdateObjects(canvas, indent.RightEdge(y) - indent.LeftEdge(y), maxWidth);
+    if (!Images.Empty() || InlineControls)
+        UpdateObjects(canvas, indent.RightEdge(y) - FirstLineX, maxWidth);
     LayoutLines(indent, y);
     curs = FirstIndex + CharCount;
     if (ListLevel > 0)
@@ -177,7 +153,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         const TFontObj& span = Fonts[spanIndex];
         int chunk = std::min(SpanEnd(spanIndex) - q, distance);
         int room = available - used + span.Overhang;
-        Fit fit = FitPrefix(span.Widths(), Buffer.get() + q, chunk, room, room / std::max(1, span.AverageWidth()));
+        Fit fit = FitPrefix(span.Widths(), Buffer.get() + q, chunk, room);
         if (taken + fit.Count >= remaining)
             return remaining;
         taken += fit.Count;
