@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -110,29 +111,59 @@ inline std::uint32_t Blend(std::uint32_t d, std::uint64_t colorLanes, std::uint3
     return 0xFF000000u | std::uint32_t(v & 0xFF) | std::uint32_t(v >> 8 & 0xFF00) | std::uint32_t(v >> 16 & 0xFF0000);
 }
 
+// The colour blended onto one background at every coverage. Text mostly
+// lies on one colour, whose pixels then take one lookup; others are blended.
+struct TBlendTable {
+    std::uint32_t Color = 0;
+    std::uint32_t Background = 0;
+    std::uint64_t ColorLanes = 0;
+    std::array<std::uint32_t, 256> Pixels{};
+};
+
+// A few tables kept between calls: pages use few text colours on few
+// backgrounds.
+const TBlendTable& BlendTableFor(std::uint32_t color, std::uint32_t background)
+{
+    constexpr std::size_t Kept = 8;
+    thread_local std::array<TBlendTable, Kept> tables;
+    thread_local std::size_t used = 0, next = 0;
+    for (std::size_t i = 0; i < used; ++i)
+        if (tables[i].Color == color && tables[i].Background == background)
+            return tables[i];
+    std::size_t slot = used < Kept ? used++ : next++ % Kept;
+    TBlendTable& t = tables[slot];
+    t.Color = color;
+    t.Background = background;
+    t.ColorLanes = Lanes(color);
+    for (std::uint32_t a = 0; a < 256; ++a)
+        t.Pixels[a] = Blend(background, t.ColorLanes, a);
+    return t;
+}
+
 // Blends coverage[a, z) onto line[a, z) (coverage indexed from the glyph's
 // left column, left).
-inline void BlendRun(std::uint32_t* line, const std::uint8_t* coverage, int left, int a, int z, std::uint32_t color,
-                     std::uint64_t colorLanes, bool mono)
+inline void BlendRun(std::uint32_t* line, const std::uint8_t* coverage, int left, int a, int z,
+                     const TBlendTable& table, bool mono)
 {
     const std::uint8_t* c = coverage - left;
     if (mono) {
         for (int x = a; x < z; ++x)
             if (c[x] >= 128)
-                line[x] = color;
+                line[x] = table.Color;
         return;
     }
-    for (int x = a; x < z; ++x)
-        line[x] = Blend(line[x], colorLanes, c[x]);
+    for (int x = a; x < z; ++x) {
+        std::uint32_t d = line[x];
+        line[x] = d == table.Background ? table.Pixels[c[x]] : Blend(d, table.ColorLanes, c[x]);
+    }
 }
 
 // Blends a glyph's coverage in the colour into the bitmap, at the device
 // position of its pen on the baseline, within the canvas's clip.
 void BlendGlyph(TBitmap& bitmap, const TCanvas::ClipState& clip, const TGlyphMask& mask, int penX, int baseline,
-                std::uint32_t color, bool mono)
+                const TBlendTable& table, bool mono)
 {
     int left = penX + mask.Left, top = baseline + mask.Top;
-    std::uint64_t colorLanes = Lanes(color);
     if (clip.Rectangular) {
         // One rectangle: the rows and columns are cut once for the glyph.
         int j0 = std::max(0, clip.Bounds.Top - top), j1 = std::min(mask.Height, clip.Bounds.Bottom - top);
@@ -142,7 +173,7 @@ void BlendGlyph(TBitmap& bitmap, const TCanvas::ClipState& clip, const TGlyphMas
             int a = std::max(lo, left + row.Begin), z = std::min(hi, left + row.End);
             if (a < z)
                 BlendRun(bitmap.ScanLine(top + j), mask.Coverage.data() + std::size_t(j) * std::size_t(mask.Width),
-                         left, a, z, color, colorLanes, mono);
+                         left, a, z, table, mono);
         }
         return;
     }
@@ -153,7 +184,7 @@ void BlendGlyph(TBitmap& bitmap, const TCanvas::ClipState& clip, const TGlyphMas
         int y = top + j;
         const std::uint8_t* coverage = mask.Coverage.data() + std::size_t(j) * std::size_t(mask.Width);
         clip.ForEachSpan(y, left + row.Begin, left + row.End, [&](int a, int z) {
-            BlendRun(bitmap.ScanLine(y), coverage, left, a, z, color, colorLanes, mono);
+            BlendRun(bitmap.ScanLine(y), coverage, left, a, z, table, mono);
         });
     }
 }
@@ -176,10 +207,14 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
     int pen = origin.X - o.X, baseline = origin.Y - o.Y;
     std::uint32_t word = PixelWord(color);
     bool mono = bitmap->Monochrome();
+    // The background is guessed from the pixel at the text's origin; a wrong
+    // guess only costs the lookups.
+    int gx = std::clamp(pen, 0, bitmap->Width() - 1), gy = std::clamp(baseline, 0, bitmap->Height() - 1);
+    const TBlendTable& table = BlendTableFor(word, bitmap->ScanLine(gy)[gx]);
     for (unsigned char c : text) {
         const TGlyphMask& mask = MaskOf(e, c);
         if (mask.Width > 0)
-            BlendGlyph(*bitmap, clip, mask, pen, baseline, word, mono);
+            BlendGlyph(*bitmap, clip, mask, pen, baseline, table, mono);
         pen += e.Metrics.Widths[c];
     }
 }
