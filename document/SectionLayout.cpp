@@ -54,6 +54,7 @@ struct TSection::LineState {
     IndentManager& Indent;
     int Y;
     int P = 0;
+    int Span = 0;   // the span in effect at P: lines go forward, so it only moves on
     std::vector<TImageObj*> PendingFloats;
 };
 
@@ -107,6 +108,7 @@ void TSection::LayoutLines(IndentManager& indent, int y)
     while (state.P < CharCount) {
         int available = NoWrap() ? NoWrapWidth : indent.RightEdge(state.Y) - indent.LeftEdge(state.Y);
         int remaining = CharCount - state.P;
+        state.Span = SpanFrom(state.Span, state.P);
         int fitted = std::max(1, FitChars(state, available, remaining));
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
@@ -123,6 +125,14 @@ int TSection::ClearHeight(const IndentManager& indent, int y) const
     return std::max(0, bottom - y - 1);
 }
 
+// The span in effect at pos, looked for from a span at or before it.
+int TSection::SpanFrom(int spanIndex, int pos) const
+{
+    while (spanIndex + 1 < Fonts.Count() && Fonts[spanIndex + 1].TextPos <= pos)
+        ++spanIndex;
+    return spanIndex;
+}
+
 int TSection::SpanEnd(int spanIndex) const
 {
     return spanIndex + 1 < Fonts.Count() ? Fonts[spanIndex + 1].TextPos : CharCount;
@@ -136,6 +146,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
     int used = 0;
     int taken = 0;
     bool atStart = true;
+    int spanIndex = state.Span;
     for (int q = state.P;;) {
         int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(q);
         int toControl = DistanceToControl(q);
@@ -149,7 +160,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
             continue;
         }
         int distance = std::min(toImage, toControl);
-        int spanIndex = Fonts.IndexAt(q);
+        spanIndex = SpanFrom(spanIndex, q);
         const TFontObj& span = Fonts[spanIndex];
         int chunk = std::min(SpanEnd(spanIndex) - q, distance);
         int room = available - used + span.Overhang;
@@ -215,7 +226,7 @@ void TSection::FinishLine(LineState& state, int count)
     LineRec line;
     line.Start = state.P;
     line.Count = count;
-    TextBand(line);
+    TextBand(line, state.Span);
     ObjectSpace(line, state.Y);
     line.LineX = LineX(state.Indent, state.Y, line);
     Lines.push_back(line);
@@ -228,14 +239,14 @@ void TSection::FinishLine(LineState& state, int count)
 }
 
 // The text band: the tallest line spacing and the deepest descent of the
-// spans the line touches; none on a line of objects only.
-void TSection::TextBand(LineRec& line) const
+// spans the line touches, the first of them given; none on a line of
+// objects only.
+void TSection::TextBand(LineRec& line, int first) const
 {
     const char* text = Buffer.get() + line.Start;
     if (std::all_of(text, text + line.Count, IsObjectChar))
         return;
     int end = line.Start + line.Count;
-    int first = Fonts.IndexAt(line.Start);
     for (int i = first; i < Fonts.Count() && (i == first || Fonts[i].TextPos < end); ++i) {
         line.LineHeight = std::max(line.LineHeight, Fonts[i].LineSpacing);
         line.MaxDescent = std::max(line.MaxDescent, Fonts[i].Descent);

@@ -564,12 +564,13 @@ private:
     int FitObject(LineState& state, int q, bool& atStart);
     int ChooseBreak(int p, int fitted, int remaining) const;
     void FinishLine(LineState& state, int count);
-    void TextBand(LineRec& line) const;
+    void TextBand(LineRec& line, int first) const;
     void ObjectSpace(LineRec& line, int y) const;
     int LineX(const IndentManager& indent, int y, const LineRec& line) const;
     int ClearHeight(const IndentManager& indent, int y) const;
     void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
     bool OnlyFloats() const;
     int SpanEnd(int spanIndex) const;
+    int SpanFrom(int spanIndex, int pos) const;
     int ObjectWidthAt(int index) const;
 };
