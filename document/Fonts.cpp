@@ -57,12 +57,11 @@ TFontObj::TFontObj(const TMyFont& font, int position) : Font(Measured(font)), Te
 
 void TFontObj::UpdateMetrics()
 {
-    Metrics = &Font.Metrics();
-    const TTextMetric& tm = Metrics->Metric;
-    FontHeight = tm.tmHeight;
-    LineSpacing = tm.tmHeight + tm.tmExternalLeading;
-    Descent = tm.tmDescent;
-    Overhang = tm.tmOverhang;
+    const TTextMetric& tm = Font.Metrics().Metric;
+    FontHeight = static_cast<std::int16_t>(tm.tmHeight);
+    LineSpacing = static_cast<std::int16_t>(tm.tmHeight + tm.tmExternalLeading);
+    Descent = static_cast<std::int16_t>(tm.tmDescent);
+    Overhang = static_cast<std::int16_t>(tm.tmOverhang);
 }
 
 const TUrlTarget& TFontObj::UrlTarget() const

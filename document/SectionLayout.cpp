@@ -248,8 +248,8 @@ void TSection::TextBand(LineRec& line, int first) const
         return;
     int end = line.Start + line.Count;
     for (int i = first; i < Fonts.Count() && (i == first || Fonts[i].TextPos < end); ++i) {
-        line.LineHeight = std::max(line.LineHeight, Fonts[i].LineSpacing);
-        line.MaxDescent = std::max(line.MaxDescent, Fonts[i].Descent);
+        line.LineHeight = std::max<int>(line.LineHeight, Fonts[i].LineSpacing);
+        line.MaxDescent = std::max<int>(line.MaxDescent, Fonts[i].Descent);
     }
 }
 

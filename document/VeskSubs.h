@@ -73,10 +73,11 @@ public:
 
     TMyFont Font;
     int TextPos;
-    int LineSpacing = 0;
-    int FontHeight = 0;
-    int Overhang = 0;
-    int Descent = 0;
+    // Pixel metrics of Font, kept short so that a span fits a smaller block.
+    std::int16_t LineSpacing = 0;
+    std::int16_t FontHeight = 0;
+    std::int16_t Overhang = 0;
+    std::int16_t Descent = 0;
     std::uint8_t VShift = 0;
 
     // The link the span belongs to; an empty Url when it is in none. Only
@@ -84,13 +85,13 @@ public:
     const TUrlTarget& UrlTarget() const;
     void SetUrlTarget(const TUrlTarget& target);
 
-    // The advance widths of Font, read by the line fitter.
-    const std::array<int, 256>& Widths() const { return Metrics->Widths; }
-    int AverageWidth() const { return Metrics->Metric.tmAveCharWidth; }
+    // The advance widths of Font, read by the line fitter (Font keeps its
+    // engine from the last change on, so this is no lookup).
+    const std::array<int, 256>& Widths() const { return Font.Metrics().Widths; }
+    int AverageWidth() const { return Font.Metrics().Metric.tmAveCharWidth; }
     void UpdateMetrics();
 
 private:
-    const TFontMetrics* Metrics = nullptr;
     std::unique_ptr<TUrlTarget> Link;
 };
 
