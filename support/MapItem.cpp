@@ -13,7 +13,7 @@ constexpr int CoordLimit = 1 << 28;
 
 enum class TAreaShape { Rect, Circle, Poly };
 
-struct TAreaSpec {
+struct TAreaDefinition {
     std::string Link;
     std::string Frame;
     TAreaShape Shape = TAreaShape::Rect;
@@ -47,27 +47,27 @@ void ReadShape(std::string_view text, TAreaShape& shape)
         shape = TAreaShape::Poly;
 }
 
-TAreaSpec ReadAreaSpec(const TAttributeList& attributes)
+TAreaDefinition ReadAreaDefinition(const TAttributeList& attributes)
 {
-    TAreaSpec spec;
+    TAreaDefinition area;
     for (const TAttribute& attribute : attributes) {
         switch (attribute.Code) {
-        case AttrHref: spec.Link = attribute.Text; break;
-        case AttrNoHref: spec.Link.clear(); break;
-        case AttrTarget: spec.Frame = attribute.Text; break;
-        case AttrShape: ReadShape(attribute.Text, spec.Shape); break;
-        case AttrCoords: spec.Coords = ReadCoords(attribute.Text); break;
+        case AttrHref: area.Link = attribute.Text; break;
+        case AttrNoHref: area.Link.clear(); break;
+        case AttrTarget: area.Frame = attribute.Text; break;
+        case AttrShape: ReadShape(attribute.Text, area.Shape); break;
+        case AttrCoords: area.Coords = ReadCoords(attribute.Text); break;
         default: break;
         }
     }
-    return spec;
+    return area;
 }
 
 // The given right and bottom edges belong to the area, hence the + 1.
-std::unique_ptr<TRegion> MakeRegion(const TAreaSpec& spec)
+std::unique_ptr<TRegion> MakeRegion(const TAreaDefinition& area)
 {
-    const std::vector<int>& c = spec.Coords;
-    switch (spec.Shape) {
+    const std::vector<int>& c = area.Coords;
+    switch (area.Shape) {
     case TAreaShape::Rect:
         if (c.size() < 4) return nullptr;
         return TRegion::CreateRect(c[0], c[1], c[2] + 1, c[3] + 1);
@@ -88,11 +88,11 @@ std::unique_ptr<TRegion> MakeRegion(const TAreaSpec& spec)
 
 void TMapItem::AddArea(const TAttributeList& attributes)
 {
-    TAreaSpec spec = ReadAreaSpec(attributes);
-    std::unique_ptr<TRegion> region = MakeRegion(spec);
+    TAreaDefinition area = ReadAreaDefinition(attributes);
+    std::unique_ptr<TRegion> region = MakeRegion(area);
     if (!region) return;
-    AreaLinks_.Add(spec.Link);
-    AreaFrames_.Add(spec.Frame);
+    AreaLinks_.Add(area.Link);
+    AreaFrames_.Add(area.Frame);
     AreaRegions.push_back(std::move(region));
 }
 
