@@ -255,3 +255,40 @@ TEST_F(Viewer, TheBackgroundPictureIsTiledWithTheDocument)
     EXPECT_FALSE(redAt(400, 400));
     View->DocumentRoot->BackgroundBitmap = nullptr;
 }
+
+TEST_F(Viewer, LinkNamesExpandAgainstTheCurrentFileTheBaseAndTheServerRoot)
+{
+    View->LoadFromFile("\\Pages\\short.htm");
+    struct Case { const char* base; const char* serverRoot; const char* link; const char* expanded; };
+    const Case cases[] = {
+        {"", "", "other.htm", "D:\\Pages\\other.htm"},            // beside the current file
+        {"", "", "  ..\\Pics\\a.gif ", "D:\\Pics\\a.gif"},         // blanks cut
+        {"", "", "pics/Band%20Photo.GIF", "D:\\Pages\\pics\\band photo.gif"},   // link syntax: decoded, small letters
+        {"", "", "\\Disks\\music.htm", "D:\\Disks\\music.htm"},    // from the disc root
+        {"", "", "C:\\elsewhere\\x.htm", "C:\\elsewhere\\x.htm"},  // a drive: unchanged
+        {"", "", "\\\\server\\share\\x.htm", "D:\\server\\share\\x.htm"},   // a leading backslash: the disc
+        {"", "D:\\root", "/pics/a.gif", "D:\\root\\pics\\a.gif"},  // the server root in front
+        {"\\Disks\\", "", "music.htm", "D:\\Disks\\music.htm"},    // the base, joined as it stands
+        {"DosPath", "", "x.htm", "x.htm"},                        // relative to the program's folder
+    };
+    for (const Case& c : cases) {
+        View->Base = c.base;
+        View->SetServerRoot(c.serverRoot);
+        EXPECT_EQ(View->ExpandLinkName(c.link), c.expanded) << c.link;
+    }
+}
+
+TEST_F(Viewer, FormSubmissionsArriveAfterTheClick)
+{
+    std::vector<std::string> seen;
+    View->SetOnFormSubmit([&](TObject*, const std::string& action, const std::string&, const std::string&,
+                              const std::string& method, std::unique_ptr<TStringList> results) {
+        seen.push_back(action + " " + method + " " + (*results)[0]);
+    });
+    TStringList results;
+    results.Add("name=value");
+    View->DocumentRoot->SubmitHandler(nullptr, "send.htm", "", "", "post", results);
+    EXPECT_TRUE(seen.empty());   // posted, not delivered inside the click
+    Application().ProcessMessages();
+    EXPECT_EQ(seen, std::vector<std::string>{"send.htm post name=value"});
+}
