@@ -22,7 +22,7 @@ void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle)
 TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
     : ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(static_cast<std::uint8_t>(justify))
 {
-    TFontObj& first = Fonts.Add(std::make_unique<TFontObj>(font, 0));
+    TFontObj& first = Fonts.Add(font, 0);
     AddBuilderStyle(first.Font);
     if (link)
         first.SetUrlTarget(*link);
@@ -84,7 +84,7 @@ void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
     if (last.TextPos == CharCount) {
         last.Font.Assign(font);
     } else {
-        span = &Fonts.Add(std::make_unique<TFontObj>(font, CharCount));
+        span = &Fonts.Add(font, CharCount);
         span->SetUrlTarget(last.UrlTarget());
     }
     AddBuilderStyle(span->Font);
