@@ -17,6 +17,8 @@ void TSectionBase::SetOwner(TSectionList* root)
 
 void TSectionBase::CopySelectedText() {}
 
+void TSectionBase::TakenByFlow() {}
+
 int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
 {
     FirstIndex = curs;
@@ -64,10 +66,7 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
     if (!section)
         return;
     TSectionBase& added = Add(std::move(section));
-    if (auto* pre = dynamic_cast<TPreFormated*>(&added); pre && pre->CharCount == 0)
-        pre->AppendText(" ");
-    if (auto* text = dynamic_cast<TSection*>(&added); text && text->CharCount > 0)
-        text->TerminateText();
+    added.TakenByFlow();
     added.SetOwner(Owner);
 }
 
@@ -79,7 +78,6 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
     StartY = y;
     StartIndex = curs;
     int height = LayoutSections(canvas, y, maxWidth, curs);
-    RecordBands();
     CharCount = curs - StartIndex;
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
@@ -88,13 +86,21 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
 // reported, dropped, and the next one takes its place.
 int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
 {
+    // The bands are recorded as each section is laid out, while its heights
+    // are at hand, instead of walking the sections again afterwards.
+    BandTops.assign(1, 0);
+    BandReach.clear();
+    BandTops.reserve(static_cast<std::size_t>(Count()) + 1);
+    BandReach.reserve(static_cast<std::size_t>(Count()));
+    int reach = 0;
     int height = 0;
     maxWidth = 0;
     for (int i = 0; i < Count();) {
         int before = curs;
         int width = 0;
+        TSectionBase& section = (*this)[i];
         try {
-            height += (*this)[i].Layout(canvas, y + height, IndentManager, width, curs);
+            height += section.Layout(canvas, y + height, IndentManager, width, curs);
         } catch (const EProcessError& e) {
             MessageBox(e.Message, "Error", MB_OK | MB_ICONERROR);
             Delete(i);
@@ -102,6 +108,10 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
             continue;
         }
         maxWidth = std::max(maxWidth, width);
+        int top = BandTops.back();
+        reach = std::max(reach, top + section.PaintHeight);
+        BandReach.push_back(reach);
+        BandTops.push_back(top + section.BlockHeight);
         ++i;
     }
     return height;
@@ -142,22 +152,6 @@ int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, i
         (*this)[i].Paint(canvas, clip, IndentManager, x, sectionY);
     }
     return top + BandTops.back();
-}
-
-// Where the layout put each band, for painting only what is visible.
-void TCell::RecordBands()
-{
-    BandTops.assign(1, 0);
-    BandReach.clear();
-    BandTops.reserve(static_cast<std::size_t>(Count()) + 1);
-    BandReach.reserve(static_cast<std::size_t>(Count()));
-    int reach = 0;
-    for (const TSectionBase& section : *this) {
-        int top = BandTops.back();
-        reach = std::max(reach, top + section.PaintHeight);
-        BandReach.push_back(reach);
-        BandTops.push_back(top + section.BlockHeight);
-    }
 }
 
 // The first section that draws at or below y (relative to the flow's top):

@@ -120,6 +120,12 @@ void TSection::GrowBuffer(int size)
     BufferSize = size;
 }
 
+void TSection::TakenByFlow()
+{
+    if (CharCount > 0)
+        TerminateText();
+}
+
 // The text is complete once its flow holds it, so the room kept for further
 // pieces is given back.
 void TSection::TerminateText()

@@ -11,6 +11,14 @@ void TPreFormated::AppendText(std::string_view text)
     AppendRaw(text);
 }
 
+// An empty preformatted block keeps one line of its own.
+void TPreFormated::TakenByFlow()
+{
+    if (CharCount == 0)
+        AppendText(" ");
+    TSection::TakenByFlow();
+}
+
 int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)
 {
     struct FlowWidthGuard {

@@ -328,6 +328,9 @@ public:
     int CharCount = 0;
 
     void SetOwner(TSectionList* root);
+    // Called once when a flow takes the section, before its owner is set:
+    // text sections settle their buffer then.
+    virtual void TakenByFlow();
 
     virtual void CopySelectedText();
     virtual int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs);
@@ -382,8 +385,9 @@ public:
     TSectionBase* FindSectionAtY(int y, int& top, int& index);
 
 private:
+    // Lays the sections out and records where each one's band went, for
+    // painting only what is visible.
     int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
-    void RecordBands();
     int FirstSectionReaching(int y) const;
 
     // From the last layout, relative to the flow's top: where each section's
@@ -577,6 +581,7 @@ public:
     // Places a form control (owned by its form) at the end of the text.
     void PlaceFormControl(TFormControlObj& control);
 
+    void TakenByFlow() override;
     void CopySelectedText() override;
     int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
     int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
