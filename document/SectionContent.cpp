@@ -17,6 +17,25 @@ constexpr int BufferSlack = 100;
 
 void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle); }
 
+bool SameFont(const TMyFont& a, const TMyFont& b)
+{
+    return a.NormalSize == b.NormalSize && a.Fixed == b.Fixed && a.Height() == b.Height() && a.Style() == b.Style()
+           && a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
+}
+
+// The marker font made or refreshed last: list items run in sequence with
+// the same font, so the next alike one takes it instead of a copy.
+std::weak_ptr<TMyFont> LastBulletFont;
+
+std::shared_ptr<TMyFont> SharedBulletFont(const TMyFont& font)
+{
+    if (auto last = LastBulletFont.lock(); last && SameFont(*last, font))
+        return last;
+    auto made = std::make_shared<TMyFont>(font);
+    LastBulletFont = made;
+    return made;
+}
+
 } // namespace
 
 TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
@@ -31,7 +50,7 @@ TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, i
 
 TSection::~TSection() = default;
 
-void TSection::MakeBulletFont() { BulletFont = std::make_unique<TMyFont>(Fonts.First().Font); }
+void TSection::MakeBulletFont() { BulletFont = SharedBulletFont(Fonts.First().Font); }
 
 void TSection::AppendText(std::string_view text)
 {
@@ -165,8 +184,14 @@ void TSection::RefreshFonts()
 {
     if (Owner) {
         Fonts.RefreshAll(*Owner);
-        if (BulletFont)
+        if (BulletFont && BulletFont.use_count() == 1) {
             BulletFont->ApplyDefaults(*Owner, Owner->FontColor);
+        } else if (BulletFont) {
+            TMyFont refreshed(*BulletFont);
+            refreshed.ApplyDefaults(*Owner, Owner->FontColor);
+            if (!SameFont(refreshed, *BulletFont))
+                BulletFont = SharedBulletFont(refreshed);
+        }
     }
     TSectionBase::RefreshFonts();
 }

@@ -558,7 +558,9 @@ public:
     int Indent = 0;
     int ItemNumber = 0;
     std::vector<LineRec> Lines;
-    std::unique_ptr<TMyFont> BulletFont;   // list items only: the font of their marker
+    // List items only: the font of their marker. Items whose marker fonts are
+    // alike share one; a shared one is copied before it is changed.
+    std::shared_ptr<TMyFont> BulletFont;
     std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
