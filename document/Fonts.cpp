@@ -2,8 +2,6 @@
 // with their cached screen metrics, and the queries over a section's spans.
 #include "document/VeskSubs.h"
 
-#include <new>
-
 namespace {
 
 // The point size of a size on the document's scale (12 is the base size).
@@ -78,35 +76,6 @@ void TFontObj::SetUrlTarget(const TUrlTarget& target)
         Link.reset();
     else
         Link = std::make_unique<TUrlTarget>(target);
-}
-
-TFontList::~TFontList()
-{
-    // Spans go in index order, as the owning list freed them.
-    for (int i = 0; i < Size; ++i)
-        Slot(i)->~TFontObj();
-    for (std::size_t b = 0; b < Blocks.size(); ++b)
-        ::operator delete(static_cast<void*>(Blocks[b]), std::align_val_t{alignof(TFontObj)});
-}
-
-int TFontList::Checked(int index) const
-{
-    if (index < 0 || index >= Size) throw EListError(SListIndexError(index));
-    return index;
-}
-
-TFontObj& TFontList::Add(const TMyFont& font, int position)
-{
-    if (Size > 0) {
-        int block = std::bit_width(static_cast<unsigned>(Size)) - 1;
-        if (static_cast<std::size_t>(block) == Blocks.size()) {
-            std::size_t bytes = sizeof(TFontObj) << block;
-            Blocks.push_back(static_cast<TFontObj*>(::operator new(bytes, std::align_val_t{alignof(TFontObj)})));
-        }
-    }
-    TFontObj* made = new (Slot(Size)) TFontObj(font, position);
-    ++Size;
-    return *made;
 }
 
 int TFontList::IndexAt(int index) const

@@ -41,7 +41,7 @@ std::shared_ptr<TMyFont> SharedBulletFont(const TMyFont& font)
 TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
     : ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(static_cast<std::uint8_t>(justify))
 {
-    TFontObj& first = Fonts.Add(font, 0);
+    TFontObj& first = Fonts.Add(std::make_unique<TFontObj>(font, 0));
     AddBuilderStyle(first.Font);
     if (link)
         first.SetUrlTarget(*link);
@@ -103,7 +103,7 @@ void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
     if (last.TextPos == CharCount) {
         last.Font.Assign(font);
     } else {
-        span = &Fonts.Add(font, CharCount);
+        span = &Fonts.Add(std::make_unique<TFontObj>(font, CharCount));
         span->SetUrlTarget(last.UrlTarget());
     }
     AddBuilderStyle(span->Font);

@@ -12,10 +12,8 @@
 #include "platform/Types.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,53 +96,8 @@ private:
 };
 
 // The spans of one section in ascending TextPos; the first starts at 0.
-// The spans live in the list itself: the first in place (most sections have
-// one or two), the others in blocks of 1, 2, 4, ... spans, so a span never
-// moves once made (its font's change handler points at it) and a section
-// costs no allocation per span.
-class TFontList {
+class TFontList : public TFreeList<TFontObj> {
 public:
-    TFontList() = default;
-    TFontList(const TFontList&) = delete;
-    TFontList& operator=(const TFontList&) = delete;
-    ~TFontList();
-
-    int Count() const { return Size; }
-    bool Empty() const { return Size == 0; }
-    // Raise EListError "List index out of bounds (%d)" outside 0 .. Count-1.
-    TFontObj& operator[](int index) { return *Slot(Checked(index)); }
-    const TFontObj& operator[](int index) const { return *Slot(Checked(index)); }
-    TFontObj& First() { return (*this)[0]; }
-    TFontObj& Last() { return (*this)[Size - 1]; }
-    // Makes a span at the end and returns it.
-    TFontObj& Add(const TMyFont& font, int position);
-
-    template <class List, class Item>
-    class Iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = TFontObj;
-        using difference_type = std::ptrdiff_t;
-        using pointer = Item*;
-        using reference = Item&;
-        Iterator() = default;
-        Iterator(List* list, int at) : Of(list), At(at) {}
-        Item& operator*() const { return *Of->Slot(At); }
-        Item* operator->() const { return Of->Slot(At); }
-        Iterator& operator++() { ++At; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++At; return old; }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.At == b.At; }
-    private:
-        List* Of = nullptr;
-        int At = 0;
-    };
-    using iterator = Iterator<TFontList, TFontObj>;
-    using const_iterator = Iterator<const TFontList, const TFontObj>;
-    iterator begin() { return {this, 0}; }
-    iterator end() { return {this, Size}; }
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, Size}; }
-
     // Index of the span in effect at a buffer position (the last one whose
     // TextPos is at most the position).
     int IndexAt(int index) const;
@@ -157,21 +110,6 @@ public:
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
     void RefreshAll(const TSectionList& document);
-
-private:
-    int Checked(int index) const;
-    // Span i > 0 is in block b = floor(log2 i), which holds 2^b spans from 2^b on.
-    TFontObj* Slot(int index)
-    {
-        if (index == 0) return reinterpret_cast<TFontObj*>(FirstSpan);
-        int block = std::bit_width(static_cast<unsigned>(index)) - 1;
-        return Blocks[static_cast<std::size_t>(block)] + (index - (1 << block));
-    }
-    const TFontObj* Slot(int index) const { return const_cast<TFontList*>(this)->Slot(index); }
-
-    alignas(TFontObj) unsigned char FirstSpan[sizeof(TFontObj)];
-    int Size = 0;
-    std::vector<TFontObj*> Blocks;   // raw storage; the spans in them are made in place
 };
 
 // ---- Images (their loading and painting come with the picture loader) -------
