@@ -54,7 +54,6 @@ void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
     SplitAnchor(name, file, anchor);
     RefreshDelay = 0;
     SetProcessing(true);
-    bool failed = false;
     try {
         if (!FileExists(file)) throw EInOutError("Can't locate file: " + file);
         DocumentRoot->Clear();
@@ -83,14 +82,13 @@ void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
         PaintPanel.Invalidate();
         if (parseError) std::rethrow_exception(parseError);
     } catch (...) {
-        failed = true;
         Screen().SetCursor(savedCursor);
         SetProcessing(false);
         throw;
     }
     Screen().SetCursor(savedCursor);
     SetProcessing(false);
-    if (!failed && RefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(this, RefreshDelay, RefreshUrl);
+    if (RefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(this, RefreshDelay, RefreshUrl);
 }
 
 void ThtmlVesk::ParseDocument(const std::string& file, std::uint8_t kind)

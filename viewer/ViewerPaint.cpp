@@ -40,7 +40,6 @@ void TPaintPanel::Paint()
 
 void TPaintPanel::DrawBackground(TCanvas& canvas, bool erasing)
 {
-    int y0 = Viewer.GetScrollPos();
     TRect r = canvas.ClipRect();
     TBrush saved = canvas.Brush();
     canvas.SetBrushColor(Color | PaletteRelative);
@@ -54,7 +53,6 @@ void TPaintPanel::DrawBackground(TCanvas& canvas, bool erasing)
         } catch (const std::exception&) {
             tiled = false;   // a damaged picture: the colour instead
         }
-        (void)y0;
     }
     if (!tiled) canvas.FillRect(r);
     canvas.SetBrush(saved);
