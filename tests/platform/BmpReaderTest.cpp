@@ -21,13 +21,13 @@ void Put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_bac
 void Put32(Bytes& b, std::uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
 
 // What a test BMP holds; the builder lays it out as a writer would.
-struct BmpSpec {
-    BmpSpec(std::int32_t width, std::int32_t height, int bpp, Bytes bits)
+struct BmpLayout {
+    BmpLayout(std::int32_t width, std::int32_t height, int bpp, Bytes bits)
         : Width(width), Height(height), Bpp(bpp), Bits(std::move(bits)) {}
-    BmpSpec& Colors(std::vector<std::uint32_t> palette) { Palette = std::move(palette); return *this; }
-    BmpSpec& Compressed(std::uint32_t method) { Compression = method; return *this; }
-    BmpSpec& Fields(std::vector<std::uint32_t> masks) { Compression = 3; Masks = std::move(masks); return *this; }
-    BmpSpec& Header(int size) { HeaderSize = size; return *this; }
+    BmpLayout& Colors(std::vector<std::uint32_t> palette) { Palette = std::move(palette); return *this; }
+    BmpLayout& Compressed(std::uint32_t method) { Compression = method; return *this; }
+    BmpLayout& Fields(std::vector<std::uint32_t> masks) { Compression = 3; Masks = std::move(masks); return *this; }
+    BmpLayout& Header(int size) { HeaderSize = size; return *this; }
 
     std::int32_t Width;
     std::int32_t Height;                 // negative: top down
@@ -39,7 +39,7 @@ struct BmpSpec {
     std::vector<std::uint32_t> Masks;    // bit fields R, G, B
 };
 
-Bytes BuildBmp(const BmpSpec& s)
+Bytes BuildBmp(const BmpLayout& s)
 {
     Bytes h;
     bool core = s.HeaderSize == 12;
@@ -90,7 +90,7 @@ constexpr TColor R = clRed, G = clLime, B = clBlue, W = clWhite, K = clBlack, Y 
 
 struct GoodCase {
     const char* Name;
-    BmpSpec Spec;
+    BmpLayout Layout;
     int Width, Height;
     std::vector<TColor> Expected;   // rows top down
     TPixelFormat Format;
@@ -100,43 +100,43 @@ struct GoodCase {
 std::vector<GoodCase> GoodCases()
 {
     return {
-        {"1 bit, black and white", BmpSpec(3, 2, 1, Bytes{0xA0, 0, 0, 0, 0x40, 0, 0, 0}).Colors({0x000000, 0xFFFFFF}),
+        {"1 bit, black and white", BmpLayout(3, 2, 1, Bytes{0xA0, 0, 0, 0, 0x40, 0, 0, 0}).Colors({0x000000, 0xFFFFFF}),
          3, 2, {K, W, K, W, K, W}, TPixelFormat::pf1bit, true},
-        {"1 bit, coloured table", BmpSpec(2, 1, 1, Bytes{0x40, 0, 0, 0}).Colors({0xFF0000, 0x00FF00}),
+        {"1 bit, coloured table", BmpLayout(2, 1, 1, Bytes{0x40, 0, 0, 0}).Colors({0xFF0000, 0x00FF00}),
          2, 1, {R, G}, TPixelFormat::pf1bit, false},
         {"4 bits, index past the table reads entry 0",
-         BmpSpec(3, 1, 4, Bytes{0x12, 0x50, 0, 0}).Colors({0xFFFF00, 0xFF0000, 0x0000FF}),
+         BmpLayout(3, 1, 4, Bytes{0x12, 0x50, 0, 0}).Colors({0xFFFF00, 0xFF0000, 0x0000FF}),
          3, 1, {R, B, Y}, TPixelFormat::pf4bit},
-        {"8 bits, top down", BmpSpec(2, -2, 8, Bytes{0, 1, 0, 0, 2, 3, 0, 0}).Colors({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
+        {"8 bits, top down", BmpLayout(2, -2, 8, Bytes{0, 1, 0, 0, 2, 3, 0, 0}).Colors({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
          2, 2, {R, G, B, W}, TPixelFormat::pf8bit},
         {"8 bits, core header with 3-byte entries",
-         BmpSpec(2, 1, 8, Bytes{1, 0, 0, 0}).Header(12).Colors({0x0000FF, 0xFF0000}),
+         BmpLayout(2, 1, 8, Bytes{1, 0, 0, 0}).Header(12).Colors({0x0000FF, 0xFF0000}),
          2, 1, {R, B}, TPixelFormat::pf8bit},
-        {"16 bits, default 5-5-5", BmpSpec(2, 1, 16, Bytes{0x00, 0x7C, 0x1F, 0x00}),
+        {"16 bits, default 5-5-5", BmpLayout(2, 1, 16, Bytes{0x00, 0x7C, 0x1F, 0x00}),
          2, 1, {R, B}, TPixelFormat::pf15bit},
-        {"16 bits, 5-6-5 bit fields", BmpSpec(2, 1, 16, Bytes{0xE0, 0x07, 0x00, 0xF8}).Fields({0xF800, 0x07E0, 0x001F}),
+        {"16 bits, 5-6-5 bit fields", BmpLayout(2, 1, 16, Bytes{0xE0, 0x07, 0x00, 0xF8}).Fields({0xF800, 0x07E0, 0x001F}),
          2, 1, {G, R}, TPixelFormat::pf16bit},
         {"24 bits, bottom up with row padding",
-         BmpSpec(1, 2, 24, Bytes{0, 0, 255, 0, 0, 255, 0, 0}), 1, 2, {G, R}, TPixelFormat::pf24bit},
-        {"32 bits, plain", BmpSpec(2, 1, 32, Bytes{255, 0, 0, 0, 0, 255, 255, 0}),
+         BmpLayout(1, 2, 24, Bytes{0, 0, 255, 0, 0, 255, 0, 0}), 1, 2, {G, R}, TPixelFormat::pf24bit},
+        {"32 bits, plain", BmpLayout(2, 1, 32, Bytes{255, 0, 0, 0, 0, 255, 255, 0}),
          2, 1, {B, Y}, TPixelFormat::pf32bit},
         {"32 bits, bit fields in a V5 header",
-         BmpSpec(1, 1, 32, Bytes{0x10, 0x20, 0x30, 0}).Header(124).Fields({0x000000FF, 0x0000FF00, 0x00FF0000}),
+         BmpLayout(1, 1, 32, Bytes{0x10, 0x20, 0x30, 0}).Header(124).Fields({0x000000FF, 0x0000FF00, 0x00FF0000}),
          1, 1, {RGB(0x10, 0x20, 0x30)}, TPixelFormat::pf32bit},
         {"32 bits, narrow fields scaled to full range in a V4 header",
-         BmpSpec(1, 1, 32, Bytes{0x03, 0, 0, 0xF0}).Header(108).Fields({0xF0000000, 0x0F000000, 0x00000003}),
+         BmpLayout(1, 1, 32, Bytes{0x03, 0, 0, 0xF0}).Header(108).Fields({0xF0000000, 0x0F000000, 0x00000003}),
          1, 1, {RGB(255, 0, 255)}, TPixelFormat::pf32bit},
         {"RLE8: runs, absolute run, delta, end of line, end of bitmap",
-         BmpSpec(4, 2, 8, Bytes{2, 1, 0, 3, 2, 3, 1, 0, /* row 0: R R G B ... clipped */ 0, 0,
+         BmpLayout(4, 2, 8, Bytes{2, 1, 0, 3, 2, 3, 1, 0, /* row 0: R R G B ... clipped */ 0, 0,
                    0, 2, 1, 0, /* delta to x 1 of row 1 */ 1, 3, 0, 1}).Colors({0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}).Compressed(1),
          4, 2, {W, B, W, W, R, R, G, B}, TPixelFormat::pf8bit},
         {"RLE8: a run longer than the row is clipped",
-         BmpSpec(2, 1, 8, Bytes{200, 1, 0, 1}).Colors({0x000000, 0xFFFF00}).Compressed(1),
+         BmpLayout(2, 1, 8, Bytes{200, 1, 0, 1}).Colors({0x000000, 0xFFFF00}).Compressed(1),
          2, 1, {Y, Y}, TPixelFormat::pf8bit},
         {"RLE4: alternating run and absolute nibbles",
-         BmpSpec(6, 1, 4, Bytes{3, 0x12, 0, 3, 0x21, 0x20, 0, 1}).Colors({0x000000, 0xFF0000, 0x0000FF}).Compressed(2),
+         BmpLayout(6, 1, 4, Bytes{3, 0x12, 0, 3, 0x21, 0x20, 0, 1}).Colors({0x000000, 0xFF0000, 0x0000FF}).Compressed(2),
          6, 1, {R, B, R, B, R, B}, TPixelFormat::pf4bit},
-        {"RLE: a delta past the bottom ends the picture", BmpSpec(1, 1, 8, Bytes{0, 2, 0, 5}).Colors({0x0000FF}).Compressed(1),
+        {"RLE: a delta past the bottom ends the picture", BmpLayout(1, 1, 8, Bytes{0, 2, 0, 5}).Colors({0x0000FF}).Compressed(1),
          1, 1, {B}, TPixelFormat::pf8bit},
     };
 }
@@ -146,7 +146,7 @@ TEST(BmpReader, DecodesEveryDepthAndEncoding)
     for (const GoodCase& c : GoodCases()) {
         SCOPED_TRACE(c.Name);
         TBitmap bitmap;
-        ASSERT_NO_THROW(bitmap.LoadFromBytes(BuildBmp(c.Spec)));
+        ASSERT_NO_THROW(bitmap.LoadFromBytes(BuildBmp(c.Layout)));
         ASSERT_EQ(bitmap.Width(), c.Width);
         ASSERT_EQ(bitmap.Height(), c.Height);
         EXPECT_EQ(bitmap.PixelFormat(), c.Format);
@@ -160,7 +160,7 @@ TEST(BmpReader, DecodesEveryDepthAndEncoding)
 TEST(BmpReader, KeepsTheColourTableAsPalette)
 {
     TBitmap bitmap;
-    bitmap.LoadFromBytes(BuildBmp(BmpSpec(1, 1, 8, Bytes{1, 0, 0, 0}).Colors({0x112233, 0x445566})));
+    bitmap.LoadFromBytes(BuildBmp(BmpLayout(1, 1, 8, Bytes{1, 0, 0, 0}).Colors({0x112233, 0x445566})));
     ASSERT_NE(bitmap.Palette(), nullptr);
     ASSERT_EQ(bitmap.Palette()->Count(), 2);
     EXPECT_EQ(bitmap.Palette()->Color(1), RGB(0x44, 0x55, 0x66));
@@ -182,8 +182,8 @@ Bytes WithHeaderField(Bytes b, std::size_t at, std::uint32_t v)
 
 std::vector<BadCase> BadCases()
 {
-    Bytes good = BuildBmp(BmpSpec(2, 2, 24, Bytes(16, 0x80)));
-    Bytes rle = BuildBmp(BmpSpec(2, 1, 8, Bytes{2, 0, 0, 1}).Colors({0}).Compressed(1));
+    Bytes good = BuildBmp(BmpLayout(2, 2, 24, Bytes(16, 0x80)));
+    Bytes rle = BuildBmp(BmpLayout(2, 1, 8, Bytes{2, 0, 0, 1}).Colors({0}).Compressed(1));
     return {
         {"empty", {}},
         {"not a bitmap", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -197,16 +197,16 @@ std::vector<BadCase> BadCases()
         {"absurd size refused before allocating", WithHeaderField(WithHeaderField(good, 18, 0x10000), 22, 0x10000)},
         {"more rows than the file holds", WithHeaderField(good, 22, 1000)},
         {"most negative height", WithHeaderField(good, 22, 0x80000000)},
-        {"depth 7", BuildBmp(BmpSpec(2, 2, 7, Bytes(16, 0)))},
+        {"depth 7", BuildBmp(BmpLayout(2, 2, 7, Bytes(16, 0)))},
         {"unknown header size", WithHeaderField(good, 14, 20)},
         {"header size past the end", WithHeaderField(good, 14, 4000)},
-        {"embedded JPEG compression", BuildBmp(BmpSpec(2, 2, 24, Bytes(16, 0)).Compressed(4))},
-        {"RLE8 on a 4-bit picture", BuildBmp(BmpSpec(2, 2, 4, Bytes{0, 1}).Colors({0}).Compressed(1))},
-        {"RLE top down", BuildBmp(BmpSpec(2, -1, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
+        {"embedded JPEG compression", BuildBmp(BmpLayout(2, 2, 24, Bytes(16, 0)).Compressed(4))},
+        {"RLE8 on a 4-bit picture", BuildBmp(BmpLayout(2, 2, 4, Bytes{0, 1}).Colors({0}).Compressed(1))},
+        {"RLE top down", BuildBmp(BmpLayout(2, -1, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
         {"RLE without end of bitmap", Truncated(rle, rle.size() - 2)},
-        {"RLE absolute run past the end", BuildBmp(BmpSpec(4, 1, 8, Bytes{0, 40, 1, 2}).Colors({0}).Compressed(1))},
-        {"colour table past the end", Truncated(BuildBmp(BmpSpec(1, 1, 8, Bytes{0, 0, 0, 0}).Colors(std::vector<std::uint32_t>(256, 0))), 100)},
-        {"bit fields on 24 bits", BuildBmp(BmpSpec(2, 2, 24, Bytes(16, 0)).Fields({1, 2, 4}))},
+        {"RLE absolute run past the end", BuildBmp(BmpLayout(4, 1, 8, Bytes{0, 40, 1, 2}).Colors({0}).Compressed(1))},
+        {"colour table past the end", Truncated(BuildBmp(BmpLayout(1, 1, 8, Bytes{0, 0, 0, 0}).Colors(std::vector<std::uint32_t>(256, 0))), 100)},
+        {"bit fields on 24 bits", BuildBmp(BmpLayout(2, 2, 24, Bytes(16, 0)).Fields({1, 2, 4}))},
     };
 }
 
@@ -238,7 +238,7 @@ TEST(BmpReader, SurvivesTruncationAndMutation)
 {
     std::mt19937 random(1234);
     for (const GoodCase& c : GoodCases()) {
-        Bytes file = BuildBmp(c.Spec);
+        Bytes file = BuildBmp(c.Layout);
         for (std::size_t size = 0; size < file.size(); ++size) {
             TBitmap bitmap;
             try {
