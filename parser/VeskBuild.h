@@ -95,6 +95,7 @@ private:
     bool PreTag(int level);
     void NewPreLine(int level);
     void GivePending();
+    void EndPreformatted();
     void BuildMap();
     void HandleScript();
 

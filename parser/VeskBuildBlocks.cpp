@@ -434,9 +434,5 @@ void THtmlBuilder::BuildPlainText()
         }
         Scan.Advance();
     }
-    GivePending();
-    CloseSection();
-    Scan.KeepWhitespace = false;
-    PopFont();
-    Next();
+    EndPreformatted();
 }

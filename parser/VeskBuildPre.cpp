@@ -32,11 +32,7 @@ void THtmlBuilder::BuildPre(int level)
             Scan.Advance();
         }
     }
-    GivePending();
-    CloseSection();
-    Scan.KeepWhitespace = false;
-    PopFont();
-    Next();
+    EndPreformatted();
 }
 
 // Acts on a symbol read inside PRE; true when it ends the PRE. Sizes,
@@ -95,6 +91,17 @@ void THtmlBuilder::NewPreLine(int level)
     GivePending();
     CloseSection();
     CurSection = std::make_unique<TPreFormated>(level, TopFont(), &ActiveLink, 1);
+}
+
+// The end of preformatted or plain text: what is pending goes to its
+// section, which goes to the flow; the font of the block is taken off.
+void THtmlBuilder::EndPreformatted()
+{
+    GivePending();
+    CloseSection();
+    Scan.KeepWhitespace = false;
+    PopFont();
+    Next();
 }
 
 void THtmlBuilder::GivePending()
