@@ -36,32 +36,48 @@ void TMyFont::ApplyDefaults(const TSectionList& document, TColor color)
     TFont::Assign(changed);
 }
 
+bool SameFont(const TMyFont& a, const TMyFont& b)
+{
+    return a.NormalSize == b.NormalSize && a.Fixed == b.Fixed && a.Height() == b.Height() && a.Style() == b.Style()
+           && a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
+}
+
+TSpanLook::TSpanLook(const TMyFont& font) : Font(font), Metrics(&Font.Metrics())
+{
+    const TTextMetric& tm = Metrics->Metric;
+    LineSpacing = static_cast<std::int16_t>(tm.tmHeight + tm.tmExternalLeading);
+    FontHeight = static_cast<std::int16_t>(tm.tmHeight);
+    Overhang = static_cast<std::int16_t>(tm.tmOverhang);
+    Descent = static_cast<std::int16_t>(tm.tmDescent);
+}
+
 namespace {
 
-// The font with its engine looked up, so that the copy made of it (and every
-// later copy of the same font) takes the engine along instead of looking it
-// up again.
-const TMyFont& Measured(const TMyFont& font)
+// The looks made last: a page changes among a few fonts, so a new span
+// nearly always finds its look here. A look no longer in use here lives as
+// long as a span holds it.
+std::shared_ptr<const TSpanLook> SharedLook(const TMyFont& font)
 {
-    (void)font.Metrics();
-    return font;
+    constexpr std::size_t Kept = 16;
+    thread_local std::array<std::shared_ptr<const TSpanLook>, Kept> recent;
+    thread_local std::size_t next = 0;
+    for (const auto& look : recent)
+        if (look && SameFont(look->Font, font))
+            return look;
+    auto made = std::make_shared<const TSpanLook>(font);
+    recent[next] = made;
+    next = (next + 1) % Kept;
+    return made;
 }
 
 } // namespace
 
-TFontObj::TFontObj(const TMyFont& font, int position) : Font(Measured(font)), TextPos(position)
-{
-    Font.OnChange = [this] { UpdateMetrics(); };
-    UpdateMetrics();
-}
+TFontObj::TFontObj(const TMyFont& font, int position) : TextPos(position), Look(SharedLook(font)) {}
 
-void TFontObj::UpdateMetrics()
+void TFontObj::SetFont(const TMyFont& font)
 {
-    const TTextMetric& tm = Font.Metrics().Metric;
-    FontHeight = static_cast<std::int16_t>(tm.tmHeight);
-    LineSpacing = static_cast<std::int16_t>(tm.tmHeight + tm.tmExternalLeading);
-    Descent = static_cast<std::int16_t>(tm.tmDescent);
-    Overhang = static_cast<std::int16_t>(tm.tmOverhang);
+    if (!SameFont(Look->Font, font))
+        Look = SharedLook(font);
 }
 
 const TUrlTarget& TFontObj::UrlTarget() const
@@ -85,7 +101,7 @@ int TFontList::IndexAt(int index) const
     int hi = Count() - 1;
     while (lo < hi) {
         int mid = lo + (hi - lo + 1) / 2;
-        if ((*this)[mid].TextPos <= index)
+        if (Spans[static_cast<std::size_t>(mid)].TextPos <= index)
             lo = mid;
         else
             hi = mid - 1;
@@ -96,18 +112,21 @@ int TFontList::IndexAt(int index) const
 const TMyFont& TFontList::FontAt(int index, int& overhang) const
 {
     const TFontObj& span = FontObjAt(index);
-    overhang = span.Overhang;
-    return span.Font;
+    overhang = span.Overhang();
+    return span.Font();
 }
 
 int TFontList::SpanLength(int index, int textLength) const
 {
     int next = IndexAt(index) + 1;
-    return next < Count() ? (*this)[next].TextPos - index : textLength - index;
+    return next < Count() ? Spans[static_cast<std::size_t>(next)].TextPos - index : textLength - index;
 }
 
 void TFontList::RefreshAll(const TSectionList& document)
 {
-    for (TFontObj& span : *this)
-        span.Font.ApplyDefaults(document, span.UrlTarget().Url.empty() ? document.FontColor : document.HotSpotColor);
+    for (TFontObj& span : Spans) {
+        TMyFont font(span.Font());
+        font.ApplyDefaults(document, span.UrlTarget().Url.empty() ? document.FontColor : document.HotSpotColor);
+        span.SetFont(font);
+    }
 }

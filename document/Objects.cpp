@@ -36,7 +36,7 @@ void TImageObj::PaintImage(TCanvas&, int x, int top, int baseline, const TFontOb
     if (ImageAlign == 2)
         frameTop = baseline - ObjHeight;
     else if (ImageAlign == 1)
-        frameTop = baseline + span.Descent - span.FontHeight / 2 - ObjHeight / 2;
+        frameTop = baseline + span.Descent() - span.FontHeight() / 2 - ObjHeight / 2;
     int border = HasBorder ? 1 : 0;
     DrawX = x + border;
     DrawY = frameTop + border;

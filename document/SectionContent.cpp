@@ -17,12 +17,6 @@ constexpr int BufferSlack = 100;
 
 void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle); }
 
-bool SameFont(const TMyFont& a, const TMyFont& b)
-{
-    return a.NormalSize == b.NormalSize && a.Fixed == b.Fixed && a.Height() == b.Height() && a.Style() == b.Style()
-           && a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
-}
-
 // The marker font made or refreshed last: list items run in sequence with
 // the same font, so the next alike one takes it instead of a copy.
 std::weak_ptr<TMyFont> LastBulletFont;
@@ -41,8 +35,12 @@ std::shared_ptr<TMyFont> SharedBulletFont(const TMyFont& font)
 TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
     : ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(static_cast<std::uint8_t>(justify))
 {
-    TFontObj& first = Fonts.Add(std::make_unique<TFontObj>(font, 0));
-    AddBuilderStyle(first.Font);
+    TFontObj& first = Fonts.Add(TFontObj(font, 0));
+    if ((font.Style() | CurrentStyle) != font.Style()) {
+        TMyFont styled(font);
+        AddBuilderStyle(styled);
+        first.SetFont(styled);
+    }
     if (link)
         first.SetUrlTarget(*link);
     CurrentShift = 0;
@@ -50,7 +48,7 @@ TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, i
 
 TSection::~TSection() = default;
 
-void TSection::MakeBulletFont() { BulletFont = SharedBulletFont(Fonts.First().Font); }
+void TSection::MakeBulletFont() { BulletFont = SharedBulletFont(Fonts.First().Font()); }
 
 void TSection::AppendText(std::string_view text)
 {
@@ -98,18 +96,17 @@ int TSection::FinishText()
 
 void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
 {
-    TFontObj& last = Fonts.Last();
-    TFontObj* span = &last;
-    if (last.TextPos == CharCount) {
-        last.Font.Assign(font);
-    } else {
-        span = &Fonts.Add(std::make_unique<TFontObj>(font, CharCount));
-        span->SetUrlTarget(last.UrlTarget());
-    }
-    AddBuilderStyle(span->Font);
-    span->VShift = CurrentShift;
+    TMyFont changed(font);
+    AddBuilderStyle(changed);
     if (CurrentShift == 1 || CurrentShift == 2)
-        span->Font.SetNormalSize(document, MulDiv(span->Font.NormalSize, 3, 4));
+        changed.SetNormalSize(document, MulDiv(changed.NormalSize, 3, 4));
+    if (Fonts.Last().TextPos != CharCount) {
+        TUrlTarget link = Fonts.Last().UrlTarget();
+        Fonts.Add(TFontObj(changed, CharCount)).SetUrlTarget(link);
+    } else {
+        Fonts.Last().SetFont(changed);
+    }
+    Fonts.Last().VShift = CurrentShift;
 }
 
 void TSection::ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,

@@ -26,7 +26,7 @@ int TSection::CharsInWidth(int width, int count, int start) const
         const TFontObj& span = Fonts[spanIndex];
         int stop = std::min({SpanEnd(spanIndex), q + std::min(toImage, toControl), start + count});
         const auto& widths = span.Widths();
-        int room = width - used + span.Overhang;
+        int room = width - used + span.Overhang();
         int extent = 0;
         int k = q;
         for (; k < stop && extent + widths[static_cast<unsigned char>(text[k])] <= room; ++k)
@@ -34,7 +34,7 @@ int TSection::CharsInWidth(int width, int count, int start) const
         taken += k - q;
         if (k < stop)
             return taken;
-        used += extent - span.Overhang;
+        used += extent - span.Overhang();
         q = k;
     }
     return taken;

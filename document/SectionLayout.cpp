@@ -163,14 +163,14 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         spanIndex = SpanFrom(spanIndex, q);
         const TFontObj& span = Fonts[spanIndex];
         int chunk = std::min(SpanEnd(spanIndex) - q, distance);
-        int room = available - used + span.Overhang;
+        int room = available - used + span.Overhang();
         Fit fit = FitPrefix(span.Widths(), Buffer.get() + q, chunk, room);
         if (taken + fit.Count >= remaining)
             return remaining;
         taken += fit.Count;
         if (fit.Count < chunk)
             return taken;
-        used += fit.Width - span.Overhang;
+        used += fit.Width - span.Overhang();
         atStart = false;
         q += fit.Count;
     }
@@ -248,8 +248,8 @@ void TSection::TextBand(LineRec& line, int first) const
         return;
     int end = line.Start + line.Count;
     for (int i = first; i < Fonts.Count() && (i == first || Fonts[i].TextPos < end); ++i) {
-        line.LineHeight = std::max<int>(line.LineHeight, Fonts[i].LineSpacing);
-        line.MaxDescent = std::max<int>(line.MaxDescent, Fonts[i].Descent);
+        line.LineHeight = std::max<int>(line.LineHeight, Fonts[i].LineSpacing());
+        line.MaxDescent = std::max<int>(line.MaxDescent, Fonts[i].Descent());
     }
 }
 

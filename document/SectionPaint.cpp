@@ -102,7 +102,7 @@ void TSection::PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) c
     int yOff = Owner->ScrollY;
     if (ListKind == 1) {
         std::string text = MarkerText();
-        canvas.Font().Assign(BulletFont ? static_cast<const TFont&>(*BulletFont) : Fonts[0].Font);
+        canvas.Font().Assign(BulletFont ? static_cast<const TFont&>(*BulletFont) : Fonts[0].Font());
         canvas.SetBkMode(TRANSPARENT);
         canvas.TextOut(m - MarkerGap - canvas.TextWidth(text), y - line.MaxDescent - yOff, text);
     } else if (ListKind == 2) {
@@ -202,23 +202,23 @@ int TSection::PaintText(PaintState& state, const LineRec& line, int pos, int len
     const TFontObj& span = Fonts.FontObjAt(pos);
     std::string_view text(Buffer.get() + pos, static_cast<std::size_t>(length));
     bool selected = state.SelStart <= pos && pos < state.SelEnd;
-    canvas.Font().Assign(span.Font);
+    canvas.Font().Assign(span.Font());
     if (selected) {
-        canvas.SetBrush({span.Font.Color(), TBrushStyle::bsSolid});
+        canvas.SetBrush({span.Font().Color(), TBrushStyle::bsSolid});
         canvas.SetTextColor(Owner->BackgroundColor | PaletteRelative);
     } else {
         canvas.SetBkMode(TRANSPARENT);
-        canvas.SetTextColor(span.Font.Color());
+        canvas.SetTextColor(span.Font().Color());
     }
-    int x = state.CursorX - span.Overhang / 2;
+    int x = state.CursorX - span.Overhang() / 2;
     int baseline = y - line.MaxDescent - state.YOff;
     if (NoWrap()) {
         TRect box{state.X, y - line.LineHeight - state.YOff, state.X + state.Indent.PaintClipWidth, y - state.YOff};
         // Clipped like the text it is: only the piece's own cell is filled.
         if (selected) {
-            const TTextMetric& m = span.Font.TextMetric();
+            const TTextMetric& m = span.Font().TextMetric();
             TRect cell{x, baseline - m.tmAscent, x + canvas.TextWidth(text), baseline + m.tmDescent};
-            canvas.FillRectColor(IntersectRect(cell, box), span.Font.Color());
+            canvas.FillRectColor(IntersectRect(cell, box), span.Font().Color());
         }
         TBrush brush = canvas.Brush();
         canvas.SetBrushStyle(TBrushStyle::bsClear);
@@ -226,12 +226,12 @@ int TSection::PaintText(PaintState& state, const LineRec& line, int pos, int len
         canvas.SetBrush(brush);
     } else {
         if (span.VShift == 2)
-            baseline -= span.LineSpacing / 3;
+            baseline -= span.LineSpacing() / 3;
         else if (span.VShift == 1)
-            baseline += span.Descent / 2 + 1;
+            baseline += span.Descent() / 2 + 1;
         canvas.TextOut(x, baseline, text);
     }
-    state.CursorX += canvas.TextWidth(text) - span.Overhang;
+    state.CursorX += canvas.TextWidth(text) - span.Overhang();
     state.AtStart = false;
     return length;
 }

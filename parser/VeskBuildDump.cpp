@@ -72,9 +72,9 @@ void DumpSpans(std::string& out, const TSection& section)
     for (int i = 0; i < section.Fonts.Count(); ++i) {
         const TFontObj& span = section.Fonts[i];
         out += "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) + " face=" +
-               Quoted(span.Font.Name()) + " size=" + std::to_string(span.Font.NormalSize) +
-               (span.Font.Fixed ? " fixed" : "") + " style=" + StyleLetters(span.Font.Style()) +
-               " color=" + Hex32(span.Font.Color()) + " shift=" + std::to_string(span.VShift);
+               Quoted(span.Font().Name()) + " size=" + std::to_string(span.Font().NormalSize) +
+               (span.Font().Fixed ? " fixed" : "") + " style=" + StyleLetters(span.Font().Style()) +
+               " color=" + Hex32(span.Font().Color()) + " shift=" + std::to_string(span.VShift);
         if (!span.UrlTarget().Url.empty() || !span.UrlTarget().Target.empty())
             out += " link=" + Quoted(span.UrlTarget().Url) + " target=" + Quoted(span.UrlTarget().Target);
         out += '\n';

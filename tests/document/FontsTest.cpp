@@ -19,25 +19,29 @@ TEST_F(Fonts, SizesFollowTheDocumentScaleRoundedToNearest)
     }
 }
 
-TEST_F(Fonts, MetricsAreRecomputedOnEveryFontChange)
+TEST_F(Fonts, MetricsFollowEveryFontChange)
 {
     TFontObj span(Font(), 0);
+    TMyFont font = Font();
     TFont reference;
     reference.SetName(Root.FontName);
     reference.SetSize(12);
-    EXPECT_EQ(span.LineSpacing, LineSpacing(reference));
-    EXPECT_EQ(span.Descent, reference.TextMetric().tmDescent);
+    EXPECT_EQ(span.LineSpacing(), LineSpacing(reference));
+    EXPECT_EQ(span.Descent(), reference.TextMetric().tmDescent);
 
-    span.Font.SetSize(30);
+    font.SetSize(30);
+    span.SetFont(font);
     reference.SetSize(30);
-    EXPECT_EQ(span.LineSpacing, LineSpacing(reference));
-    EXPECT_EQ(span.FontHeight, reference.TextMetric().tmHeight);
-    EXPECT_EQ(span.Descent, reference.TextMetric().tmDescent);
+    EXPECT_EQ(span.LineSpacing(), LineSpacing(reference));
+    EXPECT_EQ(span.FontHeight(), reference.TextMetric().tmHeight);
+    EXPECT_EQ(span.Descent(), reference.TextMetric().tmDescent);
     EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
 
-    span.Font.SetStyle(fsBold);
+    font.SetStyle(fsBold);
+    span.SetFont(font);
     reference.SetStyle(fsBold);
     EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
+    EXPECT_EQ(span.Font().Style(), fsBold);
 }
 
 TEST_F(Fonts, SpansAreQueriedByPosition)
@@ -52,10 +56,10 @@ TEST_F(Fonts, SpansAreQueriedByPosition)
 
     ASSERT_EQ(section.Fonts.Count(), 3);
     EXPECT_EQ(section.Fonts[1].TextPos, 4);
-    EXPECT_EQ(section.Fonts[1].Font.NormalSize, 24);
+    EXPECT_EQ(section.Fonts[1].Font().NormalSize, 24);
 
     int overhang = -1;
-    EXPECT_EQ(&section.Fonts.FontAt(0, overhang), &section.Fonts[0].Font);
+    EXPECT_EQ(&section.Fonts.FontAt(0, overhang), &section.Fonts[0].Font());
     EXPECT_EQ(overhang, 0);
     EXPECT_EQ(&section.Fonts.FontObjAt(3), &section.Fonts[0]);
     EXPECT_EQ(&section.Fonts.FontObjAt(4), &section.Fonts[1]);
@@ -76,8 +80,8 @@ TEST_F(Fonts, SubscriptIsThreeQuartersOfTheStackFontOnce)
     section.ChangeFont(Root, Font(16));   // a further span inside the same SUB
     section.AppendText("3");
     CurrentShift = 0;
-    EXPECT_EQ(section.Fonts[1].Font.NormalSize, 12);
-    EXPECT_EQ(section.Fonts[2].Font.NormalSize, 12);
+    EXPECT_EQ(section.Fonts[1].Font().NormalSize, 12);
+    EXPECT_EQ(section.Fonts[2].Font().NormalSize, 12);
     EXPECT_EQ(section.Fonts[2].VShift, 1);
 }
 
@@ -88,8 +92,8 @@ TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
     item.AppendText("a");
     item.ChangeFont(Root, Font());
     CurrentStyle = 0;
-    EXPECT_EQ(item.Fonts[0].Font.Style(), fsBold | fsItalic);
-    EXPECT_EQ(item.Fonts[1].Font.Style(), fsItalic);
+    EXPECT_EQ(item.Fonts[0].Font().Style(), fsBold | fsItalic);
+    EXPECT_EQ(item.Fonts[1].Font().Style(), fsItalic);
     ASSERT_TRUE(item.BulletFont);
     EXPECT_EQ(item.BulletFont->Style(), fsBold | fsItalic);
     Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
@@ -118,18 +122,18 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
     EXPECT_TRUE(section.Fonts[2].UrlTarget().Url.empty());
     Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
 
-    EXPECT_EQ(section.Fonts[0].Font.Color(), clNavy | PaletteRelative);
-    EXPECT_EQ(section.Fonts[1].Font.Color(), clGreen | PaletteRelative);
-    EXPECT_EQ(section.Fonts[1].Font.Style(), fsUnderline);
-    EXPECT_EQ(section.Fonts[2].Font.Color(), clNavy | PaletteRelative);
+    EXPECT_EQ(section.Fonts[0].Font().Color(), clNavy | PaletteRelative);
+    EXPECT_EQ(section.Fonts[1].Font().Color(), clGreen | PaletteRelative);
+    EXPECT_EQ(section.Fonts[1].Font().Style(), fsUnderline);
+    EXPECT_EQ(section.Fonts[2].Font().Color(), clNavy | PaletteRelative);
     for (const TFontObj& span : section.Fonts) {
-        EXPECT_EQ(span.Font.Name(), "Arial");
-        EXPECT_EQ(span.Font.Size(), 14);
+        EXPECT_EQ(span.Font().Name(), "Arial");
+        EXPECT_EQ(span.Font().Size(), 14);
     }
     TFont reference;
     reference.SetName("Arial");
     reference.SetSize(14);
-    EXPECT_EQ(section.Fonts[0].LineSpacing, LineSpacing(reference));
+    EXPECT_EQ(section.Fonts[0].LineSpacing(), LineSpacing(reference));
 }
 
 TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
@@ -138,8 +142,8 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
     fixed.Fixed = true;
     auto& section = Add(std::make_unique<TSection>(0, fixed, nullptr, 1));
     Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 14);
-    EXPECT_EQ(section.Fonts[0].Font.Name(), "Courier New");
-    EXPECT_EQ(section.Fonts[0].Font.Size(), 12);
+    EXPECT_EQ(section.Fonts[0].Font().Name(), "Courier New");
+    EXPECT_EQ(section.Fonts[0].Font().Size(), 12);
 }
 
 } // namespace

@@ -150,7 +150,7 @@ TEST_F(BuildFixture, BodyDropsWhatCameBeforeIt)
     EXPECT_EQ(Root.HotSpotColor, 0x02FF0000u);
     EXPECT_EQ(Root.BackgroundName, "pics/back.gif");
     EXPECT_EQ(Root[0].Owner, &Root);
-    EXPECT_EQ(dynamic_cast<const TSection&>(Root[0]).Fonts[0].Font.Color(), 0x0200FF00u);
+    EXPECT_EQ(dynamic_cast<const TSection&>(Root[0]).Fonts[0].Font().Color(), 0x0200FF00u);
     // The section the anchor named is gone, and so is the anchor.
     EXPECT_EQ(Anchors.Count(), 0);
 

@@ -41,8 +41,8 @@ TEST_F(BuildFixture, SpansRecordShiftAndFace)
     ASSERT_EQ(section.Fonts.Count(), 4);
     EXPECT_EQ(section.Fonts[1].VShift, 2);
     EXPECT_EQ(section.Fonts[2].VShift, 0);
-    EXPECT_EQ(section.Fonts[2].Font.Name(), "Courier New");
-    EXPECT_EQ(section.Fonts[3].Font.Name(), "Times New Roman");
+    EXPECT_EQ(section.Fonts[2].Font().Name(), "Courier New");
+    EXPECT_EQ(section.Fonts[3].Font().Name(), "Times New Roman");
     // A new section starts without a shift but keeps the styles.
     Build("<B><SUB>a<BR>b");
     EXPECT_EQ(SectionWith("b")->Fonts[0].VShift, 0);
@@ -81,10 +81,10 @@ TEST_F(BuildFixture, FontFacesAndColours)
     Build("<FONT FACE=' Arial , Helvetica' COLOR=red>a</FONT><FONT COLOR=nonsense FACE=''>b</FONT>c");
     const TSection& section = *SectionWith("abc");
     ASSERT_EQ(section.Fonts.Count(), 3);
-    EXPECT_EQ(section.Fonts[0].Font.Name(), "Arial");
-    EXPECT_EQ(section.Fonts[0].Font.Color(), 0x020000FFu);
-    EXPECT_EQ(section.Fonts[1].Font.Name(), "Times New Roman");
-    EXPECT_EQ(section.Fonts[1].Font.Color(), clBtnText);
+    EXPECT_EQ(section.Fonts[0].Font().Name(), "Arial");
+    EXPECT_EQ(section.Fonts[0].Font().Color(), 0x020000FFu);
+    EXPECT_EQ(section.Fonts[1].Font().Name(), "Times New Roman");
+    EXPECT_EQ(section.Fonts[1].Font().Color(), clBtnText);
 }
 
 // The stack holds 25 fonts: a full stack ignores headings and fonts, makes
@@ -141,11 +141,11 @@ TEST_F(BuildFixture, LinksCarryTheirTargets)
     const TFontObj& link = section.Fonts[0];
     EXPECT_EQ(link.UrlTarget().Url, "p.htm");
     EXPECT_EQ(link.UrlTarget().Target, "main");
-    EXPECT_EQ(link.Font.Style(), fsUnderline);
-    EXPECT_EQ(link.Font.Color(), clBlue);
+    EXPECT_EQ(link.Font().Style(), fsUnderline);
+    EXPECT_EQ(link.Font().Color(), clBlue);
     EXPECT_EQ(section.Fonts[1].TextPos, 4);
     EXPECT_TRUE(section.Fonts[1].UrlTarget().Url.empty());
-    EXPECT_EQ(section.Fonts[1].Font.Style(), 0);
+    EXPECT_EQ(section.Fonts[1].Font().Style(), 0);
 
     struct {
         const char* source;
@@ -169,7 +169,7 @@ TEST_F(BuildFixture, LinksCarryTheirTargets)
     EXPECT_EQ(SectionWith("xy")->Fonts[1].UrlTarget().Target, "");
     // BODY's LINK colour is the link colour.
     Build("<BODY LINK=red><A HREF=a>x");
-    EXPECT_EQ(SectionWith("x")->Fonts[0].Font.Color(), 0x020000FFu);
+    EXPECT_EQ(SectionWith("x")->Fonts[0].Font().Color(), 0x020000FFu);
 }
 
 TEST_F(BuildFixture, NamedAnchorsNameTheirSection)

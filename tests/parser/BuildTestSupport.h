@@ -72,13 +72,13 @@ protected:
         std::string out;
         for (const TFontObj& span : section.Fonts) {
             if (!out.empty()) out += ' ';
-            out += std::to_string(span.TextPos) + ":" + std::to_string(span.Font.NormalSize);
-            TFontStyles style = span.Font.Style();
+            out += std::to_string(span.TextPos) + ":" + std::to_string(span.Font().NormalSize);
+            TFontStyles style = span.Font().Style();
             if (style & fsBold) out += 'B';
             if (style & fsItalic) out += 'I';
             if (style & fsUnderline) out += 'U';
             if (style & fsStrikeOut) out += 'S';
-            if (span.Font.Fixed) out += '~';
+            if (span.Font().Fixed) out += '~';
             if (!span.UrlTarget().Url.empty()) out += ">" + span.UrlTarget().Url;
         }
         return out;
