@@ -129,11 +129,20 @@ void TSection::GrowBuffer(int size)
 {
     if (BufferSize >= size)
         return;
-    auto grown = std::make_unique<char[]>(static_cast<std::size_t>(size));
-    if (CharCount > 0)
-        std::memcpy(grown.get(), Buffer.get(), static_cast<std::size_t>(CharCount));
-    Buffer = std::move(grown);
-    BufferSize = size;
+    // At least doubled, so that a long text is copied a few times at most.
+    std::size_t grown = std::max<std::size_t>(std::size_t(size), 2 * std::size_t(BufferSize));
+    Resize(grown);
+}
+
+// Reallocates the buffer to the size given, keeping the text.
+void TSection::Resize(std::size_t size)
+{
+    char* block = static_cast<char*>(std::realloc(Buffer.get(), size));
+    if (!block)
+        throw std::bad_alloc();
+    (void)Buffer.release();
+    Buffer.reset(block);
+    BufferSize = static_cast<int>(size);
 }
 
 void TSection::TakenByFlow()
@@ -146,12 +155,8 @@ void TSection::TakenByFlow()
 // pieces is given back.
 void TSection::TerminateText()
 {
-    if (BufferSize != CharCount + 1) {
-        auto exact = std::make_unique<char[]>(static_cast<std::size_t>(CharCount) + 1);
-        std::memcpy(exact.get(), Buffer.get(), static_cast<std::size_t>(CharCount));
-        Buffer = std::move(exact);
-        BufferSize = CharCount + 1;
-    }
+    if (BufferSize != CharCount + 1)
+        Resize(static_cast<std::size_t>(CharCount) + 1);
     Buffer[CharCount] = 0;
 }
 

@@ -50,8 +50,9 @@ Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, i
 
 // The position of the next line and the floats waiting for its top.
 struct TSection::LineState {
-    LineState(IndentManager& indent, int y) : Indent(indent), Y(y) {}
+    LineState(IndentManager& indent, int y, std::vector<LineRec>& lines) : Indent(indent), Lines(lines), Y(y) {}
     IndentManager& Indent;
+    std::vector<LineRec>& Lines;
     int Y;
     int P = 0;
     int Span = 0;   // the span in effect at P: lines go forward, so it only moves on
@@ -97,11 +98,17 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
 
 void TSection::LayoutLines(IndentManager& indent, int y)
 {
-    LineState state(indent, y);
+    // The lines are gathered in a list kept from one section to the next and
+    // then copied, so that a section's lines take one block of their exact
+    // number instead of a series of growing ones.
+    thread_local std::vector<LineRec> kept;
+    std::vector<LineRec> gathered = std::move(kept);
+    gathered.clear();
+    LineState state(indent, y, gathered);
     if (int clear = ClearHeight(indent, y); clear > 0) {
         LineRec gap;
         gap.LineHeight = clear;
-        Lines.push_back(gap);
+        gathered.push_back(gap);
         BlockHeight += clear;
         state.Y += clear;
     }
@@ -112,6 +119,8 @@ void TSection::LayoutLines(IndentManager& indent, int y)
         int fitted = std::max(1, FitChars(state, available, remaining));
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
+    Lines.assign(gathered.begin(), gathered.end());
+    kept = std::move(gathered);
 }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const
@@ -229,7 +238,7 @@ void TSection::FinishLine(LineState& state, int count)
     TextBand(line, state.Span);
     ObjectSpace(line, state.Y);
     line.LineX = LineX(state.Indent, state.Y, line);
-    Lines.push_back(line);
+    state.Lines.push_back(line);
     state.P += count;
     BlockHeight += line.Height();
     state.Y += line.Height();

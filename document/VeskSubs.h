@@ -5,6 +5,7 @@
 // each; their full behaviour is added by their own units of this folder.
 #pragma once
 
+#include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
@@ -12,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +46,11 @@ extern std::uint8_t CurrentShift;
 // Placeholders in a text section's buffer.
 constexpr char ImageChar = 4;
 constexpr char ControlChar = 2;
+
+// Frees a block of malloc's.
+struct TMallocFree {
+    void operator()(char* block) const { std::free(block); }
+};
 
 // ---- Fonts -----------------------------------------------------------------
 
@@ -146,7 +153,7 @@ private:
         if (index < 0 || index >= Count()) throw EListError(SListIndexError(index));
         return static_cast<std::size_t>(index);
     }
-    std::vector<TFontObj> Spans;
+    TSmallList<TFontObj, 1> Spans;
 };
 
 // ---- Images (their loading and painting come with the picture loader) -------
@@ -524,7 +531,9 @@ public:
 
     static constexpr int TextLimit = 20000;
 
-    std::unique_ptr<char[]> Buffer;
+    // The text, grown in place while the section is built (hence malloc's
+    // blocks) and cut to its length once a flow takes the section.
+    std::unique_ptr<char[], TMallocFree> Buffer;
     int BufferSize = 0;
     TFontList Fonts;
     TImageObjList Images;
@@ -532,7 +541,7 @@ public:
     int ListLevel = 0;
     int Indent = 0;
     int ItemNumber = 0;
-    std::vector<LineRec> Lines;
+    TSmallList<LineRec, 1> Lines;
     // List items only: the font of their marker. Items whose marker fonts are
     // alike share one; a shared one is copied before it is changed.
     std::shared_ptr<TMyFont> BulletFont;
@@ -550,6 +559,7 @@ public:
                            const TUrlTarget* link);
     void SetClear(const TAttributeList& attributes);
     void GrowBuffer(int size);
+    void Resize(std::size_t size);
     // Writes the zero after the last character and fits the buffer to the
     // text (done when the flow takes the section).
     void TerminateText();
