@@ -82,6 +82,10 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
 
+namespace {
+constexpr int PrefetchAhead = 4;
+}
+
 // Each section below the one before; a section that cannot be laid out is
 // reported, dropped, and the next one takes its place.
 int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
@@ -98,6 +102,13 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
     for (int i = 0; i < Count();) {
         int before = curs;
         int width = 0;
+        // A long flow is larger than the caches: the sections a few places
+        // ahead are fetched while this one is laid out.
+        if (i + PrefetchAhead < Count()) {
+            const char* ahead = reinterpret_cast<const char*>(&(*this)[i + PrefetchAhead]);
+            for (int line = 0; line < 4; ++line)
+                __builtin_prefetch(ahead + 64 * line);
+        }
         TSectionBase& section = (*this)[i];
         try {
             height += section.Layout(canvas, y + height, IndentManager, width, curs);

@@ -77,6 +77,7 @@ void TSection::AppendRaw(std::string_view text)
 {
     if (text.empty())
         return;
+    OneLineWidth = -1;
     int length = static_cast<int>(text.size());
     if (CharCount + length + 1 > BufferSize)
         GrowBuffer(CharCount + length + BufferSlack);
@@ -96,6 +97,7 @@ int TSection::FinishText()
 
 void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
 {
+    OneLineWidth = -1;
     TMyFont changed(font);
     AddBuilderStyle(changed);
     if (CurrentShift == 1 || CurrentShift == 2)
@@ -184,6 +186,7 @@ int TSection::DistanceToControl(int index) const
 
 void TSection::RefreshFonts()
 {
+    OneLineWidth = -1;
     if (Owner) {
         Fonts.RefreshAll(*Owner);
         if (BulletFont && BulletFont.use_count() == 1) {

@@ -56,6 +56,7 @@ struct TSection::LineState {
     int Y;
     int P = 0;
     int Span = 0;   // the span in effect at P: lines go forward, so it only moves on
+    int FittedWidth = -1;   // the width of the rest when FitChars took all of it
     std::vector<TImageObj*> PendingFloats;
 };
 
@@ -112,11 +113,19 @@ void TSection::LayoutLines(IndentManager& indent, int y)
         BlockHeight += clear;
         state.Y += clear;
     }
+    bool objects = !Images.Empty() || InlineControls;
     while (state.P < CharCount) {
         int available = NoWrap() ? NoWrapWidth : indent.RightEdge(state.Y) - indent.LeftEdge(state.Y);
         int remaining = CharCount - state.P;
+        if (state.P == 0 && OneLineWidth >= 0 && OneLineWidth <= available) {
+            FinishLine(state, remaining);
+            continue;
+        }
         state.Span = SpanFrom(state.Span, state.P);
+        state.FittedWidth = -1;
         int fitted = std::max(1, FitChars(state, available, remaining));
+        if (state.P == 0 && !objects && fitted == remaining)
+            OneLineWidth = state.FittedWidth;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
     Lines.assign(gathered.begin(), gathered.end());
@@ -155,6 +164,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
     int used = 0;
     int taken = 0;
     bool atStart = true;
+    bool overhangs = false;
     int spanIndex = state.Span;
     for (int q = state.P;;) {
         int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(q);
@@ -174,12 +184,16 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         int chunk = std::min(SpanEnd(spanIndex) - q, distance);
         int room = available - used + span.Overhang();
         Fit fit = FitPrefix(span.Widths(), Buffer.get() + q, chunk, room);
-        if (taken + fit.Count >= remaining)
+        if (taken + fit.Count >= remaining) {
+            // Known exactly only without overhangs, which make room per span.
+            state.FittedWidth = overhangs || span.Overhang() != 0 ? -1 : used + fit.Width;
             return remaining;
+        }
         taken += fit.Count;
         if (fit.Count < chunk)
             return taken;
         used += fit.Width - span.Overhang();
+        overhangs = overhangs || span.Overhang() != 0;
         atStart = false;
         q += fit.Count;
     }

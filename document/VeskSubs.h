@@ -549,6 +549,10 @@ public:
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
     int FirstLineX = 0;
+    // The width of the whole text on one line, once a layout has found it
+    // fitting on one (-1 until then, and again after any change of text or
+    // fonts): a later layout at least as wide has nothing to fit.
+    int OneLineWidth = -1;
 
     std::string_view Text() const { return {Buffer.get(), static_cast<std::size_t>(CharCount)}; }
 
