@@ -46,6 +46,34 @@ TEST_F(LineLayout, BreaksAtSpacesAndNeverSplitsAWord)
     }
 }
 
+// A text that fitted on one line is not fitted again at a width as wide,
+// which must still follow every width and every change of text or fonts.
+TEST_F(LineLayout, RelayoutFollowsWidthTextAndFontChanges)
+{
+    auto& section = AddText("abc def");
+    TMyFont font = Font();
+    int wide = Width(font, "abc def");
+    Layout(wide + 50);
+    EXPECT_EQ(LineTexts(section), Lines({"abc def"}));
+    Layout(Width(font, "abc d"));
+    EXPECT_EQ(LineTexts(section), Lines({"abc ", "def"}));
+    Layout(wide);
+    EXPECT_EQ(LineTexts(section), Lines({"abc def"}));
+
+    section.AppendText(" ghi");
+    Layout(wide);
+    EXPECT_EQ(LineTexts(section), Lines({"abc def ", "ghi"}));
+
+    Root.Clear();
+    auto& resized = AddText("abc def");
+    Layout(wide);
+    EXPECT_EQ(LineTexts(resized), Lines({"abc def"}));
+    Root.FontSize = 24;
+    Root.RefreshCellFonts();
+    Layout(wide);
+    EXPECT_EQ(LineTexts(resized), Lines({"abc ", "def"}));
+}
+
 TEST_F(LineLayout, EveryLineIsFullAndFitsUnlessItIsOneWord)
 {
     std::string text;
