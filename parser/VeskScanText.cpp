@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <array>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -23,6 +27,44 @@ bool IsSpanChar(std::uint8_t c) { return SpanChars[c]; }
 
 // A span character that reads as itself whatever the whitespace rule.
 bool IsPlainChar(std::uint8_t c) { return c > ' ' && SpanChars[c]; }
+
+// The end of the characters from run on (before stop) that read as
+// themselves: plain characters and, between two of them, a lone space (any
+// space when spaces are kept).
+const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* stop, bool keepSpaces)
+{
+#ifdef __SSE2__
+    // Sixteen at a time while the character after the sixteenth is there too.
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i firstPlain = _mm_set1_epi8('!');
+    auto plain = [&](__m128i v) {
+        __m128i printable = _mm_cmpeq_epi8(_mm_max_epu8(v, firstPlain), v);
+        __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+        return _mm_andnot_si128(markup, printable);
+    };
+    while (stop - run > 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run));
+        __m128i spaces = _mm_cmpeq_epi8(v, space);
+        if (!keepSpaces)
+            spaces = _mm_and_si128(spaces, plain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 1))));
+        unsigned taken = unsigned(_mm_movemask_epi8(_mm_or_si128(plain(v), spaces)));
+        if (taken != 0xFFFF)
+            return run + __builtin_ctz(~taken);
+        run += 16;
+    }
+#endif
+    while (run != stop) {
+        if (IsPlainChar(*run) || (keepSpaces && *run == ' '))
+            ++run;
+        else if (*run == ' ' && run + 1 != stop && IsPlainChar(run[1]))
+            run += 2;
+        else
+            break;
+    }
+    return run;
+}
 
 }  // namespace
 
@@ -120,16 +162,7 @@ void THtmlScanner::ReadTextSpan()
             const std::uint8_t* run = Pos;
             if (PendingChar == 0) {
                 std::size_t room = MaxSpan - TokenText_.size() - 1;
-                const std::uint8_t* stop = Pos + std::min(room, static_cast<std::size_t>(End - Pos));
-                while (run != stop) {
-                    if (IsPlainChar(*run) || (KeepWhitespace && *run == ' ')) {
-                        ++run;
-                    } else if (*run == ' ' && run + 1 != stop && IsPlainChar(run[1])) {
-                        run += 2;
-                    } else {
-                        break;
-                    }
-                }
+                run = PlainRunEnd(Pos, Pos + std::min(room, static_cast<std::size_t>(End - Pos)), KeepWhitespace);
             }
             TokenText_ += static_cast<char>(CurChar_);
             TokenText_.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
