@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TCell;
@@ -196,9 +197,29 @@ public:
     virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);
 };
 
-// A section's images in ascending TextPos; owns them.
-class TImageObjList : public TFreeList<TImageObj> {
+// A section's images in ascending TextPos; owns them. Most sections have
+// none, so the list itself is made with the first image.
+class TImageObjList {
+    using Items = TFreeList<TImageObj>;
+
 public:
+    bool Empty() const { return !List || List->Empty(); }
+    int Count() const { return List ? List->Count() : 0; }
+    // Raise EListError "List index out of bounds (%d)" outside 0 .. Count-1.
+    TImageObj& operator[](int index) { return Made()[index]; }
+    const TImageObj& operator[](int index) const
+    {
+        if (!List)
+            throw EListError(SListIndexError(index));
+        return std::as_const(*List)[index];
+    }
+    template <class U>
+    U& Add(std::unique_ptr<U> image) { return Made().Add(std::move(image)); }
+    Items::iterator begin() { return List ? List->begin() : Items::iterator(); }
+    Items::iterator end() { return List ? List->end() : Items::iterator(); }
+    Items::const_iterator begin() const { return List ? std::as_const(*List).begin() : Items::const_iterator(); }
+    Items::const_iterator end() const { return List ? std::as_const(*List).end() : Items::const_iterator(); }
+
     TImageObj* ImageAt(int index) const;
     // TextPos minus index of the first image at or after it; 9999 when none.
     int DistanceToImage(int index) const;
@@ -208,6 +229,15 @@ public:
     // The first image whose picture, as last painted, holds the point
     // (document Y), with the point's offset in the picture; none when none.
     TImageObj* ImageHitTest(int x, int y, int& xInImage, int& yInImage) const;
+
+private:
+    Items& Made()
+    {
+        if (!List)
+            List = std::make_unique<Items>();
+        return *List;
+    }
+    std::unique_ptr<Items> List;
 };
 
 // ---- The indent manager ----------------------------------------------------
@@ -531,16 +561,18 @@ public:
 
     static constexpr int TextLimit = 20000;
 
+    // (The fields are in an order that leaves no gaps: a page has many sections.)
+    int BufferSize = 0;
     // The text, grown in place while the section is built (hence malloc's
     // blocks) and cut to its length once a flow takes the section.
     std::unique_ptr<char[], TMallocFree> Buffer;
-    int BufferSize = 0;
     TFontList Fonts;
     TImageObjList Images;
     std::unique_ptr<TFormControlList> InlineControls;   // none until a control is placed
     int ListLevel = 0;
     int Indent = 0;
     int ItemNumber = 0;
+    int FirstLineX = 0;
     TSmallList<LineRec, 1> Lines;
     // List items only: the font of their marker. Items whose marker fonts are
     // alike share one; a shared one is copied before it is changed.
@@ -548,7 +580,6 @@ public:
     std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
-    int FirstLineX = 0;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
     // fonts): a later layout at least as wide has nothing to fit.
