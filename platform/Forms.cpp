@@ -21,6 +21,10 @@
 #include <string>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace plat {
 namespace {
 
@@ -482,6 +486,15 @@ TApplication& Application()
 
 void TApplication::Initialize(int& argc, char** argv)
 {
+#ifdef __GLIBC__
+    // A page is hundreds of thousands of small blocks, freed together when
+    // the next page comes. The allocator would hand the freed memory back to
+    // the system at once, and the next page would take every page of it
+    // again, zeroed, one fault at a time; so up to RetainedHeap of it stays
+    // for reuse.
+    constexpr int RetainedHeap = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, RetainedHeap);
+#endif
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         // The toolkit wants a private runtime folder and complains on every
         // start without one (as under a bare virtual display or in CI).

@@ -73,7 +73,9 @@ TTimes MeasureOurs(const std::filesystem::path& file, int runs)
     std::string name = "\\" + file.filename().string();
     TSectionList root(nullptr, nullptr);
     TAnchorList anchors;
-    TBitmap surface(800, 100);
+    // Layout measures with fonts only; the canvas is the window's, which is there
+    // whatever page is loaded, and is not part of the document.
+    TBitmap surface(1, 1);
     auto layout = [&](int width) {
         int maxWidth = 0, curs = 0;
         return root.LayoutCell(surface.Canvas(), 5, width, maxWidth, curs);
@@ -182,6 +184,23 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     return result;
 }
 
+constexpr int Rounds = 3;
+
+// The best of the rounds so far: the least time of each phase and the least peak.
+void Keep(TResult& best, const TResult& round, int index)
+{
+    if (index == 0) {
+        best = round;
+        return;
+    }
+    best.Times.Load = std::min(best.Times.Load, round.Times.Load);
+    best.Times.Relayout = std::min(best.Times.Relayout, round.Times.Relayout);
+    if (round.GrowthKb() < best.GrowthKb()) {
+        best.BaselineKb = round.BaselineKb;
+        best.PeakKb = round.PeakKb;
+    }
+}
+
 struct TPage {
     const char* Name;
     std::size_t Bytes;
@@ -203,9 +222,14 @@ int main(int argc, char** argv)
     for (const TPage& page : pages) {
         std::filesystem::path file = folder / "page.htm";
         std::ofstream(file, std::ios::binary) << Page(page.Bytes);
-        int runs = page.Bytes > (4u << 20) ? 1 : 3;
-        TResult ours = RunInChild("ours", file, page.Bytes > (4u << 20) ? 3 : 10);
-        TResult qt = RunInChild("qt", file, runs);
+        // The engines take turns, a few rounds each, and each keeps its best
+        // round: a machine that is busy for a while then slows both alike.
+        bool big = page.Bytes > (4u << 20);
+        TResult ours, qt;
+        for (int round = 0; round < Rounds; ++round) {
+            Keep(ours, RunInChild("ours", file, big ? 3 : 10), round);
+            Keep(qt, RunInChild("qt", file, big ? 1 : 3), round);
+        }
         for (auto [name, result] : {std::pair{"ours", &ours}, std::pair{"qt", &qt}})
             std::printf("%-7s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,
                         result->Times.Relayout, result->PeakKb / 1024.0, result->GrowthKb() / 1024.0);
