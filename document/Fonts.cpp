@@ -61,10 +61,16 @@ std::shared_ptr<const TSpanLook> SharedLook(const TMyFont& font)
     constexpr std::size_t Kept = 16;
     thread_local std::array<std::shared_ptr<const TSpanLook>, Kept> recent;
     thread_local std::size_t next = 0;
-    for (const auto& look : recent)
-        if (look && SameFont(look->Font, font))
-            return look;
+    thread_local std::size_t last = 0;   // the one found last, asked first
+    if (recent[last] && SameFont(recent[last]->Font, font))
+        return recent[last];
+    for (std::size_t i = 0; i < Kept; ++i)
+        if (recent[i] && SameFont(recent[i]->Font, font)) {
+            last = i;
+            return recent[i];
+        }
     auto made = std::make_shared<const TSpanLook>(font);
+    last = next;
     recent[next] = made;
     next = (next + 1) % Kept;
     return made;

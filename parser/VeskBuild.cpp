@@ -73,12 +73,13 @@ THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuil
 void THtmlBuilder::InitBuilder()
 {
     Scan.SetIncludeHandler(Events.OnInclude);
-    auto base = std::make_unique<TMyFont>();
-    base->SetName(DocRoot.FontName);
-    base->SetColor(DocRoot.FontColor);
-    base->SetCharSet(DocRoot.CharSet);
-    base->SetNormalSize(DocRoot, 12);
-    StackedFonts.push_back(std::move(base));
+    StackedFonts.clear();
+    StackedFonts.reserve(MaxFonts);
+    TMyFont& base = StackedFonts.emplace_back();
+    base.SetName(DocRoot.FontName);
+    base.SetColor(DocRoot.FontColor);
+    base.SetCharSet(DocRoot.CharSet);
+    base.SetNormalSize(DocRoot, 12);
     Results = {};
     CurrentStyle = 0;
     CurrentShift = 0;
@@ -133,9 +134,7 @@ void THtmlBuilder::AddToFlow(std::unique_ptr<TSectionBase> section) { CurFlow->A
 bool THtmlBuilder::PushFontCopy()
 {
     if (FontDepth() >= MaxFonts) return false;
-    auto copy = std::make_unique<TMyFont>();
-    copy->Assign(TopFont());
-    StackedFonts.push_back(std::move(copy));
+    StackedFonts.push_back(TopFont());
     return true;
 }
 

@@ -62,7 +62,7 @@ private:
     void BuildParagraph(int level);
     int ParagraphAlign() const;
     void StartHeading(int level);
-    std::unique_ptr<TMyFont> MakeHeadingFont(int digit, const TMyFont& font) const;
+    TMyFont MakeHeadingFont(int digit, const TMyFont& font) const;
     void EndHeading();
     void StartAddress(int level);
     void FinishAddress();
@@ -100,7 +100,7 @@ private:
     void HandleScript();
 
     // The font stack.
-    TMyFont& TopFont() { return *StackedFonts.back(); }
+    TMyFont& TopFont() { return StackedFonts.back(); }
     int FontDepth() const { return static_cast<int>(StackedFonts.size()); }
     bool PushFontCopy();
     void PopFont();
@@ -119,7 +119,8 @@ private:
     THtmlScanner Scan;
     TCell* CurFlow;
     std::unique_ptr<TSection> CurSection;
-    std::vector<std::unique_ptr<TMyFont>> StackedFonts;
+    // Room for MaxFonts is made at the start, so the fonts never move.
+    std::vector<TMyFont> StackedFonts;
     TUrlTarget ActiveLink;
     bool LinkOpen = false;
     std::uint8_t FlowAlign = 1;

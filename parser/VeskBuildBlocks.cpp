@@ -112,7 +112,7 @@ void THtmlBuilder::BuildBody(int level)
         default: break;
         }
     }
-    CurSection = std::make_unique<TSection>(level, *StackedFonts.front(), nullptr, FlowAlign);
+    CurSection = std::make_unique<TSection>(level, StackedFonts.front(), nullptr, FlowAlign);
     Next();
 }
 
@@ -195,13 +195,12 @@ void THtmlBuilder::StartHeading(int level)
 }
 
 // Sizes by heading digit, 0 for a heading without one.
-std::unique_ptr<TMyFont> THtmlBuilder::MakeHeadingFont(int digit, const TMyFont& font) const
+TMyFont THtmlBuilder::MakeHeadingFont(int digit, const TMyFont& font) const
 {
     static constexpr int Sizes[] = {12, 24, 18, 15, 12, 10, 8};
-    auto heading = std::make_unique<TMyFont>();
-    heading->Assign(font);
-    heading->SetNormalSize(DocRoot, Sizes[digit]);
-    if (digit >= 1) heading->SetStyle(heading->Style() | fsBold);
+    TMyFont heading(font);
+    heading.SetNormalSize(DocRoot, Sizes[digit]);
+    if (digit >= 1) heading.SetStyle(heading.Style() | fsBold);
     return heading;
 }
 

@@ -228,10 +228,34 @@ THtmlSymbol FindAttributeWord(std::string_view word)
     return entry ? entry->Code : AttrUnlisted;
 }
 
+namespace {
+
+// Entity names are bucketed by their first character (they are ASCII letters
+// and digits), in table order.
+struct TEntityIndex {
+    constexpr TEntityIndex()
+    {
+        for (std::size_t i = 0; i < std::size(EntityWordTable); ++i) {
+            auto first = std::size_t(std::uint8_t(EntityWordTable[i].Name[0]) & 0x7F);
+            Entries[first][Counts[first]++] = static_cast<std::uint8_t>(i);
+        }
+    }
+    std::array<std::array<std::uint8_t, 16>, 128> Entries{};
+    std::array<std::uint8_t, 128> Counts{};
+};
+
+constexpr TEntityIndex EntityIndex;
+
+}  // namespace
+
 std::optional<char> FindEntity(std::string_view name)
 {
-    for (const TEntity& entity : EntityWordTable)
+    if (name.empty() || std::uint8_t(name[0]) >= 128) return std::nullopt;
+    auto first = std::size_t(std::uint8_t(name[0]));
+    for (std::size_t i = 0; i < EntityIndex.Counts[first]; ++i) {
+        const TEntity& entity = EntityWordTable[EntityIndex.Entries[first][i]];
         if (entity.Name == name) return entity.Byte;
+    }
     return std::nullopt;
 }
 
