@@ -17,7 +17,7 @@ void TSectionBase::SetOwner(TSectionList* root)
 
 void TSectionBase::CopySelectedText() {}
 
-void TSectionBase::TakenByFlow() {}
+void TSectionBase::TakenByFlow(TTextStore*) {}
 
 int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
 {
@@ -66,7 +66,7 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
     if (!section)
         return;
     TSectionBase& added = Add(std::move(section));
-    added.TakenByFlow();
+    added.TakenByFlow(Owner ? &Owner->Texts : nullptr);
     added.SetOwner(Owner);
 }
 

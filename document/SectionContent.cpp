@@ -46,7 +46,11 @@ TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, i
     CurrentShift = 0;
 }
 
-TSection::~TSection() = default;
+TSection::~TSection()
+{
+    if (BufferSize > 0)
+        std::free(Buffer);
+}
 
 void TSection::MakeBulletFont() { BulletFont = SharedBulletFont(Fonts.First().Font()); }
 
@@ -81,7 +85,7 @@ void TSection::AppendRaw(std::string_view text)
     int length = static_cast<int>(text.size());
     if (CharCount + length + 1 > BufferSize)
         GrowBuffer(CharCount + length + BufferSlack);
-    std::memcpy(Buffer.get() + CharCount, text.data(), text.size());
+    std::memcpy(Buffer + CharCount, text.data(), text.size());
     CharCount += length;
 }
 
@@ -136,30 +140,74 @@ void TSection::GrowBuffer(int size)
     Resize(grown);
 }
 
-// Reallocates the buffer to the size given, keeping the text.
+// Gives the section its own block of the size given, with the text.
 void TSection::Resize(std::size_t size)
 {
-    char* block = static_cast<char*>(std::realloc(Buffer.get(), size));
+    char* block;
+    if (BufferSize > 0) {
+        block = static_cast<char*>(std::realloc(Buffer, size));
+    } else {
+        // The text is in a store (or there is none yet): it is copied out.
+        block = static_cast<char*>(std::malloc(size));
+        if (block && CharCount > 0)
+            std::memcpy(block, Buffer, static_cast<std::size_t>(CharCount));
+    }
     if (!block)
         throw std::bad_alloc();
-    (void)Buffer.release();
-    Buffer.reset(block);
+    Buffer = block;
     BufferSize = static_cast<int>(size);
 }
 
-void TSection::TakenByFlow()
+void TSection::TakenByFlow(TTextStore* store)
 {
     if (CharCount > 0)
-        TerminateText();
+        TerminateText(store);
 }
 
 // The text is complete once its flow holds it, so the room kept for further
 // pieces is given back.
-void TSection::TerminateText()
+void TSection::TerminateText(TTextStore* store)
 {
-    if (BufferSize != CharCount + 1)
+    if (store && BufferSize > 0) {
+        char* kept = store->Keep(Text());
+        std::free(Buffer);
+        Buffer = kept;
+        BufferSize = 0;
+        return;
+    }
+    if (BufferSize > 0 && BufferSize != CharCount + 1)
         Resize(static_cast<std::size_t>(CharCount) + 1);
-    Buffer[CharCount] = 0;
+    if (BufferSize > 0)
+        Buffer[CharCount] = 0;
+}
+
+char* TTextStore::Keep(std::string_view text)
+{
+    std::size_t size = text.size() + 1;
+    if (size > Left) {
+        // A long text has a block to itself, so that the current one goes on.
+        if (size > BlockSize / 4) {
+            char* own = Blocks.emplace_back(new char[size]).get();
+            std::memcpy(own, text.data(), text.size());
+            own[text.size()] = 0;
+            return own;
+        }
+        Next = Blocks.emplace_back(new char[BlockSize]).get();
+        Left = BlockSize;
+    }
+    char* kept = Next;
+    std::memcpy(kept, text.data(), text.size());
+    kept[text.size()] = 0;
+    Next += size;
+    Left -= size;
+    return kept;
+}
+
+void TTextStore::Clear()
+{
+    Blocks.clear();
+    Next = nullptr;
+    Left = 0;
 }
 
 TImageObj& TSection::PlaceImage(std::unique_ptr<TImageObj> image)

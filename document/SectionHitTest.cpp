@@ -11,7 +11,7 @@ int TSection::CharsInWidth(int width, int count, int start) const
 {
     int used = 0;
     int taken = 0;
-    const char* text = Buffer.get();
+    const char* text = Buffer;
     for (int q = start; taken < count;) {
         int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(q);
         int toControl = DistanceToControl(q);

@@ -183,7 +183,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         const TFontObj& span = Fonts[spanIndex];
         int chunk = std::min(SpanEnd(spanIndex) - q, distance);
         int room = available - used + span.Overhang();
-        Fit fit = FitPrefix(span.Widths(), Buffer.get() + q, chunk, room);
+        Fit fit = FitPrefix(span.Widths(), Buffer + q, chunk, room);
         if (taken + fit.Count >= remaining) {
             // Known exactly only without overhangs, which make room per span.
             state.FittedWidth = overhangs || span.Overhang() != 0 ? -1 : used + fit.Width;
@@ -220,7 +220,7 @@ int TSection::FitObject(LineState& state, int q, bool& atStart)
 // last space or object; a word longer than the line is not split.
 int TSection::ChooseBreak(int p, int fitted, int remaining) const
 {
-    const char* text = Buffer.get();
+    const char* text = Buffer;
     auto withSpaces = [&](int end) {
         while (end < CharCount && text[end] == ' ')
             ++end;
@@ -266,7 +266,7 @@ void TSection::FinishLine(LineState& state, int count)
 // objects only.
 void TSection::TextBand(LineRec& line, int first) const
 {
-    const char* text = Buffer.get() + line.Start;
+    const char* text = Buffer + line.Start;
     if (std::all_of(text, text + line.Count, IsObjectChar))
         return;
     int end = line.Start + line.Count;

@@ -39,6 +39,7 @@ void TSectionList::Clear()
     BackgroundName.clear();
     BackgroundFetched = false;
     FreeAll();
+    Texts.Clear();
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();

@@ -200,7 +200,7 @@ int TSection::PaintText(PaintState& state, const LineRec& line, int pos, int len
 {
     TCanvas& canvas = state.Canvas;
     const TFontObj& span = Fonts.FontObjAt(pos);
-    std::string_view text(Buffer.get() + pos, static_cast<std::size_t>(length));
+    std::string_view text(Buffer + pos, static_cast<std::size_t>(length));
     bool selected = state.SelStart <= pos && pos < state.SelEnd;
     canvas.Font().Assign(span.Font());
     if (selected) {

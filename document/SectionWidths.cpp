@@ -26,7 +26,7 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         int spanIndex = Fonts.IndexAt(pos);
         const TFontObj& span = Fonts[spanIndex];
         int stop = std::min({end, SpanEnd(spanIndex), pos + std::min(toImage, toControl)});
-        width += Advance(span.Widths(), Buffer.get(), pos, stop) - span.Overhang();
+        width += Advance(span.Widths(), Buffer, pos, stop) - span.Overhang();
         pos = stop;
     }
     return width;

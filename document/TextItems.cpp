@@ -12,11 +12,11 @@ void TPreFormated::AppendText(std::string_view text)
 }
 
 // An empty preformatted block keeps one line of its own.
-void TPreFormated::TakenByFlow()
+void TPreFormated::TakenByFlow(TTextStore* store)
 {
     if (CharCount == 0)
         AppendText(" ");
-    TSection::TakenByFlow();
+    TSection::TakenByFlow(store);
 }
 
 int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)

@@ -51,7 +51,7 @@ private:
 class TPreFormated : public TSection {
 public:
     using TSection::TSection;
-    void TakenByFlow() override;
+    void TakenByFlow(TTextStore* store) override;
     void AppendText(std::string_view text) override;
     int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;

@@ -48,11 +48,6 @@ extern std::uint8_t CurrentShift;
 constexpr char ImageChar = 4;
 constexpr char ControlChar = 2;
 
-// Frees a block of malloc's.
-struct TMallocFree {
-    void operator()(char* block) const { std::free(block); }
-};
-
 // ---- Fonts -----------------------------------------------------------------
 
 // A platform font with the document's size scale (12 is the base size) and
@@ -321,6 +316,28 @@ public:
     void AddFloat(int y, TImageObj& image);
 };
 
+// ---- Text of the document ------------------------------------------------------
+
+// The finished texts of a document's sections, one after the other in large
+// blocks, in the order the sections were made: a section's text costs no
+// block of its own, and a layout reads the texts in the order they lie.
+class TTextStore {
+public:
+    TTextStore() = default;
+    TTextStore(const TTextStore&) = delete;
+    TTextStore& operator=(const TTextStore&) = delete;
+
+    // A copy of the text with a zero after it, valid until Clear.
+    char* Keep(std::string_view text);
+    void Clear();
+
+private:
+    static constexpr std::size_t BlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> Blocks;
+    char* Next = nullptr;
+    std::size_t Left = 0;
+};
+
 // ---- The section interface ---------------------------------------------------
 
 // A block of a flow: text, a gap, a rule, a list item, preformatted text or a
@@ -341,8 +358,9 @@ public:
 
     void SetOwner(TSectionList* root);
     // Called once when a flow takes the section, before its owner is set:
-    // text sections settle their buffer then.
-    virtual void TakenByFlow();
+    // text sections settle their text then, into the document's store when
+    // the flow gives one (its texts live as long as the document's sections).
+    virtual void TakenByFlow(TTextStore* store);
 
     virtual void CopySelectedText();
     virtual int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs);
@@ -484,6 +502,9 @@ public:
     TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel);
     ~TSectionList() override;
 
+    // The texts of the sections of every flow of the document.
+    TTextStore Texts;
+
     bool ViewImages = false;
     int ScrollY = 0;
     bool ControlsMoved = false;
@@ -562,10 +583,12 @@ public:
     static constexpr int TextLimit = 20000;
 
     // (The fields are in an order that leaves no gaps: a page has many sections.)
+    // The room of the block of malloc's the section owns for its text while
+    // it is built (grown in place); 0 when the text lies in a text store.
     int BufferSize = 0;
-    // The text, grown in place while the section is built (hence malloc's
-    // blocks) and cut to its length once a flow takes the section.
-    std::unique_ptr<char[], TMallocFree> Buffer;
+    // The text: in the section's own block, or in its document's text store
+    // once a flow of the document has taken the section.
+    char* Buffer = nullptr;
     TFontList Fonts;
     TImageObjList Images;
     std::unique_ptr<TFormControlList> InlineControls;   // none until a control is placed
@@ -585,7 +608,7 @@ public:
     // fonts): a later layout at least as wide has nothing to fit.
     int OneLineWidth = -1;
 
-    std::string_view Text() const { return {Buffer.get(), static_cast<std::size_t>(CharCount)}; }
+    std::string_view Text() const { return {Buffer, static_cast<std::size_t>(CharCount)}; }
 
     virtual void AppendText(std::string_view text);
     int FinishText();
@@ -595,15 +618,16 @@ public:
     void SetClear(const TAttributeList& attributes);
     void GrowBuffer(int size);
     void Resize(std::size_t size);
-    // Writes the zero after the last character and fits the buffer to the
-    // text (done when the flow takes the section).
-    void TerminateText();
+    // Writes the zero after the last character and fits the text to its
+    // length: into the store when one is given, else its own block (done
+    // when the flow takes the section).
+    void TerminateText(TTextStore* store = nullptr);
     // Places an image object at the end of the text with its ImageChar.
     TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
     // Places a form control (owned by its form) at the end of the text.
     void PlaceFormControl(TFormControlObj& control);
 
-    void TakenByFlow() override;
+    void TakenByFlow(TTextStore* store) override;
     void CopySelectedText() override;
     int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
     int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;

@@ -3,6 +3,8 @@
 #include "DocumentFixture.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,30 @@ TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
     auto& pre = Add(std::make_unique<TPreFormated>(0, Font(), nullptr, 1));
     EXPECT_EQ(pre.Text(), " ");
     EXPECT_EQ(pre.Buffer[1], '\0');
+}
+
+// The texts of a document's sections are kept together in the document's
+// store: every one stays whole across the store's blocks, and a section can
+// still grow after its flow took it.
+TEST_F(SectionContent, TextsStayWholeInTheDocumentsStore)
+{
+    std::vector<std::pair<TSection*, std::string>> made;
+    for (int i = 0; i < 3000; ++i) {
+        // Short texts, and now and then one longer than a quarter block.
+        std::string text(i % 500 == 7 ? 20000 : 1 + (i * 37) % 300, char('a' + i % 26));
+        made.emplace_back(&AddText(text), text);
+    }
+    for (const auto& [section, text] : made) {
+        ASSERT_EQ(section->Text(), text);
+        ASSERT_EQ(section->Buffer[section->CharCount], '\0');
+    }
+    TSection& grown = *made[10].first;
+    grown.AppendText(" more");
+    EXPECT_EQ(grown.Text(), made[10].second + " more");
+    EXPECT_EQ(made[11].first->Text(), made[11].second);
+
+    Root.Clear();
+    EXPECT_EQ(AddText("again").Text(), "again");
 }
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
