@@ -4,6 +4,7 @@
 #include "VeskBuild.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -28,6 +29,14 @@ constexpr TStyleTag StyleTags[] = {
     {TagU, fsUnderline, true},      {EndU, fsUnderline, false},       {TagS, fsStrikeOut, true},
     {TagStrike, fsStrikeOut, true}, {EndS, fsStrikeOut, false},       {EndStrike, fsStrikeOut, false},
 };
+
+// Every symbol's entry of the table above; a style of 0 for the others. The
+// builder asks for each symbol it meets.
+constexpr auto StyleBySymbol = [] {
+    std::array<TStyleTag, LastHtmlSymbol + 1> table{};
+    for (const TStyleTag& tag : StyleTags) table[std::size_t(tag.Symbol)] = tag;
+    return table;
+}();
 
 // The FONT face: the first of a list, trimmed.
 std::string FirstFace(std::string_view text)
@@ -133,12 +142,11 @@ void THtmlBuilder::BreakLine(int level)
 
 bool THtmlBuilder::ChangeStyle(THtmlSymbol symbol)
 {
-    for (const TStyleTag& tag : StyleTags) {
-        if (tag.Symbol != symbol) continue;
-        CurrentStyle = tag.Adds ? TFontStyles(CurrentStyle | tag.Style) : TFontStyles(CurrentStyle & ~tag.Style);
-        return true;
-    }
-    return false;
+    if (std::size_t(symbol) >= StyleBySymbol.size()) return false;
+    const TStyleTag& tag = StyleBySymbol[std::size_t(symbol)];
+    if (tag.Style == 0) return false;
+    CurrentStyle = tag.Adds ? TFontStyles(CurrentStyle | tag.Style) : TFontStyles(CurrentStyle & ~tag.Style);
+    return true;
 }
 
 // A new section sets the shift back to 0, so the section comes first.
