@@ -48,7 +48,7 @@ TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, i
 
 TSection::~TSection()
 {
-    if (BufferSize > 0)
+    if (OwnsBuffer)
         std::free(Buffer);
 }
 
@@ -135,16 +135,14 @@ void TSection::GrowBuffer(int size)
 {
     if (BufferSize >= size)
         return;
-    // At least doubled, so that a long text is copied a few times at most.
-    std::size_t grown = std::max<std::size_t>(std::size_t(size), 2 * std::size_t(BufferSize));
-    Resize(grown);
+    Resize(static_cast<std::size_t>(size));
 }
 
 // Gives the section its own block of the size given, with the text.
 void TSection::Resize(std::size_t size)
 {
     char* block;
-    if (BufferSize > 0) {
+    if (OwnsBuffer) {
         block = static_cast<char*>(std::realloc(Buffer, size));
     } else {
         // The text is in a store (or there is none yet): it is copied out.
@@ -156,6 +154,7 @@ void TSection::Resize(std::size_t size)
         throw std::bad_alloc();
     Buffer = block;
     BufferSize = static_cast<int>(size);
+    OwnsBuffer = true;
 }
 
 void TSection::TakenByFlow(TTextStore* store)
@@ -168,17 +167,19 @@ void TSection::TakenByFlow(TTextStore* store)
 // pieces is given back.
 void TSection::TerminateText(TTextStore* store)
 {
-    if (store && BufferSize > 0) {
+    if (!OwnsBuffer)
+        return;
+    if (store) {
         char* kept = store->Keep(Text());
         std::free(Buffer);
         Buffer = kept;
-        BufferSize = 0;
+        BufferSize = CharCount + 1;
+        OwnsBuffer = false;
         return;
     }
-    if (BufferSize > 0 && BufferSize != CharCount + 1)
+    if (BufferSize != CharCount + 1)
         Resize(static_cast<std::size_t>(CharCount) + 1);
-    if (BufferSize > 0)
-        Buffer[CharCount] = 0;
+    Buffer[CharCount] = 0;
 }
 
 char* TTextStore::Keep(std::string_view text)

@@ -583,8 +583,7 @@ public:
     static constexpr int TextLimit = 20000;
 
     // (The fields are in an order that leaves no gaps: a page has many sections.)
-    // The room of the block of malloc's the section owns for its text while
-    // it is built (grown in place); 0 when the text lies in a text store.
+    // The bytes allocated for Buffer.
     int BufferSize = 0;
     // The text: in the section's own block, or in its document's text store
     // once a flow of the document has taken the section.
@@ -603,6 +602,9 @@ public:
     std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
+    // Whether Buffer is the section's own block of malloc's (grown in place
+    // while the section is built) rather than text in a store.
+    bool OwnsBuffer = false;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
     // fonts): a later layout at least as wide has nothing to fit.
