@@ -41,6 +41,15 @@ void THtmlScanner::ReadTagWord(bool endTag)
     TagWord.clear();
     while (IsLetter(CurChar_)) {
         if (TagWord.size() < MaxTagWord) TagWord += static_cast<char>(CurCharUpper_);
+        if (PendingChar == 0) {
+            // The letters that follow in the source read as themselves: they
+            // are taken at once.
+            const std::uint8_t* run = Pos;
+            while (run != End && IsLetter(*run)) ++run;
+            for (const std::uint8_t* c = Pos; c != run && TagWord.size() < MaxTagWord; ++c)
+                TagWord += static_cast<char>(*c >= 'a' ? *c - 32 : *c);
+            Pos = run;
+        }
         Advance();
     }
     CurSymbol_ = TagUnlisted;

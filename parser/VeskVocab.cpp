@@ -180,6 +180,15 @@ struct TFirstLetterIndex {
 constexpr TFirstLetterIndex TagIndex(TagWordTable);
 constexpr TFirstLetterIndex AttributeIndex(AttributeWordTable);
 
+// Words are a few letters: compared in place rather than by a library call.
+bool SameWord(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 template <class Entry, std::size_t N>
 const Entry* FindWord(const Entry (&table)[N], const TFirstLetterIndex<Entry, N>& index, std::string_view word)
 {
@@ -187,7 +196,7 @@ const Entry* FindWord(const Entry (&table)[N], const TFirstLetterIndex<Entry, N>
     std::size_t letter = std::size_t(word[0] - 'A');
     for (std::size_t i = 0; i < index.Counts[letter]; ++i) {
         const Entry& entry = table[index.Entries[letter][i]];
-        if (entry.Word == word) return &entry;
+        if (SameWord(entry.Word, word)) return &entry;
     }
     return nullptr;
 }
@@ -254,7 +263,7 @@ std::optional<char> FindEntity(std::string_view name)
     auto first = std::size_t(std::uint8_t(name[0]));
     for (std::size_t i = 0; i < EntityIndex.Counts[first]; ++i) {
         const TEntity& entity = EntityWordTable[EntityIndex.Entries[first][i]];
-        if (entity.Name == name) return entity.Byte;
+        if (SameWord(entity.Name, name)) return entity.Byte;
     }
     return std::nullopt;
 }
