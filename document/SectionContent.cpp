@@ -9,6 +9,7 @@
 
 TFontStyles CurrentStyle = 0;
 std::uint8_t CurrentShift = 0;
+TTextStore* CurrentTextStore = nullptr;
 
 namespace {
 
@@ -141,6 +142,12 @@ void TSection::GrowBuffer(int size)
 // Gives the section its own block of the size given, with the text.
 void TSection::Resize(std::size_t size)
 {
+    if (!OwnsBuffer && CurrentTextStore)
+        if (char* piece = CurrentTextStore->Reserve(Buffer, static_cast<std::size_t>(CharCount), size)) {
+            Buffer = piece;
+            BufferSize = static_cast<int>(size);
+            return;
+        }
     char* block;
     if (OwnsBuffer) {
         block = static_cast<char*>(std::realloc(Buffer, size));
@@ -167,8 +174,16 @@ void TSection::TakenByFlow(TTextStore* store)
 // pieces is given back.
 void TSection::TerminateText(TTextStore* store)
 {
-    if (!OwnsBuffer)
+    if (!OwnsBuffer) {
+        // A text grown in a store is there already: its spare room goes back.
+        if (Buffer) {
+            if (store)
+                store->Trim(Buffer, static_cast<std::size_t>(CharCount) + 1);
+            BufferSize = CharCount + 1;
+            Buffer[CharCount] = 0;
+        }
         return;
+    }
     if (store) {
         char* kept = store->Keep(Text());
         std::free(Buffer);
@@ -180,35 +195,6 @@ void TSection::TerminateText(TTextStore* store)
     if (BufferSize != CharCount + 1)
         Resize(static_cast<std::size_t>(CharCount) + 1);
     Buffer[CharCount] = 0;
-}
-
-char* TTextStore::Keep(std::string_view text)
-{
-    std::size_t size = text.size() + 1;
-    if (size > Left) {
-        // A long text has a block to itself, so that the current one goes on.
-        if (size > BlockSize / 4) {
-            char* own = Blocks.emplace_back(new char[size]).get();
-            std::memcpy(own, text.data(), text.size());
-            own[text.size()] = 0;
-            return own;
-        }
-        Next = Blocks.emplace_back(new char[BlockSize]).get();
-        Left = BlockSize;
-    }
-    char* kept = Next;
-    std::memcpy(kept, text.data(), text.size());
-    kept[text.size()] = 0;
-    Next += size;
-    Left -= size;
-    return kept;
-}
-
-void TTextStore::Clear()
-{
-    Blocks.clear();
-    Next = nullptr;
-    Left = 0;
 }
 
 TImageObj& TSection::PlaceImage(std::unique_ptr<TImageObj> image)

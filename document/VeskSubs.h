@@ -318,9 +318,10 @@ public:
 
 // ---- Text of the document ------------------------------------------------------
 
-// The finished texts of a document's sections, one after the other in large
-// blocks, in the order the sections were made: a section's text costs no
-// block of its own, and a layout reads the texts in the order they lie.
+// The texts of a document's sections, one after the other in large blocks,
+// in the order the sections were made: a section's text costs no block of
+// its own, and a layout reads the texts in the order they lie. While the
+// builder makes a section, its text grows in place at the end of the store.
 class TTextStore {
 public:
     TTextStore() = default;
@@ -329,14 +330,29 @@ public:
 
     // A copy of the text with a zero after it, valid until Clear.
     char* Keep(std::string_view text);
+    // Room of exactly size bytes for a growing text, its first length bytes
+    // (at piece, when there is one) kept: in place when the text is the last
+    // one made and the room is there. Nothing for a text too long to share a
+    // block; it takes a block of its own elsewhere.
+    char* Reserve(char* piece, std::size_t length, std::size_t size);
+    // The room of the text made last cut to size bytes; nothing for another.
+    void Trim(char* piece, std::size_t size);
     void Clear();
 
-private:
     static constexpr std::size_t BlockSize = 64 * 1024;
+    static constexpr std::size_t LongText = BlockSize / 4;
+
+private:
+    char* Take(std::size_t size);
     std::vector<std::unique_ptr<char[]>> Blocks;
-    char* Next = nullptr;
+    char* Next = nullptr;   // the free room of the current block
     std::size_t Left = 0;
+    char* Last = nullptr;   // the text made last, which ends at Next
 };
+
+// The store of the document being built: the text sections made meanwhile
+// grow their text in it. One parse at a time.
+extern TTextStore* CurrentTextStore;
 
 // ---- The section interface ---------------------------------------------------
 

@@ -83,14 +83,16 @@ void THtmlBuilder::InitBuilder()
     Results = {};
     CurrentStyle = 0;
     CurrentShift = 0;
+    CurrentTextStore = &DocRoot.Texts;
     CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
 }
 
-// Sections made after the parse must not inherit its styles.
+// Sections made after the parse must not inherit its styles or its store.
 THtmlBuilder::~THtmlBuilder()
 {
     CurrentStyle = 0;
     CurrentShift = 0;
+    CurrentTextStore = nullptr;
 }
 
 void THtmlBuilder::ParseHtml()

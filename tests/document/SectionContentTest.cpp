@@ -117,6 +117,33 @@ TEST_F(SectionContent, TextsStayWholeInTheDocumentsStore)
     EXPECT_EQ(AddText("again").Text(), "again");
 }
 
+// While a document is built, its sections grow their texts in its store:
+// in place for the text made last, moved for another, and on their own past
+// the store's long-text size.
+TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
+{
+    CurrentTextStore = &Root.Texts;
+    TSection a(0, Font(), nullptr, 1);
+    TSection b(0, Font(), nullptr, 1);
+    std::string textA, textB;
+    for (int i = 0; i < 600; ++i) {
+        std::string piece(1 + i % 90, char('a' + i % 26));
+        (i % 3 ? a : b).AppendText(piece);
+        (i % 3 ? textA : textB) += piece;
+        ASSERT_EQ(a.Text(), textA);
+        ASSERT_EQ(b.Text(), textB);
+    }
+    CurrentTextStore = nullptr;
+    EXPECT_GT(a.CharCount, int(TTextStore::LongText));
+    EXPECT_EQ(a.Text(), textA);
+    a.TerminateText(&Root.Texts);
+    b.TerminateText(&Root.Texts);
+    EXPECT_EQ(a.Text(), textA);
+    EXPECT_EQ(b.Text(), textB);
+    EXPECT_EQ(b.Buffer[b.CharCount], '\0');
+    EXPECT_EQ(b.BufferSize, b.CharCount + 1);
+}
+
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
 {
     TSection section(0, Font(), nullptr, 1);

@@ -1,0 +1,65 @@
+// The text store: blocks of 64 KB filled one text after the other; a long
+// text has a block of its own.
+#include "document/VeskSubs.h"
+
+#include <cstring>
+
+char* TTextStore::Take(std::size_t size)
+{
+    if (size > Left) {
+        Next = Blocks.emplace_back(new char[BlockSize]).get();
+        Left = BlockSize;
+    }
+    char* taken = Next;
+    Next += size;
+    Left -= size;
+    return taken;
+}
+
+char* TTextStore::Keep(std::string_view text)
+{
+    std::size_t size = text.size() + 1;
+    char* kept;
+    if (size > LongText) {
+        // In a block of its own, so that the current one goes on.
+        kept = Blocks.emplace_back(new char[size]).get();
+    } else {
+        kept = Take(size);
+        Last = kept;
+    }
+    std::memcpy(kept, text.data(), text.size());
+    kept[text.size()] = 0;
+    return kept;
+}
+
+char* TTextStore::Reserve(char* piece, std::size_t length, std::size_t size)
+{
+    if (size > LongText)
+        return nullptr;
+    if (piece && piece == Last && piece + size <= Next + Left) {
+        Left -= size - static_cast<std::size_t>(Next - piece);
+        Next = piece + size;
+        return piece;
+    }
+    char* room = Take(size);
+    if (length > 0)
+        std::memcpy(room, piece, length);
+    Last = room;
+    return room;
+}
+
+void TTextStore::Trim(char* piece, std::size_t size)
+{
+    if (piece != Last || piece + size > Next)
+        return;
+    Left += static_cast<std::size_t>(Next - piece) - size;
+    Next = piece + size;
+}
+
+void TTextStore::Clear()
+{
+    Blocks.clear();
+    Next = nullptr;
+    Left = 0;
+    Last = nullptr;
+}
