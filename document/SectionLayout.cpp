@@ -56,7 +56,13 @@ struct TSection::LineState {
     int Y;
     int P = 0;
     int Span = 0;   // the span in effect at P: lines go forward, so it only moves on
-    int FittedWidth = -1;   // the width of the rest when FitChars took all of it
+    // What the fitting of the line being made found: how many characters
+    // fit, their width (-1 when not known exactly: objects or overhangs), and
+    // the edges at the line's top.
+    int Fitted = 0;
+    int FittedWidth = -1;
+    int Left = 0;
+    int Right = 0;
     std::vector<TImageObj*> PendingFloats;
 };
 
@@ -115,17 +121,25 @@ void TSection::LayoutLines(IndentManager& indent, int y)
     }
     bool objects = !Images.Empty() || InlineControls;
     while (state.P < CharCount) {
-        int available = NoWrap() ? NoWrapWidth : indent.RightEdge(state.Y) - indent.LeftEdge(state.Y);
+        state.Left = indent.LeftEdge(state.Y);
+        state.Right = indent.RightEdge(state.Y);
+        int available = NoWrap() ? NoWrapWidth : state.Right - state.Left;
         int remaining = CharCount - state.P;
         if (state.P == 0 && OneLineWidth >= 0 && OneLineWidth <= available) {
+            state.Fitted = remaining;
+            state.FittedWidth = OneLineWidth;
             FinishLine(state, remaining);
             continue;
         }
         state.Span = SpanFrom(state.Span, state.P);
         state.FittedWidth = -1;
-        int fitted = std::max(1, FitChars(state, available, remaining));
-        if (state.P == 0 && !objects && fitted == remaining)
+        int fits = FitChars(state, available, remaining);
+        int fitted = std::max(1, fits);
+        if (objects || fits != fitted)
+            state.FittedWidth = -1;
+        if (state.P == 0 && fitted == remaining)
             OneLineWidth = state.FittedWidth;
+        state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
     Lines.assign(gathered.begin(), gathered.end());
@@ -190,8 +204,10 @@ int TSection::FitChars(LineState& state, int available, int remaining)
             return remaining;
         }
         taken += fit.Count;
-        if (fit.Count < chunk)
+        if (fit.Count < chunk) {
+            state.FittedWidth = overhangs || span.Overhang() != 0 ? -1 : used + fit.Width;
             return taken;
+        }
         used += fit.Width - span.Overhang();
         overhangs = overhangs || span.Overhang() != 0;
         atStart = false;
@@ -251,7 +267,7 @@ void TSection::FinishLine(LineState& state, int count)
     line.Count = count;
     TextBand(line, state.Span);
     ObjectSpace(line, state.Y);
-    line.LineX = LineX(state.Indent, state.Y, line);
+    line.LineX = LineX(state, line);
     state.Lines.push_back(line);
     state.P += count;
     BlockHeight += line.Height();
@@ -308,13 +324,30 @@ void TSection::ObjectSpace(LineRec& line, int y) const
     }
 }
 
-int TSection::LineX(const IndentManager& indent, int y, const LineRec& line) const
+int TSection::LineX(const LineState& state, const LineRec& line) const
 {
-    int x = indent.LeftEdge(y);
+    // Floats met on the line may have moved the edges since it was fitted.
+    bool floats = !Images.Empty();
+    int x = floats ? state.Indent.LeftEdge(state.Y) : state.Left;
     if (Justify == 1)
         return x;
-    int width = TextWidth(line.Start, line.Count, true);
+    int right = floats ? state.Indent.RightEdge(state.Y) : state.Right;
+    int width = LineWidth(state, line);
     if (Justify == 2)
-        return std::max(x, (indent.RightEdge(y) + x - width) / 2);
-    return indent.RightEdge(y) - width - 1;
+        return std::max(x, (right + x - width) / 2);
+    return right - width - 1;
+}
+
+// The width of the line without its trailing spaces: from the width that
+// fitting found, corrected by the few characters the break moved it by.
+int TSection::LineWidth(const LineState& state, const LineRec& line) const
+{
+    if (state.FittedWidth < 0)
+        return TextWidth(line.Start, line.Count, true);
+    int end = line.Start + line.Count;
+    while (end > line.Start + 1 && Buffer[end - 1] == ' ')
+        --end;
+    int fittedEnd = line.Start + state.Fitted;
+    return end <= fittedEnd ? state.FittedWidth - TextWidth(end, fittedEnd - end, false)
+                            : state.FittedWidth + TextWidth(fittedEnd, end - fittedEnd, false);
 }

@@ -698,7 +698,8 @@ private:
     void FinishLine(LineState& state, int count);
     void TextBand(LineRec& line, int first) const;
     void ObjectSpace(LineRec& line, int y) const;
-    int LineX(const IndentManager& indent, int y, const LineRec& line) const;
+    int LineX(const LineState& state, const LineRec& line) const;
+    int LineWidth(const LineState& state, const LineRec& line) const;
     int ClearHeight(const IndentManager& indent, int y) const;
     void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
     bool OnlyFloats() const;

@@ -2,6 +2,7 @@
 // platform's font metrics.
 #include "DocumentFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,32 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
     EXPECT_EQ(second.LineHeight, LineSpacing(small));
     EXPECT_EQ(second.MaxDescent, small.TextMetric().tmDescent);
     EXPECT_EQ(section.BlockHeight, LineSpacing(big) + LineSpacing(small));
+}
+
+// Centred and right lines of several fonts, broken back to a space, past a
+// word longer than the line and with hanging spaces, sit where their own
+// measured width puts them.
+TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
+{
+    std::string words[] = {"a", "harbour", "extraordinarily", "of", "lantern", "W"};
+    for (int justify : {2, 3}) {
+        for (int width : {40, 95, 160, 333}) {
+            Root.Clear();
+            auto section = std::make_unique<TSection>(0, Font(), nullptr, justify);
+            for (int i = 0; i < 40; ++i) {
+                if (i % 7 == 3)
+                    section->ChangeFont(Root, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
+                section->AppendText(words[i % 6] + (i % 5 == 4 ? "   " : " "));
+            }
+            TSection& laid = Add(std::move(section));
+            Layout(width);
+            for (const LineRec& line : laid.Lines) {
+                int measured = laid.TextWidth(line.Start, line.Count, true);
+                int expected = justify == 2 ? std::max(0, (width - measured) / 2) : width - measured - 1;
+                ASSERT_EQ(line.LineX, expected) << LineText(laid, line) << " at " << width;
+            }
+        }
+    }
 }
 
 TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
