@@ -2,7 +2,8 @@
 // from file to laid-out document at width 780, and a re-layout at 600 and
 // back; beside them the same files through Qt's QTextDocument (setHtml, then
 // the document layout at the same text width). Every engine and page runs in
-// a child process of its own, so that each peak resident memory is its own.
+// a child process of its own, so that each peak resident memory is its own;
+// the two take turns for three rounds, and each keeps its best.
 //
 // Targets: load + layout at least 30 times faster than QTextDocument on the
 // 1 MB page and 50 times on the 8 MB page, re-layout at least 100 times
