@@ -175,14 +175,24 @@ void TSection::TakenByFlow(TTextStore* store)
 void TSection::TerminateText(TTextStore* store)
 {
     if (!OwnsBuffer) {
-        // A text grown in a store is there already: its spare room goes back.
-        if (Buffer) {
-            if (store)
-                store->Trim(Buffer, static_cast<std::size_t>(CharCount) + 1);
+        if (!Buffer)
+            return;
+        if (store && store->Holds(Buffer)) {
+            // Grown in the flow's store: it is there already; its spare room goes back.
+            store->Trim(Buffer, static_cast<std::size_t>(CharCount) + 1);
             BufferSize = CharCount + 1;
             Buffer[CharCount] = 0;
+            return;
         }
-        return;
+        // Grown in another store than the flow's (or the flow has none): the
+        // text must not depend on that store's life.
+        char* own = static_cast<char*>(std::malloc(static_cast<std::size_t>(CharCount) + 1));
+        if (!own)
+            throw std::bad_alloc();
+        std::memcpy(own, Buffer, static_cast<std::size_t>(CharCount));
+        Buffer = own;
+        BufferSize = CharCount + 1;
+        OwnsBuffer = true;
     }
     if (store) {
         char* kept = store->Keep(Text());

@@ -2,12 +2,21 @@
 // text has a block of its own.
 #include "document/VeskSubs.h"
 
+#include <cstdint>
 #include <cstring>
+
+char* TTextStore::AddBlock(std::size_t size)
+{
+    auto block = std::make_unique_for_overwrite<char[]>(size);
+    char* data = block.get();
+    Blocks.push_back({std::move(block), size});
+    return data;
+}
 
 char* TTextStore::Take(std::size_t size)
 {
     if (size > Left) {
-        Next = Blocks.emplace_back(new char[BlockSize]).get();
+        Next = AddBlock(BlockSize);
         Left = BlockSize;
     }
     char* taken = Next;
@@ -22,7 +31,7 @@ char* TTextStore::Keep(std::string_view text)
     char* kept;
     if (size > LongText) {
         // In a block of its own, so that the current one goes on.
-        kept = Blocks.emplace_back(new char[size]).get();
+        kept = AddBlock(size);
     } else {
         kept = Take(size);
         Last = kept;
@@ -54,6 +63,20 @@ void TTextStore::Trim(char* piece, std::size_t size)
         return;
     Left += static_cast<std::size_t>(Next - piece) - size;
     Next = piece + size;
+}
+
+bool TTextStore::Holds(const char* text) const
+{
+    if (text && text == Last)
+        return true;
+    // Pointers into different blocks are compared through their addresses.
+    auto address = reinterpret_cast<std::uintptr_t>(text);
+    for (const TBlock& block : Blocks) {
+        auto start = reinterpret_cast<std::uintptr_t>(block.Data.get());
+        if (address >= start && address < start + block.Size)
+            return true;
+    }
+    return false;
 }
 
 void TTextStore::Clear()

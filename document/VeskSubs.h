@@ -337,6 +337,8 @@ public:
     char* Reserve(char* piece, std::size_t length, std::size_t size);
     // The room of the text made last cut to size bytes; nothing for another.
     void Trim(char* piece, std::size_t size);
+    // Whether the text lies in one of the store's blocks.
+    bool Holds(const char* text) const;
     void Clear();
 
     static constexpr std::size_t BlockSize = 64 * 1024;
@@ -344,7 +346,12 @@ public:
 
 private:
     char* Take(std::size_t size);
-    std::vector<std::unique_ptr<char[]>> Blocks;
+    char* AddBlock(std::size_t size);
+    struct TBlock {
+        std::unique_ptr<char[]> Data;
+        std::size_t Size;
+    };
+    std::vector<TBlock> Blocks;
     char* Next = nullptr;   // the free room of the current block
     std::size_t Left = 0;
     char* Last = nullptr;   // the text made last, which ends at Next

@@ -83,8 +83,9 @@ void THtmlBuilder::InitBuilder()
     Results = {};
     CurrentStyle = 0;
     CurrentShift = 0;
-    CurrentTextStore = &DocRoot.Texts;
     CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
+    // Last, so that a failed start leaves no store behind for later sections.
+    CurrentTextStore = &DocRoot.Texts;
 }
 
 // Sections made after the parse must not inherit its styles or its store.

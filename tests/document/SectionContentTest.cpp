@@ -2,6 +2,7 @@
 // CLEAR and the placeholders of objects.
 #include "DocumentFixture.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -142,6 +143,23 @@ TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
     EXPECT_EQ(b.Text(), textB);
     EXPECT_EQ(b.Buffer[b.CharCount], '\0');
     EXPECT_EQ(b.BufferSize, b.CharCount + 1);
+}
+
+// A text grown in one document's store and taken by another document's flow
+// moves to the taking document, so it lives as long as its section does.
+TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
+{
+    auto other = std::make_unique<TSectionList>(nullptr, nullptr);
+    CurrentTextStore = &other->Texts;
+    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    section->AppendText("harbour lights");
+    CurrentTextStore = nullptr;
+    ASSERT_TRUE(other->Texts.Holds(section->Buffer));
+    TSection& taken = Add(std::move(section));
+    other.reset();
+    EXPECT_TRUE(Root.Texts.Holds(taken.Buffer));
+    EXPECT_EQ(taken.Text(), "harbour lights");
+    EXPECT_EQ(taken.Buffer[taken.CharCount], '\0');
 }
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
