@@ -3,8 +3,8 @@
 
 // ---- Preformatted text ----------------------------------------------------------
 
-// Each source line becomes one section; the characters are read one by one,
-// so spaces stay, and a tag's ">" is followed directly by the next text.
+// Each source line becomes one section; the characters are taken as they
+// are, so spaces stay, and a tag's ">" is followed directly by the next text.
 void THtmlBuilder::BuildPre(int level)
 {
     CloseSection();
@@ -27,9 +27,9 @@ void THtmlBuilder::BuildPre(int level)
             Next();
             done = PreTag(level);
         } else {
-            Pending += c;
+            // The character and the plain ones after it, the piece kept to PrePiece + 1.
+            Scan.TakeKeptRun(Pending, Pending.size() < PrePiece ? PrePiece + 1 - Pending.size() : 1);
             if (Pending.size() > PrePiece) GivePending();
-            Scan.Advance();
         }
     }
     EndPreformatted();

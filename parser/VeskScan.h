@@ -65,6 +65,10 @@ public:
     void Advance();
     // Advances over spaces and line ends.
     void SkipBlanks();
+    // Appends the current character and those after it that read as
+    // themselves, spaces included, at most `most` in all, and advances past
+    // them (for preformatted text, which takes its characters as they are).
+    void TakeKeptRun(std::string& out, std::size_t most);
     // The next symbol in normal content, in TEXTAREA and in SCRIPT content.
     void NextSymbol();
     void NextTextAreaSymbol();

@@ -172,6 +172,17 @@ void THtmlScanner::ReadTextSpan()
     }
 }
 
+void THtmlScanner::TakeKeptRun(std::string& out, std::size_t most)
+{
+    out += static_cast<char>(CurChar_);
+    if (PendingChar == 0 && most > 1) {
+        const std::uint8_t* run = PlainRunEnd(Pos, Pos + std::min(most - 1, static_cast<std::size_t>(End - Pos)), true);
+        out.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
+        Pos = run;
+    }
+    Advance();
+}
+
 void THtmlScanner::NextTextAreaSymbol()
 {
     TokenText_.clear();

@@ -225,6 +225,10 @@ TEST_F(BuildFixture, PreformattedFontsStylesAndLinks)
     std::string longLine(1000, 'x');
     Build("<PRE>" + longLine + "</PRE>");
     EXPECT_EQ(SectionWith("xxx")->Text(), longLine);
+    // The section stops taking pieces once past 20000 characters: the piece
+    // that crossed the limit shows the size of the pieces.
+    Build("<PRE>" + std::string(25000, 'x') + "</PRE>");
+    EXPECT_EQ(SectionWith("xxx")->CharCount, 100 * 201);
 }
 
 TEST_F(BuildFixture, SelectAndTextAreaContentIsNotText)
