@@ -95,18 +95,21 @@ void IndentManagerBasic::ClearBands()
     RightFloats.clear();
     LeftIndex.Clear();
     RightIndex.Clear();
+    ForgetEdges();
 }
 
 void IndentManagerBasic::AddLeftBand(const IndentRec& band)
 {
     LeftFloats.push_back(band);
     LeftIndex.Add(static_cast<int>(LeftFloats.size()) - 1, band);
+    ForgetEdges();
 }
 
 void IndentManagerBasic::AddRightBand(const IndentRec& band)
 {
     RightFloats.push_back(band);
     RightIndex.Add(static_cast<int>(RightFloats.size()) - 1, band);
+    ForgetEdges();
 }
 
 void IndentManagerBasic::ResetEdges(int left, int right)
@@ -116,25 +119,51 @@ void IndentManagerBasic::ResetEdges(int left, int right)
     Level = 0;
 }
 
+namespace {
+
+// Narrows [y, until) to where the band neither begins nor ends.
+void HoldsUntil(const IndentRec& band, int y, int& until)
+{
+    if (Covers(band, y))
+        until = std::min(until, band.ToY);
+    else if (band.FromY > y)
+        until = std::min(until, band.FromY);
+}
+
+} // namespace
+
+// Lines ask for the edges at their top one after the other, and the bands
+// change far less often than that: an answer serves until a band begins,
+// ends or is added.
 int IndentManagerBasic::LeftEdge(int y) const
 {
+    if (y >= LeftCache.From && y < LeftCache.Until)
+        return LeftBase + LeftCache.Edge;
     int edge = 0;
+    int until = 2147483647;
     ForBandsAt(LeftFloats, LeftIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
+        HoldsUntil(band, y, until);
     });
+    LeftCache = {y, until, edge};
     return LeftBase + edge;
 }
 
 int IndentManagerBasic::RightEdge(int y) const
 {
+    if (y >= RightCache.From && y < RightCache.Until)
+        return RightBase + RightCache.Edge;
     bool found = false;
     int edge = 0;
+    int until = 2147483647;
     ForBandsAt(RightFloats, RightIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
             found = true;
         }
+        HoldsUntil(band, y, until);
     });
+    RightCache = {y, until, edge};
     return RightBase + edge;
 }
 
@@ -160,6 +189,7 @@ void IndentManagerBasic::SetListLevel(int y, int level)
                 band.LevelTag = 0;
                 band.ToY = y - 1;
                 LeftIndex.Shortened(band.ToY);
+                ForgetEdges();
             }
         }
     }

@@ -306,8 +306,19 @@ protected:
     void AddRightBand(const IndentRec& band);
 
 private:
+    // The band part of the last answer of each side and the range of Y over
+    // which it holds (no band begins or ends inside it); forgotten whenever a
+    // band is added or changed, which happens only through the operations here.
+    struct TEdgeCache {
+        int From = 1;
+        int Until = 0;
+        int Edge = 0;
+    };
+    void ForgetEdges() const { LeftCache = RightCache = TEdgeCache(); }
     IndentBandIndex LeftIndex;
     IndentBandIndex RightIndex;
+    mutable TEdgeCache LeftCache;
+    mutable TEdgeCache RightCache;
 };
 
 class IndentManager : public IndentManagerBasic {

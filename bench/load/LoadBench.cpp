@@ -206,6 +206,7 @@ struct TPage {
     const char* Name;
     std::size_t Bytes;
     double LoadTarget;   // least ratio of QTextDocument's time to ours; 0 for none
+    int Runs;            // loads of the page by each engine in a round
 };
 
 }  // namespace
@@ -215,7 +216,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 5 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
 
-    const TPage pages[] = {{"100 KB", 100u << 10, 0}, {"1 MB", 1u << 20, 30}, {"8 MB", 8u << 20, 50}};
+    const TPage pages[] = {{"100 KB", 100u << 10, 0, 10}, {"1 MB", 1u << 20, 30, 5}, {"8 MB", 8u << 20, 50, 2}};
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-bench-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     std::printf("%-7s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
@@ -225,11 +226,11 @@ int main(int argc, char** argv)
         std::ofstream(file, std::ios::binary) << Page(page.Bytes);
         // The engines take turns, a few rounds each, and each keeps its best
         // round: a machine that is busy for a while then slows both alike.
-        bool big = page.Bytes > (4u << 20);
+        // Both load the page as often in a round, so that each best is as warm.
         TResult ours, qt;
         for (int round = 0; round < Rounds; ++round) {
-            Keep(ours, RunInChild("ours", file, big ? 3 : 10), round);
-            Keep(qt, RunInChild("qt", file, big ? 1 : 3), round);
+            Keep(ours, RunInChild("ours", file, page.Runs), round);
+            Keep(qt, RunInChild("qt", file, page.Runs), round);
         }
         for (auto [name, result] : {std::pair{"ours", &ours}, std::pair{"qt", &qt}})
             std::printf("%-7s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,

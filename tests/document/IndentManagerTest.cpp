@@ -14,6 +14,38 @@ std::unique_ptr<TImageObj> Float(int width, int height, std::uint8_t align, int 
     return image;
 }
 
+// Edges are asked line after line and the answers are kept while no band
+// begins, ends or is added: every such change must show in the next answer.
+TEST(IndentManager, EdgesFollowEveryBandChangeBetweenQuestions)
+{
+    IndentManager indent;
+    indent.ResetEdges(0, 500);
+    EXPECT_EQ(indent.LeftEdge(10), 0);
+    EXPECT_EQ(indent.RightEdge(10), 500);
+    indent.AddSideIndent(10, 50, 1, 20);    // left [10, 30)
+    indent.AddSideIndent(10, 40, 3, 100);   // right [10, 110)
+    EXPECT_EQ(indent.LeftEdge(10), 50);
+    EXPECT_EQ(indent.LeftEdge(29), 50);
+    EXPECT_EQ(indent.LeftEdge(30), 0);
+    EXPECT_EQ(indent.RightEdge(30), 460);
+    auto later = Float(30, 10, 3, 0);
+    indent.AddFloat(40, *later);            // left [40, 50), made after a question above it
+    EXPECT_EQ(indent.LeftEdge(35), 0);
+    EXPECT_EQ(indent.LeftEdge(40), 30);
+    EXPECT_EQ(indent.LeftEdge(50), 0);
+    EXPECT_EQ(indent.RightEdge(109), 460);
+    EXPECT_EQ(indent.RightEdge(110), 500);
+    indent.SetListLevel(120, 1);
+    EXPECT_EQ(indent.LeftEdge(130), 35);
+    indent.SetListLevel(140, 0);            // the level's band ends above 140
+    EXPECT_EQ(indent.LeftEdge(140), 0);
+    indent.ResetEdges(8, 308);
+    EXPECT_EQ(indent.LeftEdge(140), 8);
+    EXPECT_EQ(indent.RightEdge(140), 308);
+    // Asked again further up, the edges are those there.
+    EXPECT_EQ(indent.LeftEdge(20), 58);
+}
+
 TEST(IndentManager, FloatsStackSidewaysAndEndAtTheirBottom)
 {
     IndentManager indent;
