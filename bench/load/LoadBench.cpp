@@ -3,7 +3,7 @@
 // back; beside them the same files through Qt's QTextDocument (setHtml, then
 // the document layout at the same text width). Every engine and page runs in
 // a child process of its own, so that each peak resident memory is its own;
-// the two take turns for three rounds, and each keeps its best.
+// the two take turns for five rounds, and each keeps its best.
 //
 // Targets: load + layout at least 30 times faster than QTextDocument on the
 // 1 MB page and 50 times on the 8 MB page, re-layout at least 100 times
@@ -185,7 +185,7 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     return result;
 }
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 // The best of the rounds so far: the least time of each phase and the least peak.
 void Keep(TResult& best, const TResult& round, int index)
