@@ -40,6 +40,7 @@ void TSectionList::Clear()
     BackgroundFetched = false;
     FreeAll();
     Texts.Clear();
+    SectionBlocks.Clear();
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();

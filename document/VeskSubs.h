@@ -5,6 +5,7 @@
 // each; their full behaviour is added by their own units of this folder.
 #pragma once
 
+#include "support/BlockArena.h"
 #include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
@@ -368,9 +369,11 @@ private:
     char* Last = nullptr;   // the text made last, which ends at Next
 };
 
-// The store of the document being built: the text sections made meanwhile
-// grow their text in it. One parse at a time.
+// The store and the arena of the document being built: the text sections
+// made meanwhile grow their text in the store, and every section made
+// meanwhile lives in the arena. One parse at a time.
 extern TTextStore* CurrentTextStore;
+extern TBlockArena* CurrentSectionArena;
 
 // ---- The section interface ---------------------------------------------------
 
@@ -382,6 +385,12 @@ public:
     TSectionBase(const TSectionBase&) = delete;
     TSectionBase& operator=(const TSectionBase&) = delete;
     virtual ~TSectionBase() = default;
+
+    // While a document is built its sections come from the document's arena
+    // (CurrentSectionArena), and their memory goes when the document is
+    // cleared; other sections come from the heap as usual.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* section, std::size_t size) noexcept;
 
     TSectionList* Owner = nullptr;
     int BlockHeight = 0;   // height taken in the flow
@@ -536,8 +545,10 @@ public:
     TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel);
     ~TSectionList() override;
 
-    // The texts of the sections of every flow of the document.
+    // The texts of the sections of every flow of the document, and the
+    // memory of the sections made by the builder.
     TTextStore Texts;
+    TBlockArena SectionBlocks;
 
     bool ViewImages = false;
     int ScrollY = 0;

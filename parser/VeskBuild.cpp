@@ -86,6 +86,7 @@ void THtmlBuilder::InitBuilder()
     CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
     // Last, so that a failed start leaves no store behind for later sections.
     CurrentTextStore = &DocRoot.Texts;
+    CurrentSectionArena = &DocRoot.SectionBlocks;
 }
 
 // Sections made after the parse must not inherit its styles or its store.
@@ -94,6 +95,7 @@ THtmlBuilder::~THtmlBuilder()
     CurrentStyle = 0;
     CurrentShift = 0;
     CurrentTextStore = nullptr;
+    CurrentSectionArena = nullptr;
 }
 
 void THtmlBuilder::ParseHtml()
