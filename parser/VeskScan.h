@@ -131,6 +131,7 @@ private:
     void ReadNumericEntity(std::string& out);
     void ReadNamedEntity(std::string& out);
     void ReadTextSpan();
+    void TakeRun(std::string& out, std::size_t most, bool keepSpaces);
     void ReadLessThanToken(bool script);
     void ReadRawSpan(bool stopAtEntity);
     void AppendToken(std::uint8_t c)

@@ -159,24 +159,21 @@ void THtmlScanner::ReadTextSpan()
             // The plain characters that follow in the source are taken in
             // one piece: reading them one by one would give each unchanged.
             // A lone space between two of them stays one space either way.
-            const std::uint8_t* run = Pos;
-            if (PendingChar == 0) {
-                std::size_t room = MaxSpan - TokenText_.size() - 1;
-                run = PlainRunEnd(Pos, Pos + std::min(room, static_cast<std::size_t>(End - Pos)), KeepWhitespace);
-            }
-            TokenText_ += static_cast<char>(CurChar_);
-            TokenText_.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
-            Pos = run;
-            Advance();
+            TakeRun(TokenText_, MaxSpan - TokenText_.size(), KeepWhitespace);
         }
     }
 }
 
-void THtmlScanner::TakeKeptRun(std::string& out, std::size_t most)
+void THtmlScanner::TakeKeptRun(std::string& out, std::size_t most) { TakeRun(out, most, true); }
+
+// The current character and the source characters after it that read as
+// themselves, at most `most` in all, appended at once; then the next one.
+void THtmlScanner::TakeRun(std::string& out, std::size_t most, bool keepSpaces)
 {
     out += static_cast<char>(CurChar_);
     if (PendingChar == 0 && most > 1) {
-        const std::uint8_t* run = PlainRunEnd(Pos, Pos + std::min(most - 1, static_cast<std::size_t>(End - Pos)), true);
+        const std::uint8_t* run =
+            PlainRunEnd(Pos, Pos + std::min(most - 1, static_cast<std::size_t>(End - Pos)), keepSpaces);
         out.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
         Pos = run;
     }
