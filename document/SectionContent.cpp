@@ -5,6 +5,7 @@
 #include "document/VeskSubs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 TFontStyles CurrentStyle = 0;

@@ -14,7 +14,6 @@
 #include "platform/Types.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
