@@ -1,6 +1,5 @@
 // Block items of the document: the gaps before paragraphs and around
-// headings, the horizontal rule, preformatted text and the list items, and
-// the list of the form controls that stand in one text section.
+// headings, the horizontal rule, preformatted text and the list items.
 #pragma once
 
 #include "document/VeskSubs.h"
@@ -80,19 +79,4 @@ public:
     char NumberStyle = '1';
     // "3.", "C.", "iii.": at most 7 characters, the period within them.
     std::string MarkerText() const override;
-};
-
-// The form controls standing in one text section, in text order; the
-// controls belong to their forms.
-class TFormControlList {
-public:
-    static constexpr int NoControl = 9999;
-    std::vector<TFormControlObj*> Items;
-
-    // TextPos minus index of the first control at or after it; NoControl when none.
-    int DistanceToControl(int index) const;
-    TFormControlObj* ControlAt(int index) const;
-    // The platform control's size; 0 without one.
-    int ControlWidthAt(int index) const;
-    int ControlHeightAt(int index, bool& sitsOnBaseline) const;
 };

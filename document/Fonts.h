@@ -1,0 +1,116 @@
+// Fonts as spans of a section's text: the document's font with its size
+// scale, the shared looks with their screen metrics, and the span list.
+#pragma once
+
+#include "support/SmallList.h"
+#include "support/VeskUn2.h"
+
+#include "platform/Graphics.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TSectionList;
+
+// A platform font with the document's size scale (12 is the base size) and
+// whether it uses the preformatted face.
+class TMyFont : public TFont {
+public:
+    int NormalSize = 12;
+    bool Fixed = false;
+
+    // A TMyFont source gives NormalSize and Fixed too.
+    using TFont::Assign;
+    void Assign(const TMyFont& source);
+    void SetNormalSize(const TSectionList& document, int size);
+    // Face, character set and size from the document, with the colour given.
+    void ApplyDefaults(const TSectionList& document, TColor color);
+};
+
+// Whether two fonts draw and measure alike: every property, sizes and face.
+bool SameFont(const TMyFont& a, const TMyFont& b);
+
+// The look of font spans: a font with its screen metrics, made once and
+// shared by every span that looks alike (a page has many spans and few
+// looks). Never changed once made; a span that changes its font takes
+// another look.
+struct TSpanLook {
+    explicit TSpanLook(const TMyFont& font);
+    TMyFont Font;
+    const TFontMetrics* Metrics;   // of Font, kept by the platform for the process
+    std::int16_t LineSpacing;
+    std::int16_t FontHeight;
+    std::int16_t Overhang;
+    std::int16_t Descent;
+};
+
+// One font span: from TextPos on, a font with its screen metrics, a vertical
+// shift and a link.
+class TFontObj {
+public:
+    TFontObj(const TMyFont& font, int position);
+
+    int TextPos;
+    std::uint8_t VShift = 0;
+
+    const TMyFont& Font() const { return Look->Font; }
+    // Takes the look of the font given; the metrics follow.
+    void SetFont(const TMyFont& font);
+
+    int LineSpacing() const { return Look->LineSpacing; }
+    int FontHeight() const { return Look->FontHeight; }
+    int Overhang() const { return Look->Overhang; }
+    int Descent() const { return Look->Descent; }
+    // The advance widths of the font, read by the line fitter.
+    const std::array<int, 256>& Widths() const { return Look->Metrics->Widths; }
+    int AverageWidth() const { return Look->Metrics->Metric.tmAveCharWidth; }
+
+    // The link the span belongs to; an empty Url when it is in none. Only
+    // link spans hold a record of their own, most spans are plain text.
+    const TUrlTarget& UrlTarget() const;
+    void SetUrlTarget(const TUrlTarget& target);
+
+private:
+    std::shared_ptr<const TSpanLook> Look;
+    std::unique_ptr<TUrlTarget> Link;
+};
+
+// The spans of one section in ascending TextPos; the first starts at 0. They
+// are held by value, so that a span costs no allocation of its own.
+class TFontList {
+public:
+    int Count() const { return static_cast<int>(Spans.size()); }
+    // Raise EListError "List index out of bounds (%d)" outside 0 .. Count-1.
+    TFontObj& operator[](int index) { return Spans[Checked(index)]; }
+    const TFontObj& operator[](int index) const { return Spans[Checked(index)]; }
+    TFontObj& First() { return (*this)[0]; }
+    TFontObj& Last() { return (*this)[Count() - 1]; }
+    // Appends the span; references to earlier spans do not survive it.
+    TFontObj& Add(TFontObj span) { return Spans.emplace_back(std::move(span)); }
+    auto begin() { return Spans.begin(); }
+    auto end() { return Spans.end(); }
+    auto begin() const { return Spans.begin(); }
+    auto end() const { return Spans.end(); }
+
+    // Index of the span in effect at a buffer position (the last one whose
+    // TextPos is at most the position).
+    int IndexAt(int index) const;
+    TFontObj& FontObjAt(int index) { return Spans[static_cast<std::size_t>(IndexAt(index))]; }
+    const TFontObj& FontObjAt(int index) const { return Spans[static_cast<std::size_t>(IndexAt(index))]; }
+    // The span's font and overhang.
+    const TMyFont& FontAt(int index, int& overhang) const;
+    // Characters from the index to the start of the next span (to the end of
+    // the text when none follows).
+    int SpanLength(int index, int textLength) const;
+    // Document colours, faces and sizes on every span; link spans in HotSpotColor.
+    void RefreshAll(const TSectionList& document);
+
+private:
+    std::size_t Checked(int index) const
+    {
+        if (index < 0 || index >= Count()) throw EListError(SListIndexError(index));
+        return static_cast<std::size_t>(index);
+    }
+    TSmallList<TFontObj, 1> Spans;
+};

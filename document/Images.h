@@ -1,0 +1,190 @@
+// Images standing in a section's text, and the indent manager that narrows
+// a flow's lines beside floating images and list levels.
+#pragma once
+
+#include "support/VeskUn2.h"
+
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TCell;
+class TFontObj;
+class TFormControlObj;
+class TSectionList;
+
+class TImageObj {
+public:
+    explicit TImageObj(int position) : TextPos(position) {}
+    virtual ~TImageObj() = default;
+
+    int TextPos;
+    int ObjHeight = 0;
+    int ObjWidth = 0;
+    int SpecHeight = 0;
+    int SpecWidth = 0;
+    bool PercentWidth = false;
+    int ImageHeight = 0;
+    int ImageWidth = 0;
+    bool SizeFixed = false;
+    std::string Source;
+    std::string Alt;
+    std::uint8_t ImageAlign = 2;   // 0 top, 1 middle, 2 bottom, 3 float left, 4 float right
+    bool NoBorder = false;
+    TSectionList* Owner = nullptr;
+    bool HasBorder = false;
+    int DrawX = 0;
+    int FloatX = 0;
+    int DrawY = 0;
+    int HSpace = 5;
+    TFormControlObj* FormControl = nullptr;
+    TCell* Cell = nullptr;
+    bool IsMap = false;         // server-side map: clicks send the point
+    bool UseMap = false;        // client-side map named by UsedMapName
+    std::string UsedMapName;
+
+    bool Floating() const { return ImageAlign == 3 || ImageAlign == 4; }
+    // Settles the size taken in the line for the available width.
+    virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
+    // Draws the image at canvas X with top and baseline in document Y, and
+    // records where its picture went (DrawX, DrawY) for the hit tests.
+    virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);
+};
+
+// A section's images in ascending TextPos; owns them. Most sections have
+// none, so the list itself is made with the first image.
+class TImageObjList {
+    using Items = TFreeList<TImageObj>;
+
+public:
+    bool Empty() const { return !List || List->Empty(); }
+    int Count() const { return List ? List->Count() : 0; }
+    // Raise EListError "List index out of bounds (%d)" outside 0 .. Count-1.
+    TImageObj& operator[](int index) { return Made()[index]; }
+    const TImageObj& operator[](int index) const
+    {
+        if (!List)
+            throw EListError(SListIndexError(index));
+        return std::as_const(*List)[index];
+    }
+    template <class U>
+    U& Add(std::unique_ptr<U> image) { return Made().Add(std::move(image)); }
+    Items::iterator begin() { return List ? List->begin() : Items::iterator(); }
+    Items::iterator end() { return List ? List->end() : Items::iterator(); }
+    Items::const_iterator begin() const { return List ? std::as_const(*List).begin() : Items::const_iterator(); }
+    Items::const_iterator end() const { return List ? std::as_const(*List).end() : Items::const_iterator(); }
+
+    TImageObj* ImageAt(int index) const;
+    // TextPos minus index of the first image at or after it; 9999 when none.
+    int DistanceToImage(int index) const;
+    // ObjWidth (ObjHeight) and ImageAlign of the image at the index; -1 when none.
+    int WidthAt(int index, int& align) const;
+    int HeightAt(int index, int& align) const;
+    // The first image whose picture, as last painted, holds the point
+    // (document Y), with the point's offset in the picture; none when none.
+    TImageObj* ImageHitTest(int x, int y, int& xInImage, int& yInImage) const;
+
+private:
+    Items& Made()
+    {
+        if (!List)
+            List = std::make_unique<Items>();
+        return *List;
+    }
+    std::unique_ptr<Items> List;
+};
+
+// A band narrowing one side of a flow over [FromY, ToY).
+struct IndentRec {
+    int EdgeX = 0;     // left: pushed right of LeftBase; right: offset from RightBase (negative)
+    int FromY = 0;
+    int ToY = 0;
+    int LevelTag = 0;  // list level of an open list band, 0 otherwise
+};
+
+// The bands of one side that can still narrow a line. Layout asks for
+// edges at growing Y, so a band that ends above the last Y asked for is
+// retired: it leaves the live list and only its bottom is remembered. That
+// keeps each question about the few bands that are open at that height,
+// however many lists and floats the flow had above. A question about a Y
+// above the retired bands falls back to looking at every band.
+class IndentBandIndex {
+public:
+    void Clear();
+    void Add(int index, const IndentRec& band);
+    // A live band's bottom moved up to toY (a list level closed).
+    void Shortened(int toY) { NextExpiry = std::min(NextExpiry, toY); }
+    // Retires the bands that end at or above y; false when y lies above the
+    // bottom of a band retired before (the live list is then not enough).
+    bool Advance(const std::vector<IndentRec>& bands, int y) const;
+    const std::vector<int>& Live() const { return LiveBands; }
+    // The lowest bottom (largest ToY) of the retired bands, all of them float
+    // bands, and of those reaching further in than an edge.
+    bool AnyRetired() const { return RetiredCount > 0; }
+    int RetiredBottom() const { return RetiredLowest; }
+    int RetiredBottomBeyond(int edge) const;
+
+private:
+    mutable std::vector<int> LiveBands;            // indexes into the side's bands
+    mutable std::vector<std::pair<int, int>> RetiredByEdge;   // EdgeX, its lowest ToY
+    mutable int RetiredLowest = 0;
+    mutable int RetiredCount = 0;
+    mutable int NextExpiry = 2147483647;           // the first ToY at which a live band ends
+};
+
+// The left and right bands of one flow: "what are the edges at y?".
+class IndentManagerBasic {
+public:
+    int FlowWidth = 0;
+    int PaintClipWidth = 0;
+    // Every band of the layout, in the order made (retired ones included).
+    std::vector<IndentRec> LeftFloats;
+    std::vector<IndentRec> RightFloats;
+    int Level = 0;
+    int LeftBase = 0;
+    int RightBase = 0;
+
+    void ClearBands();
+    void ResetEdges(int left, int right);
+    int LeftEdge(int y) const;
+    int RightEdge(int y) const;
+    // Side 1 a left band, side 3 a right band, of the width over height.
+    void AddSideIndent(int y, int width, int side, int height);
+    void SetListLevel(int y, int level);
+    // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
+    int FloatBottom() const;
+    // One below the lowest float band of each side; 0 for a side without.
+    void ClearBottoms(int& left, int& right) const;
+    // One below the lowest left band reaching further in than the current level.
+    int ListBottom() const;
+
+protected:
+    void AddLeftBand(const IndentRec& band);
+    void AddRightBand(const IndentRec& band);
+
+private:
+    // The band part of the last answer of each side and the range of Y over
+    // which it holds (no band begins or ends inside it); forgotten whenever a
+    // band is added or changed, which happens only through the operations here.
+    struct TEdgeCache {
+        int From = 1;
+        int Until = 0;
+        int Edge = 0;
+    };
+    void ForgetEdges() const { LeftCache = RightCache = TEdgeCache(); }
+    IndentBandIndex LeftIndex;
+    IndentBandIndex RightIndex;
+    mutable TEdgeCache LeftCache;
+    mutable TEdgeCache RightCache;
+};
+
+class IndentManager : public IndentManagerBasic {
+public:
+    // A left or right floating image at y; FloatX is set, text keeps HSpace off.
+    void AddFloat(int y, TImageObj& image);
+};

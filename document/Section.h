@@ -1,0 +1,218 @@
+// The section interface that every block of a flow fills, and the text
+// section: single-byte text with a placeholder character per embedded
+// object, font spans, and the lines of its last layout.
+#pragma once
+
+#include "document/Fonts.h"
+#include "document/FormObjects.h"
+#include "document/Images.h"
+#include "document/TextStore.h"
+
+#include "support/SmallList.h"
+#include "support/VeskUn2.h"
+
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TCell;
+class TFormControlList;
+class TSectionList;
+
+// Raised by a section whose layout cannot be done (a table with too many
+// columns); the flow reports it and drops the section.
+class EProcessError : public Exception {
+    using Exception::Exception;
+};
+
+// The builder's extra styles (bold, italic, ...) and vertical shift (0 none,
+// 1 subscript, 2 superscript) in effect while it builds; text sections read
+// them when they make a font span. One parse at a time.
+extern TFontStyles CurrentStyle;
+extern std::uint8_t CurrentShift;
+
+// Placeholders in a text section's buffer.
+constexpr char ImageChar = 4;
+constexpr char ControlChar = 2;
+
+// A block of a flow: text, a gap, a rule, a list item, preformatted text or a
+// table. Each class fills the slots below; the base answers "nothing here".
+class TSectionBase {
+public:
+    TSectionBase() = default;
+    TSectionBase(const TSectionBase&) = delete;
+    TSectionBase& operator=(const TSectionBase&) = delete;
+    virtual ~TSectionBase() = default;
+
+    // While a document is built its sections come from the document's arena
+    // (CurrentSectionArena), and their memory goes when the document is
+    // cleared; other sections come from the heap as usual.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* section, std::size_t size) noexcept;
+
+    TSectionList* Owner = nullptr;
+    int BlockHeight = 0;   // height taken in the flow
+    int PaintHeight = 0;   // height drawn, at least BlockHeight
+    int TopY = 0;          // document Y of the top at the last layout or paint
+    int FirstIndex = 0;    // document index of the first character
+    int CharCount = 0;
+
+    void SetOwner(TSectionList* root);
+    // Called once when a flow takes the section, before its owner is set:
+    // text sections settle their text then, into the document's store when
+    // the flow gives one (its texts live as long as the document's sections).
+    virtual void TakenByFlow(TTextStore* store);
+
+    virtual void CopySelectedText();
+    virtual int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs);
+    virtual int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y);
+    virtual bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                          TFormControlObj*& formControl);
+    virtual bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage);
+    virtual int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
+                              TCell*& cell, bool& inText);
+    virtual int FindText(int startIndex, std::string_view text, bool matchCase);
+    virtual bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y);
+    virtual bool CharAt(int index, char& ch, TSectionBase*& section);
+    virtual void RefreshFonts();
+    virtual void AdjustMetrics();
+    virtual void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+};
+
+// One laid-out line: a range of the buffer with its heights.
+struct LineRec {
+    int Start = 0;
+    int SpaceBefore = 0;
+    int SpaceAfter = 0;
+    int LineHeight = 0;
+    int Count = 0;
+    int MaxDescent = 0;
+    int LineX = 0;
+    int DrawX = 0;
+    int Height() const { return SpaceBefore + LineHeight + SpaceAfter; }
+};
+
+// Flowing text: one buffer of single-byte text with a placeholder character
+// per embedded object, font spans, and the lines of the last layout.
+class TSection : public TSectionBase {
+public:
+    // The first span is a copy of the font with CurrentStyle added and the
+    // link's address when one is given; CurrentShift goes back to 0.
+    TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify);
+    ~TSection() override;
+
+    static constexpr int TextLimit = 20000;
+
+    // (The fields are in an order that leaves no gaps: a page has many sections.)
+    // The bytes allocated for Buffer.
+    int BufferSize = 0;
+    // The text: in the section's own block, or in its document's text store
+    // once a flow of the document has taken the section.
+    char* Buffer = nullptr;
+    TFontList Fonts;
+    TImageObjList Images;
+    std::unique_ptr<TFormControlList> InlineControls;   // none until a control is placed
+    int ListLevel = 0;
+    int Indent = 0;
+    int ItemNumber = 0;
+    int FirstLineX = 0;
+    TSmallList<LineRec, 1> Lines;
+    // List items only: the font of their marker. Items whose marker fonts are
+    // alike share one; a shared one is copied before it is changed.
+    std::shared_ptr<TMyFont> BulletFont;
+    std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
+    std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
+    std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
+    // Whether Buffer is the section's own block of malloc's (grown in place
+    // while the section is built) rather than text in a store.
+    bool OwnsBuffer = false;
+    // The width of the whole text on one line, once a layout has found it
+    // fitting on one (-1 until then, and again after any change of text or
+    // fonts): a later layout at least as wide has nothing to fit.
+    int OneLineWidth = -1;
+
+    std::string_view Text() const { return {Buffer, static_cast<std::size_t>(CharCount)}; }
+
+    virtual void AppendText(std::string_view text);
+    int FinishText();
+    void ChangeFont(const TSectionList& document, const TMyFont& font);
+    void ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,
+                           const TUrlTarget* link);
+    void SetClear(const TAttributeList& attributes);
+    void GrowBuffer(int size);
+    void Resize(std::size_t size);
+    // Writes the zero after the last character and fits the text to its
+    // length: into the store when one is given, else its own block (done
+    // when the flow takes the section).
+    void TerminateText(TTextStore* store = nullptr);
+    // Places an image object at the end of the text with its ImageChar.
+    TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
+    // Places a form control (owned by its form) at the end of the text.
+    void PlaceFormControl(TFormControlObj& control);
+
+    void TakenByFlow(TTextStore* store) override;
+    void CopySelectedText() override;
+    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
+    bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                  TFormControlObj*& formControl) override;
+    bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage) override;
+    int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                      bool& inText) override;
+    int FindText(int startIndex, std::string_view text, bool matchCase) override;
+    bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y) override;
+    bool CharAt(int index, char& ch, TSectionBase*& section) override;
+    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    void RefreshFonts() override;
+
+    // How many of the count characters from start lie left of the width
+    // (floats take none; an object that would cross it is not counted).
+    int CharsInWidth(int width, int count, int start) const;
+    // Pixel width of count characters from a position; trailing spaces left
+    // out when asked (one character always stays).
+    int TextWidth(int from, int count, bool excludeTrailingSpaces) const;
+    int DistanceToControl(int index) const;
+
+protected:
+    // The marker's font: the first span's font as it was made.
+    void MakeBulletFont();
+    // Preformatted text is laid out against 32000 pixels and painted clipped
+    // to the flow's clip width.
+    virtual bool NoWrap() const { return false; }
+    // The text of an ordered item's marker; list items say.
+    virtual std::string MarkerText() const { return {}; }
+    void AppendRaw(std::string_view text);
+
+private:
+    struct LineState;
+    struct PaintState;
+    void PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) const;
+    void PaintBullet(TCanvas& canvas, int cx, int cy) const;
+    void PaintLine(PaintState& state, LineRec& line, int y);
+    void PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, int y);
+    void PlaceControl(PaintState& state, const LineRec& line, int pos, int y);
+    int PaintText(PaintState& state, const LineRec& line, int pos, int length, int y);
+    int PieceLength(const PaintState& state, int pos, int end) const;
+    int LineAt(int y, int& lineTop, int& before) const;
+    bool ImageLink(TImageObj& image, int ix, int iy, std::unique_ptr<TUrlTarget>& urlTarget,
+                   TFormControlObj*& formControl) const;
+    void LayoutLines(IndentManager& indent, int y);
+    int FitChars(LineState& state, int available, int remaining);
+    int FitObject(LineState& state, int q, bool& atStart);
+    int ChooseBreak(int p, int fitted, int remaining) const;
+    void FinishLine(LineState& state, int count);
+    void TextBand(LineRec& line, int first) const;
+    void ObjectSpace(LineRec& line, int y) const;
+    int LineX(const LineState& state, const LineRec& line) const;
+    int LineWidth(const LineState& state, const LineRec& line) const;
+    int ClearHeight(const IndentManager& indent, int y) const;
+    void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
+    bool OnlyFloats() const;
+    int SpanEnd(int spanIndex) const;
+    int SpanFrom(int spanIndex, int pos) const;
+    int ObjectWidthAt(int index) const;
+};

@@ -1,0 +1,54 @@
+// Where the texts of a document's sections live.
+#pragma once
+
+#include "support/BlockArena.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// The texts of a document's sections, one after the other in large blocks,
+// in the order the sections were made: a section's text costs no block of
+// its own, and a layout reads the texts in the order they lie. While the
+// builder makes a section, its text grows in place at the end of the store.
+class TTextStore {
+public:
+    TTextStore() = default;
+    TTextStore(const TTextStore&) = delete;
+    TTextStore& operator=(const TTextStore&) = delete;
+
+    // A copy of the text with a zero after it, valid until Clear.
+    char* Keep(std::string_view text);
+    // Room of exactly size bytes for a growing text, its first length bytes
+    // (at piece, when there is one) kept: in place when the text is the last
+    // one made and the room is there. Nothing for a text too long to share a
+    // block; it takes a block of its own elsewhere.
+    char* Reserve(char* piece, std::size_t length, std::size_t size);
+    // The room of the text made last cut to size bytes; nothing for another.
+    void Trim(char* piece, std::size_t size);
+    // Whether the text lies in one of the store's blocks.
+    bool Holds(const char* text) const;
+    void Clear();
+
+    static constexpr std::size_t BlockSize = 64 * 1024;
+    static constexpr std::size_t LongText = BlockSize / 4;
+
+private:
+    char* Take(std::size_t size);
+    char* AddBlock(std::size_t size);
+    struct TBlock {
+        std::unique_ptr<char[]> Data;
+        std::size_t Size;
+    };
+    std::vector<TBlock> Blocks;
+    char* Next = nullptr;   // the free room of the current block
+    std::size_t Left = 0;
+    char* Last = nullptr;   // the text made last, which ends at Next
+};
+
+// The store and the arena of the document being built: the text sections
+// made meanwhile grow their text in the store, and every section made
+// meanwhile lives in the arena. One parse at a time.
+extern TTextStore* CurrentTextStore;
+extern TBlockArena* CurrentSectionArena;
