@@ -79,6 +79,8 @@ public:
     Items::const_iterator begin() const { return List ? std::as_const(*List).begin() : Items::const_iterator(); }
     Items::const_iterator end() const { return List ? std::as_const(*List).end() : Items::const_iterator(); }
 
+    // The image at a place of the list (not of the text); none outside it.
+    TImageObj* Item(int index) const { return List ? &(*List)[index] : nullptr; }
     TImageObj* ImageAt(int index) const;
     // TextPos minus index of the first image at or after it; 9999 when none.
     int DistanceToImage(int index) const;

@@ -22,6 +22,9 @@
 class TCell;
 class TFormControlList;
 class TSectionList;
+namespace section_text {
+struct TTextPiece;
+}
 
 // Raised by a section whose layout cannot be done (a table with too many
 // columns); the flow reports it and drops the section.
@@ -193,16 +196,15 @@ private:
     void PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) const;
     void PaintBullet(TCanvas& canvas, int cx, int cy) const;
     void PaintLine(PaintState& state, LineRec& line, int y);
-    void PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, int y);
-    void PlaceControl(PaintState& state, const LineRec& line, int pos, int y);
-    int PaintText(PaintState& state, const LineRec& line, int pos, int length, int y);
-    int PieceLength(const PaintState& state, int pos, int end) const;
+    void PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, const TFontObj& span, int y);
+    void PlaceControl(PaintState& state, const LineRec& line, TFormControlObj& control, int y);
+    void PaintText(PaintState& state, const LineRec& line, const section_text::TTextPiece& piece, int y);
     int LineAt(int y, int& lineTop, int& before) const;
     bool ImageLink(TImageObj& image, int ix, int iy, std::unique_ptr<TUrlTarget>& urlTarget,
                    TFormControlObj*& formControl) const;
     void LayoutLines(IndentManager& indent, int y);
     int FitChars(LineState& state, int available, int remaining);
-    int FitObject(LineState& state, int q, bool& atStart);
+    int FitObject(LineState& state, const section_text::TTextPiece& piece, bool& atStart);
     int ChooseBreak(int p, int fitted, int remaining) const;
     void FinishLine(LineState& state, int count);
     void TextBand(LineRec& line, int first) const;
@@ -212,7 +214,6 @@ private:
     int ClearHeight(const IndentManager& indent, int y) const;
     void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
     bool OnlyFloats() const;
-    int SpanEnd(int spanIndex) const;
     int SpanFrom(int spanIndex, int pos) const;
-    int ObjectWidthAt(int index) const;
+    int WidestWord() const;
 };

@@ -2,40 +2,33 @@
 // link or image there, and the way back from a character to its point. Y
 // is relative to the section's top; X and the draw positions are those of
 // the last paint.
+#include "document/SectionText.h"
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
 #include <algorithm>
 
+using namespace section_text;
+
 int TSection::CharsInWidth(int width, int count, int start) const
 {
     int used = 0;
     int taken = 0;
-    const char* text = Buffer;
-    for (int q = start; taken < count;) {
-        int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(q);
-        int toControl = DistanceToControl(q);
-        if (toImage == 0 || toControl == 0) {
-            used += ObjectWidthAt(q);
+    TPieceWalker walk(*this, start, start + count);
+    for (TTextPiece piece; walk.Next(piece);) {
+        if (!piece.IsText()) {
+            used += ObjectPieceWidth(piece);
             if (used > width)
                 return taken;
-            ++taken, ++q;
+            ++taken;
             continue;
         }
-        int spanIndex = Fonts.IndexAt(q);
-        const TFontObj& span = Fonts[spanIndex];
-        int stop = std::min({SpanEnd(spanIndex), q + std::min(toImage, toControl), start + count});
-        const auto& widths = span.Widths();
-        int room = width - used + span.Overhang();
-        int extent = 0;
-        int k = q;
-        for (; k < stop && extent + widths[static_cast<unsigned char>(text[k])] <= room; ++k)
-            extent += widths[static_cast<unsigned char>(text[k])];
-        taken += k - q;
-        if (k < stop)
+        const TFontObj& span = *piece.Span;
+        Fit fit = FitPrefix(span.Widths(), Buffer + piece.Pos, piece.Length, width - used + span.Overhang());
+        taken += fit.Count;
+        if (fit.Count < piece.Length)
             return taken;
-        used += extent - span.Overhang();
-        q = k;
+        used += fit.Width - span.Overhang();
     }
     return taken;
 }

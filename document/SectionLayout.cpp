@@ -15,37 +15,6 @@ namespace {
 
 constexpr int NoWrapWidth = 32000;
 
-struct Fit {
-    int Count = 0;
-    int Width = 0;
-};
-
-// The longest prefix of text[0, count) no wider than room. Advances are
-// never negative, so the prefix widths grow with the prefix: one pass adds
-// the characters until the next would not fit, four at a time while all four
-// do, and reads each character once.
-Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room)
-{
-    if (room < 0 || count == 0)
-        return {};
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    int i = 0;
-    int width = 0;
-    for (; i + 4 <= count; i += 4) {
-        int four = widths[bytes[i]] + widths[bytes[i + 1]] + widths[bytes[i + 2]] + widths[bytes[i + 3]];
-        if (width + four > room)
-            break;
-        width += four;
-    }
-    for (; i < count; ++i) {
-        int next = width + widths[bytes[i]];
-        if (next > room)
-            break;
-        width = next;
-    }
-    return {i, width};
-}
-
 } // namespace
 
 // The position of the next line and the floats waiting for its top.
@@ -165,11 +134,6 @@ int TSection::SpanFrom(int spanIndex, int pos) const
     return spanIndex;
 }
 
-int TSection::SpanEnd(int spanIndex) const
-{
-    return spanIndex + 1 < Fonts.Count() ? Fonts[spanIndex + 1].TextPos : CharCount;
-}
-
 // How many of the remaining characters from P fit into the width; floats
 // met at the start of the line are registered at once, later ones wait for
 // the next line.
@@ -179,46 +143,42 @@ int TSection::FitChars(LineState& state, int available, int remaining)
     int taken = 0;
     bool atStart = true;
     bool overhangs = false;
-    int spanIndex = state.Span;
-    for (int q = state.P;;) {
-        int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(q);
-        int toControl = DistanceToControl(q);
-        if (toImage == 0 || toControl == 0) {
-            used += FitObject(state, q, atStart);
+    TPieceWalker walk(*this, state.P, CharCount, state.Span);
+    for (TTextPiece piece; walk.Next(piece);) {
+        if (!piece.IsText()) {
+            used += FitObject(state, piece, atStart);
             if (used > available)
                 return taken;
             if (taken + 1 >= remaining)
                 return remaining;
-            ++taken, ++q;
+            ++taken;
             continue;
         }
-        int distance = std::min(toImage, toControl);
-        spanIndex = SpanFrom(spanIndex, q);
-        const TFontObj& span = Fonts[spanIndex];
-        int chunk = std::min(SpanEnd(spanIndex) - q, distance);
+        const TFontObj& span = *piece.Span;
         int room = available - used + span.Overhang();
-        Fit fit = FitPrefix(span.Widths(), Buffer + q, chunk, room);
+        Fit fit = FitPrefix(span.Widths(), Buffer + piece.Pos, piece.Length, room);
+        // The width is known exactly only without overhangs, which make room per span.
+        bool exact = !overhangs && span.Overhang() == 0;
         if (taken + fit.Count >= remaining) {
-            // Known exactly only without overhangs, which make room per span.
-            state.FittedWidth = overhangs || span.Overhang() != 0 ? -1 : used + fit.Width;
+            state.FittedWidth = exact ? used + fit.Width : -1;
             return remaining;
         }
         taken += fit.Count;
-        if (fit.Count < chunk) {
-            state.FittedWidth = overhangs || span.Overhang() != 0 ? -1 : used + fit.Width;
+        if (fit.Count < piece.Length) {
+            state.FittedWidth = exact ? used + fit.Width : -1;
             return taken;
         }
         used += fit.Width - span.Overhang();
-        overhangs = overhangs || span.Overhang() != 0;
+        overhangs = !exact;
         atStart = false;
-        q += fit.Count;
     }
+    return taken;
 }
 
-// The width an object at q takes on the line being fitted.
-int TSection::FitObject(LineState& state, int q, bool& atStart)
+// The width an object takes on the line being fitted.
+int TSection::FitObject(LineState& state, const TTextPiece& piece, bool& atStart)
 {
-    TImageObj* image = Images.ImageAt(q);
+    TImageObj* image = piece.Image;
     if (image && image->Floating()) {
         if (!atStart) {
             state.PendingFloats.push_back(image);
@@ -228,12 +188,13 @@ int TSection::FitObject(LineState& state, int q, bool& atStart)
         return image->ObjWidth + image->HSpace;
     }
     atStart = false;
-    return image ? image->ObjWidth : InlineControls->ControlWidthAt(q);
+    return ObjectPieceWidth(piece);
 }
 
 // The characters the line takes when `fitted` of them fit: a line ends after
 // a space (with every space that follows), before an object, or after the
-// last space or object; a word longer than the line is not split.
+// last space or object before the last fitting character, even when the
+// character after it is a space; a word longer than the line is not split.
 int TSection::ChooseBreak(int p, int fitted, int remaining) const
 {
     const char* text = Buffer;
@@ -245,8 +206,6 @@ int TSection::ChooseBreak(int p, int fitted, int remaining) const
     if (fitted >= remaining)
         return remaining;
     int last = p + fitted - 1;
-    // Spaces hang past the edge, so a word that fits without the space after
-    // it ends the line too.
     if (text[last] == ' ' || text[last + 1] == ' ')
         return withSpaces(last + 1);
     if (IsObjectChar(text[last + 1]))

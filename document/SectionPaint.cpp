@@ -2,12 +2,15 @@
 // the list marker of its first line, images and form controls where their
 // characters stand, and the selection drawn inverted. Painting records the
 // draw positions the hit tests read back.
+#include "document/SectionText.h"
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
 #include "platform/Forms.h"
 
 #include <algorithm>
+
+using namespace section_text;
 
 namespace {
 
@@ -135,26 +138,22 @@ void TSection::PaintLine(PaintState& state, LineRec& line, int y)
     state.CursorX = state.X + line.LineX;
     state.AtStart = true;
     line.DrawX = state.CursorX;
-    int end = line.Start + line.Count;
-    for (int pos = line.Start; pos < end;) {
-        TImageObj* image = Images.Empty() ? nullptr : Images.ImageAt(pos);
-        if (image) {
-            PaintImageAt(state, line, *image, y);
-            ++pos;
-        } else if (DistanceToControl(pos) == 0) {
-            PlaceControl(state, line, pos, y);
-            ++pos;
-        } else {
-            pos += PaintText(state, line, pos, PieceLength(state, pos, end), y);
-        }
+    TPieceWalker walk(*this, line.Start, line.Start + line.Count);
+    walk.CutAtSelection(state.SelStart, state.SelEnd);
+    for (TTextPiece piece; walk.Next(piece);) {
+        if (piece.Image)
+            PaintImageAt(state, line, *piece.Image, *piece.Span, y);
+        else if (piece.Control)
+            PlaceControl(state, line, *piece.Control, y);
+        else
+            PaintText(state, line, piece, y);
     }
 }
 
 // A float at the line's start hangs from this line's top, one after text
 // from the next line's top; an inline image stands in the text.
-void TSection::PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, int y)
+void TSection::PaintImageAt(PaintState& state, const LineRec& line, TImageObj& image, const TFontObj& span, int y)
 {
-    const TFontObj& span = Fonts.FontObjAt(image.TextPos);
     int baseline = y - line.MaxDescent;
     if (image.Floating()) {
         int top = state.AtStart ? y - line.LineHeight - line.SpaceBefore : y + line.SpaceAfter;
@@ -167,41 +166,27 @@ void TSection::PaintImageAt(PaintState& state, const LineRec& line, TImageObj& i
 }
 
 // The platform control goes where its character is drawn.
-void TSection::PlaceControl(PaintState& state, const LineRec& line, int pos, int y)
+void TSection::PlaceControl(PaintState& state, const LineRec& line, TFormControlObj& control, int y)
 {
-    TFormControlObj* control = InlineControls->ControlAt(pos);
     state.AtStart = false;
-    if (!control || !control->Control)
+    if (!control.Control)
         return;
-    TWinControl& platform = *control->Control;
-    int bottom = control->SitsOnBaseline ? y - line.MaxDescent : y;
-    control->Placed = true;
+    TWinControl& platform = *control.Control;
+    int bottom = control.SitsOnBaseline ? y - line.MaxDescent : y;
+    control.Placed = true;
     platform.SetBounds(state.CursorX, bottom - platform.Height() - state.YOff, platform.Width(), platform.Height());
     platform.SetVisible(true);
     state.CursorX += platform.Width();
 }
 
 // A text piece ends at the line's end, a font change, an object or a
-// boundary of the selection.
-int TSection::PieceLength(const PaintState& state, int pos, int end) const
-{
-    int stop = std::min(end, SpanEnd(Fonts.IndexAt(pos)));
-    if (!Images.Empty())
-        stop = std::min(stop, pos + Images.DistanceToImage(pos));
-    stop = std::min(stop, pos + DistanceToControl(pos));
-    if (pos < state.SelStart)
-        stop = std::min(stop, state.SelStart);
-    else if (pos < state.SelEnd)
-        stop = std::min(stop, state.SelEnd);
-    return std::max(1, stop - pos);
-}
-
-int TSection::PaintText(PaintState& state, const LineRec& line, int pos, int length, int y)
+// boundary of the selection; a selected one is drawn inverted.
+void TSection::PaintText(PaintState& state, const LineRec& line, const TTextPiece& piece, int y)
 {
     TCanvas& canvas = state.Canvas;
-    const TFontObj& span = Fonts.FontObjAt(pos);
-    std::string_view text(Buffer + pos, static_cast<std::size_t>(length));
-    bool selected = state.SelStart <= pos && pos < state.SelEnd;
+    const TFontObj& span = *piece.Span;
+    std::string_view text(Buffer + piece.Pos, static_cast<std::size_t>(piece.Length));
+    bool selected = state.SelStart <= piece.Pos && piece.Pos < state.SelEnd;
     canvas.Font().Assign(span.Font());
     if (selected) {
         canvas.SetBrush({span.Font().Color(), TBrushStyle::bsSolid});
@@ -233,5 +218,4 @@ int TSection::PaintText(PaintState& state, const LineRec& line, int pos, int len
     }
     state.CursorX += canvas.TextWidth(text) - span.Overhang();
     state.AtStart = false;
-    return length;
 }

@@ -1,9 +1,13 @@
-// Character roles and measuring shared by the text section's files.
+// The one walk over a text section's characters that layout, measuring,
+// hit testing and painting share: pieces of text under one font span, cut
+// before and after every embedded object, and the measuring of a piece.
 #pragma once
 
 #include "document/VeskSubs.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 namespace section_text {
 
@@ -18,5 +22,134 @@ inline int Advance(const std::array<int, 256>& widths, const char* text, int fro
         width += widths[static_cast<unsigned char>(text[i])];
     return width;
 }
+
+struct Fit {
+    int Count = 0;
+    int Width = 0;
+};
+
+// The longest prefix of text[0, count) no wider than room. Advances are
+// never negative, so the prefix widths grow with the prefix: one pass adds
+// the characters until the next would not fit, four at a time while all four
+// do, and reads each character once.
+inline Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room)
+{
+    if (room < 0 || count == 0)
+        return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    int i = 0;
+    int width = 0;
+    for (; i + 4 <= count; i += 4) {
+        int four = widths[bytes[i]] + widths[bytes[i + 1]] + widths[bytes[i + 2]] + widths[bytes[i + 3]];
+        if (width + four > room)
+            break;
+        width += four;
+    }
+    for (; i < count; ++i) {
+        int next = width + widths[bytes[i]];
+        if (next > room)
+            break;
+        width = next;
+    }
+    return {i, width};
+}
+
+// One piece of a section's text: a run of characters under one font span,
+// or the placeholder of one image or form control (Length 1).
+struct TTextPiece {
+    int Pos = 0;
+    int Length = 0;
+    int SpanIndex = 0;                  // the span in effect at Pos
+    const TFontObj* Span = nullptr;
+    TImageObj* Image = nullptr;
+    TFormControlObj* Control = nullptr;
+
+    bool IsText() const { return !Image && !Control; }
+};
+
+// The pieces of [from, end) of a section in text order. Objects are found
+// by their positions in the section's lists, so a stray placeholder byte in
+// the page's text is text like any other.
+class TPieceWalker {
+public:
+    // The span hint is a span at or before from (0 when not known).
+    TPieceWalker(const TSection& section, int from, int end, int spanHint = 0)
+        : Section(section), Pos(from), End(end), Span(spanHint), Controls(section.InlineControls.get())
+    {
+        while (NextImage < Section.Images.Count() && Section.Images.Item(NextImage)->TextPos < from)
+            ++NextImage;
+        if (Controls)
+            while (NextControl < static_cast<int>(Controls->Items.size()) && Controls->Items[NextControl]->TextPos < from)
+                ++NextControl;
+    }
+
+    // Text pieces also end at a bound of the selection [start, end) of
+    // buffer positions: at its start when they begin before it, at its end
+    // when they begin inside it.
+    void CutAtSelection(int start, int end)
+    {
+        Cut = true;
+        SelStart = start;
+        SelEnd = end;
+    }
+
+    bool Next(TTextPiece& piece)
+    {
+        if (Pos >= End)
+            return false;
+        const TFontList& fonts = Section.Fonts;
+        while (Span + 1 < fonts.Count() && fonts[Span + 1].TextPos <= Pos)
+            ++Span;
+        piece = TTextPiece();
+        piece.Pos = Pos;
+        piece.SpanIndex = Span;
+        piece.Span = &fonts[Span];
+        int image = NextImage < Section.Images.Count() ? Section.Images.Item(NextImage)->TextPos : INT_MAX;
+        int control = Controls && NextControl < static_cast<int>(Controls->Items.size())
+                          ? Controls->Items[NextControl]->TextPos
+                          : INT_MAX;
+        if (image == Pos) {
+            piece.Image = Section.Images.Item(NextImage++);
+            piece.Length = 1;
+        } else if (control == Pos) {
+            piece.Control = Controls->Items[NextControl++];
+            piece.Length = 1;
+        } else {
+            int stop = Span + 1 < fonts.Count() ? fonts[Span + 1].TextPos : Section.CharCount;
+            stop = std::min({stop, End, image, control});
+            if (Cut && Pos < SelStart)
+                stop = std::min(stop, SelStart);
+            else if (Cut && Pos < SelEnd)
+                stop = std::min(stop, SelEnd);
+            piece.Length = std::max(1, stop - Pos);
+        }
+        Pos += piece.Length;
+        return true;
+    }
+
+private:
+    const TSection& Section;
+    int Pos;
+    int End;
+    int Span;
+    const TFormControlList* Controls;
+    int NextImage = 0;
+    int NextControl = 0;
+    bool Cut = false;
+    int SelStart = 0;
+    int SelEnd = 0;
+};
+
+// The width a text piece takes: its advances in its span's font less the
+// span's overhang.
+inline int TextPieceWidth(const TSection& section, const TTextPiece& piece)
+{
+    return Advance(piece.Span->Widths(), section.Buffer, piece.Pos, piece.Pos + piece.Length) -
+           piece.Span->Overhang();
+}
+
+// The width an object takes in the text: none for a floating image, its
+// own for an inline image, the platform control's for a form control.
+int ObjectPieceWidth(const TTextPiece& piece);
 
 } // namespace section_text

@@ -4,6 +4,8 @@
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
+#include "platform/Forms.h"
+
 #include <algorithm>
 
 using namespace section_text;
@@ -14,30 +16,17 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         while (count > 1 && Buffer[from + count - 1] == ' ')
             --count;
     int width = 0;
-    int end = from + count;
-    for (int pos = from; pos < end;) {
-        int toImage = Images.Empty() ? 9999 : Images.DistanceToImage(pos);
-        int toControl = DistanceToControl(pos);
-        if (toImage == 0 || toControl == 0) {
-            width += ObjectWidthAt(pos);
-            ++pos;
-            continue;
-        }
-        int spanIndex = Fonts.IndexAt(pos);
-        const TFontObj& span = Fonts[spanIndex];
-        int stop = std::min({end, SpanEnd(spanIndex), pos + std::min(toImage, toControl)});
-        width += Advance(span.Widths(), Buffer, pos, stop) - span.Overhang();
-        pos = stop;
-    }
+    TPieceWalker walk(*this, from, from + count);
+    for (TTextPiece piece; walk.Next(piece);)
+        width += piece.IsText() ? TextPieceWidth(*this, piece) : ObjectPieceWidth(piece);
     return width;
 }
 
-// A floating image takes no width in the text; an inline one its own.
-int TSection::ObjectWidthAt(int index) const
+int section_text::ObjectPieceWidth(const TTextPiece& piece)
 {
-    if (const TImageObj* image = Images.ImageAt(index))
-        return image->Floating() ? 0 : image->ObjWidth;
-    return InlineControls ? InlineControls->ControlWidthAt(index) : 0;
+    if (piece.Image)
+        return piece.Image->Floating() ? 0 : piece.Image->ObjWidth;
+    return piece.Control && piece.Control->Control ? piece.Control->Control->Width() : 0;
 }
 
 void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
@@ -58,15 +47,38 @@ void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
             minWidth = std::max(minWidth, image.ObjWidth);
     }
     maxWidth = floats + TextWidth(0, CharCount, false) + Indent;
-    // The widest word: words end at spaces and images; a control is part of its word.
-    int start = 0;
-    while (start < CharCount && Buffer[start] == ' ')
-        ++start;
-    for (int i = start; i <= CharCount; ++i)
-        if (i == CharCount || Buffer[i] == ' ' || Buffer[i] == ImageChar) {
-            if (i > start)
-                minWidth = std::max(minWidth, TextWidth(start, i - start, false));
-            start = i + 1;
+    minWidth = std::max(minWidth, WidestWord()) + floats + Indent;
+}
+
+// The width of the widest word: words end at spaces and images; a control
+// is part of the word it stands in.
+int TSection::WidestWord() const
+{
+    auto endsWord = [](char c) { return c == ' ' || c == ImageChar; };
+    int widest = 0;
+    int word = 0;
+    TPieceWalker walk(*this, 0, CharCount);
+    for (TTextPiece piece; walk.Next(piece);) {
+        if (piece.Image) {
+            widest = std::max(widest, word);
+            word = 0;
+        } else if (piece.Control) {
+            word += ObjectPieceWidth(piece);
+        } else {
+            const TFontObj& span = *piece.Span;
+            int end = piece.Pos + piece.Length;
+            for (int from = piece.Pos, i = piece.Pos; i <= end; ++i) {
+                if (i < end && !endsWord(Buffer[i]))
+                    continue;
+                if (i > from)
+                    word += Advance(span.Widths(), Buffer, from, i) - span.Overhang();
+                if (i < end) {
+                    widest = std::max(widest, word);
+                    word = 0;
+                }
+                from = i + 1;
+            }
         }
-    minWidth += floats + Indent;
+    }
+    return std::max(widest, word);
 }
