@@ -74,13 +74,17 @@ class TPieceWalker {
 public:
     // The span hint is a span at or before from (0 when not known).
     TPieceWalker(const TSection& section, int from, int end, int spanHint = 0)
-        : Section(section), Pos(from), End(end), Span(spanHint), Controls(section.InlineControls.get())
+        : Section(section), Fonts(section.Fonts), Controls(section.InlineControls.get()), Pos(from), End(end),
+          Span(spanHint)
     {
         while (NextImage < Section.Images.Count() && Section.Images.Item(NextImage)->TextPos < from)
             ++NextImage;
         if (Controls)
-            while (NextControl < static_cast<int>(Controls->Items.size()) && Controls->Items[NextControl]->TextPos < from)
+            while (NextControl < ControlCount() && Controls->Items[NextControl]->TextPos < from)
                 ++NextControl;
+        ImagePos = ImagePosition();
+        ControlPos = ControlPosition();
+        SpanEnd = SpanEndPosition();
     }
 
     // Text pieces also end at a bound of the selection [start, end) of
@@ -97,26 +101,26 @@ public:
     {
         if (Pos >= End)
             return false;
-        const TFontList& fonts = Section.Fonts;
-        while (Span + 1 < fonts.Count() && fonts[Span + 1].TextPos <= Pos)
-            ++Span;
-        piece = TTextPiece();
+        if (Pos >= SpanEnd) {
+            while (Span + 1 < Fonts.Count() && Fonts[Span + 1].TextPos <= Pos)
+                ++Span;
+            SpanEnd = SpanEndPosition();
+        }
         piece.Pos = Pos;
         piece.SpanIndex = Span;
-        piece.Span = &fonts[Span];
-        int image = NextImage < Section.Images.Count() ? Section.Images.Item(NextImage)->TextPos : INT_MAX;
-        int control = Controls && NextControl < static_cast<int>(Controls->Items.size())
-                          ? Controls->Items[NextControl]->TextPos
-                          : INT_MAX;
-        if (image == Pos) {
+        piece.Span = &Fonts[Span];
+        piece.Image = nullptr;
+        piece.Control = nullptr;
+        if (ImagePos == Pos) {
             piece.Image = Section.Images.Item(NextImage++);
             piece.Length = 1;
-        } else if (control == Pos) {
+            ImagePos = ImagePosition();
+        } else if (ControlPos == Pos) {
             piece.Control = Controls->Items[NextControl++];
             piece.Length = 1;
+            ControlPos = ControlPosition();
         } else {
-            int stop = Span + 1 < fonts.Count() ? fonts[Span + 1].TextPos : Section.CharCount;
-            stop = std::min({stop, End, image, control});
+            int stop = std::min(std::min(SpanEnd, End), std::min(ImagePos, ControlPos));
             if (Cut && Pos < SelStart)
                 stop = std::min(stop, SelStart);
             else if (Cut && Pos < SelEnd)
@@ -128,11 +132,26 @@ public:
     }
 
 private:
+    int ControlCount() const { return static_cast<int>(Controls->Items.size()); }
+    int ImagePosition() const
+    {
+        return NextImage < Section.Images.Count() ? Section.Images.Item(NextImage)->TextPos : INT_MAX;
+    }
+    int ControlPosition() const
+    {
+        return Controls && NextControl < ControlCount() ? Controls->Items[NextControl]->TextPos : INT_MAX;
+    }
+    int SpanEndPosition() const { return Span + 1 < Fonts.Count() ? Fonts[Span + 1].TextPos : Section.CharCount; }
+
     const TSection& Section;
+    const TFontList& Fonts;
+    const TFormControlList* Controls;
     int Pos;
     int End;
     int Span;
-    const TFormControlList* Controls;
+    int SpanEnd = 0;
+    int ImagePos = INT_MAX;
+    int ControlPos = INT_MAX;
     int NextImage = 0;
     int NextControl = 0;
     bool Cut = false;
