@@ -206,7 +206,7 @@ int TSection::ChooseBreak(int p, int fitted, int remaining) const
     if (fitted >= remaining)
         return remaining;
     int last = p + fitted - 1;
-    if (text[last] == ' ' || text[last + 1] == ' ')
+    if (text[last] == ' ')
         return withSpaces(last + 1);
     if (IsObjectChar(text[last + 1]))
         return fitted;

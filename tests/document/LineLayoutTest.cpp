@@ -34,8 +34,9 @@ TEST_F(LineLayout, BreaksAtSpacesAndNeverSplitsAWord)
         {"Supercalifragilistic", 30, {"Supercalifragilistic"}},
         // spaces at the end of a line all hang on it
         {"abc   def", Width(font, "abc "), {"abc   ", "def"}},
-        // a word that fits without its space stays on the line; the space hangs
-        {"one two three", Width(font, "one two"), {"one two ", "three"}},
+        // a word that fits only without the space after it goes to the next line
+        {"one two three", Width(font, "one two"), {"one ", "two ", "three"}},
+        {"one two three", Width(font, "one two "), {"one two ", "three"}},
         // nothing fits: one word per line
         {"a b", 0, {"a ", "b"}},
     };
@@ -62,7 +63,7 @@ TEST_F(LineLayout, RelayoutFollowsWidthTextAndFontChanges)
     EXPECT_EQ(LineTexts(section), Lines({"abc def"}));
 
     section.AppendText(" ghi");
-    Layout(wide);
+    Layout(Width(font, "abc def "));
     EXPECT_EQ(LineTexts(section), Lines({"abc def ", "ghi"}));
 
     Root.Clear();
@@ -94,9 +95,12 @@ TEST_F(LineLayout, EveryLineIsFullAndFitsUnlessItIsOneWord)
             if (trimmed.find(' ') != std::string_view::npos) {
                 EXPECT_LE(Width(font, trimmed), width) << shown;
             }
+            // Full: the next word with the space after it would not have fitted.
             std::size_t end = static_cast<std::size_t>(line.Start + line.Count);
             if (end < text.size()) {
-                std::string withNext = std::string(shown) + text.substr(end, text.find(' ', end) - end);
+                std::size_t space = text.find(' ', end);
+                std::size_t next = space == std::string::npos ? text.size() : space + 1;
+                std::string withNext = std::string(shown) + text.substr(end, next - end);
                 EXPECT_GT(Width(font, withNext), width) << "the next word would have fitted: " << withNext;
                 EXPECT_NE(text[end], ' ');
             }
@@ -137,7 +141,7 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
     section.AppendText("BIG ");
     section.ChangeFont(Root, small);
     section.AppendText("tail and more small words");
-    int width = Width(small, "small ") + Width(big, "BIG ") + Width(small, "tail and");
+    int width = Width(small, "small ") + Width(big, "BIG ") + Width(small, "tail and ");
     Layout(width);
 
     ASSERT_EQ(section.Lines.size(), 2u);
