@@ -37,6 +37,14 @@ bool LevelColor(int level, TColor& color)
     }
 }
 
+// The character min(n - 1, 25) places after the first letter: numbers up to
+// 0 give the characters before it ("`" and "@" for 0), as single bytes.
+char LetterAfter(char first, int n)
+{
+    long long offset = std::min(static_cast<long long>(n) - 1, 25LL);
+    return static_cast<char>(static_cast<unsigned char>((first + offset) & 0xFF));
+}
+
 std::string RomanNumeral(int n)
 {
     static const char* const Numerals[] = {"i",   "ii",   "iii", "iv",  "v",   "vi",  "vii",
@@ -52,8 +60,8 @@ std::string TOListItem::MarkerText() const
     int n = ItemNumber;
     std::string text;
     switch (NumberStyle) {
-    case 'A': text = char('A' + std::clamp(n - 1, 0, 25)); break;
-    case 'a': text = char('a' + std::clamp(n - 1, 0, 25)); break;
+    case 'A': text = LetterAfter('A', n); break;
+    case 'a': text = LetterAfter('a', n); break;
     case 'I': text = UpperCase(RomanNumeral(n)); break;
     case 'i': text = RomanNumeral(n); break;
     default: text = IntToStr(n); break;

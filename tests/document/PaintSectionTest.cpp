@@ -41,6 +41,8 @@ TEST_F(PaintSection, OrderedMarkersByStyle)
         {'A', 1, "A."},  {'A', 27, "Z."},  {'a', 2, "b."},     {'a', 40, "z."},       {'I', 4, "IV."},
         {'i', 9, "ix."}, {'i', 25, "xx."}, {'I', 19, "XIX."},  {'1', 3, "3."},        {'x', 3, "3."},
         {'1', 123456, "123456."}, {'1', 1234567, "1234567"},   // seven characters leave no room for the period
+        // letters for numbers up to 0 are the characters before the first letter
+        {'a', 0, "`."},  {'A', 0, "@."},   {'A', -1, "?."},    {'a', -2147483647 - 1, "`."},
     };
     for (const Case& c : Cases) {
         TOListItem item(1, Font(), nullptr, c.style, c.number);
