@@ -1,6 +1,7 @@
 // Symbols: the symbol readers for normal, TEXTAREA and SCRIPT content, with
 // entities and text spans.
 #include "VeskScan.h"
+#include "VeskScanRun.h"
 
 #include <algorithm>
 #include <array>
@@ -28,9 +29,8 @@ bool IsSpanChar(std::uint8_t c) { return SpanChars[c]; }
 // A span character that reads as itself whatever the whitespace rule.
 bool IsPlainChar(std::uint8_t c) { return c > ' ' && SpanChars[c]; }
 
-// The end of the characters from run on (before stop) that read as
-// themselves: plain characters and, between two of them, a lone space (any
-// space when spaces are kept).
+}  // namespace
+
 const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* stop, bool keepSpaces)
 {
 #ifdef __SSE2__
@@ -65,8 +65,6 @@ const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* sto
     }
     return run;
 }
-
-}  // namespace
 
 void THtmlScanner::NextSymbol()
 {

@@ -1,6 +1,6 @@
 // The controls that show bitmaps: picture controls, picture lists, list
-// boxes and custom-drawn controls.
-#include "Forms.h"
+// boxes, custom-drawn controls and paint boxes.
+#include "Controls.h"
 
 #include "Graphics.h"
 #include "QtBridge.h"
@@ -16,8 +16,6 @@ constexpr int CopyBandRows = 16;
 QPainter& PainterOf(void* painter) { return *static_cast<QPainter*>(painter); }
 
 } // namespace
-
-// ---- TImage ----------------------------------------------------------------
 
 TImage::TImage(TWinControl* parent) : TControl(parent), Bitmap(std::make_unique<TBitmap>()) {}
 
@@ -43,8 +41,6 @@ void TImage::PaintWidget(void* painter)
     if (Stretch) PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
     else PainterOf(painter).drawImage(0, 0, image);
 }
-
-// ---- TImageList ------------------------------------------------------------
 
 TImageList::TImageList(int width, int height) : ImageWidth(width), ImageHeight(height) {}
 
@@ -93,8 +89,6 @@ void TImageList::GetBitmap(int index, TBitmap& bitmap) const
     Draw(bitmap.Canvas(), 0, 0, index);
 }
 
-// ---- TListBox --------------------------------------------------------------
-
 TListBox::TListBox(TWinControl* parent) : TWinControl(parent) { TabStop = true; }
 
 TListBox::~TListBox() = default;
@@ -107,8 +101,6 @@ void TListBox::PaintWidget(void* painter)
     for (int i = 0; i < Lines.Count() && i * ItemHeight < Height(); ++i)
         p.drawText(2, (i + 1) * ItemHeight - 2, QString::fromLatin1(Lines[i].c_str()));
 }
-
-// ---- TCustomControl --------------------------------------------------------
 
 // The window surface: what the control shows, drawn by Paint and copied to
 // the screen in one step.
@@ -158,7 +150,12 @@ void TCustomControl::ScrollContents(int dx, int dy)
     Widget().scroll(dx, dy);
 }
 
-// ---- Capturing -------------------------------------------------------------
+TPaintBox::TPaintBox(TWinControl* parent) : TCustomControl(parent) {}
+
+void TPaintBox::Paint()
+{
+    if (OnPaint) OnPaint(this);
+}
 
 void CaptureControl(const TControl& control, TBitmap& bitmap)
 {

@@ -1,27 +1,12 @@
-// Scroll bars, paint boxes and the clipboard.
-#include "Forms.h"
+#include "Controls.h"
 
-#include "CodePages.h"
-#include "Graphics.h"
+#include "Application.h"
 #include "Widget.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScrollBar>
 
 #include <algorithm>
-
-// ---- TPaintBox -------------------------------------------------------------
-
-TPaintBox::TPaintBox(TWinControl* parent) : TCustomControl(parent) {}
-
-void TPaintBox::Paint()
-{
-    if (OnPaint) OnPaint(this);
-}
-
-// ---- TScrollBar ------------------------------------------------------------
 
 struct TScrollBar::Impl {
     QScrollBar* Bar = nullptr;   // a child of the control's widget
@@ -127,34 +112,4 @@ void TScrollBar::Scroll(TScrollCode code, int position)
     }
     if (OnScroll) OnScroll(this, code, pos);
     if (code != SB_ENDSCROLL) SetPosition(pos);
-}
-
-// ---- Clipboard -------------------------------------------------------------
-
-void SetClipboardText(std::string_view text)
-{
-    const CodePageTable& table = CodePageToUnicode(1252);
-    QString s;
-    s.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) s.append(QChar(table[c]));
-    QGuiApplication::clipboard()->setText(s);
-}
-
-std::string ClipboardText()
-{
-    const CodePageTable& table = CodePageToUnicode(1252);
-    QString s = QGuiApplication::clipboard()->text();
-    std::string out;
-    out.reserve(std::size_t(s.size()));
-    for (QChar ch : s) {
-        char16_t u = ch.unicode();
-        char byte = '?';
-        for (int b = 0; b < 256; ++b)
-            if (table[std::size_t(b)] == u) {
-                byte = char(b);
-                break;
-            }
-        out += byte;
-    }
-    return out;
 }

@@ -1,0 +1,170 @@
+#include "Application.h"
+
+#include "Form.h"
+#include "PostedMessage.h"
+#include "Widget.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+TApplication& Application()
+{
+    static TApplication app;
+    return app;
+}
+
+void TApplication::Initialize(int& argc, char** argv)
+{
+#ifdef __GLIBC__
+    // A page is hundreds of thousands of small blocks, freed together when
+    // the next page comes. The allocator would hand the freed memory back to
+    // the system at once, and the next page would take every page of it
+    // again, zeroed, one fault at a time; so up to RetainedHeap of it stays
+    // for reuse.
+    constexpr int RetainedHeap = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, RetainedHeap);
+#endif
+    if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        // The toolkit wants a private runtime folder and complains on every
+        // start without one (as under a bare virtual display or in CI).
+        std::error_code ec;
+        std::filesystem::path runtime =
+            std::filesystem::temp_directory_path(ec) / ("velmora-runtime-" + std::to_string(getuid()));
+        std::filesystem::create_directories(runtime, ec);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);
+        if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
+    }
+    if (!QApplication::instance()) {
+        static QApplication* qt = new QApplication(argc, argv);
+        (void)qt;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form)
+{
+    Forms.push_back(std::move(form));
+}
+
+void TApplication::Run()
+{
+    QApplication::setApplicationDisplayName(QString::fromLatin1(Title.c_str()));
+    IsTerminated = false;
+    if (TForm* main = MainForm()) main->Show();
+    if (!IsTerminated) QApplication::exec();
+}
+
+void TApplication::ProcessMessages() { QApplication::processEvents(QEventLoop::AllEvents); }
+
+void TApplication::Terminate()
+{
+    IsTerminated = true;
+    QApplication::quit();
+}
+
+void TApplication::DestroyForms()
+{
+    while (!Forms.empty()) Forms.pop_back();
+    Active = nullptr;
+}
+
+void TApplication::HandleException(const std::exception& e) { ShowException(e.what()); }
+
+void TApplication::ShowException(const std::string& message)
+{
+    if (OnException) {
+        OnException(message);
+        return;
+    }
+    MessageBox(message, Title, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::PostMessage(TWinControl* target, unsigned msg, std::intptr_t wParam, std::intptr_t lParam)
+{
+    if (!target) return;
+    QCoreApplication::postEvent(plat::WidgetOf(*target), new plat::PostedMessage(msg, wParam, lParam));
+}
+
+void TApplication::FormActivated(TForm* form)
+{
+    if (!form || form == Active || !form->Showing()) return;
+    Active = form;
+    Dispatch([form] { plat::ControlAccess::Activate(*form); });
+}
+
+void TApplication::FormHidden(TForm* form)
+{
+    if (form != Active) return;
+    Active = nullptr;
+    // The focus returns to another visible form of the program, the main one first.
+    for (const auto& f : Forms) {
+        if (f.get() != form && f->Showing()) {
+            f->BringToFront();
+            FormActivated(f.get());
+            return;
+        }
+    }
+}
+
+void Dispatch(const std::function<void()>& callback)
+{
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        try {
+            Application().HandleException(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            Application().ShowException("Unknown error");
+        } catch (...) {
+        }
+    }
+}
+
+namespace {
+MessageBoxHook BoxHook;
+}
+
+MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
+{
+    MessageBoxHook previous = std::move(BoxHook);
+    BoxHook = std::move(hook);
+    return previous;
+}
+
+int MessageBox(std::string_view text, std::string_view caption, int flags)
+{
+    std::string t(text), c(caption);
+    if (BoxHook) return BoxHook(t, c, flags);
+    QMessageBox box;
+    box.setWindowTitle(QString::fromLatin1(c.c_str()));
+    box.setText(QString::fromLatin1(t.c_str()));
+    int icon = flags & 0xF0;
+    box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
+                : icon == MB_ICONWARNING ? QMessageBox::Warning
+                : icon == MB_ICONQUESTION ? QMessageBox::Question
+                                          : QMessageBox::Information);
+    int kind = flags & 0x0F;
+    if (kind == MB_YESNO) box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    else if (kind == MB_OKCANCEL) box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    else box.setStandardButtons(QMessageBox::Ok);
+    int result = box.exec();
+    switch (result) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+void ShowMessage(std::string_view text) { MessageBox(text, Application().Title, MB_OK); }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The clipboard's text, single-byte in the Windows code page 1252.
+void SetClipboardText(std::string_view text);
+std::string ClipboardText();
