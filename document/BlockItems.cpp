@@ -24,8 +24,9 @@ void CopyLineEnd(TSectionList* owner)
         WriteCopyLine(owner->CopyBuffer, "", 0);
 }
 
-// White pages, and the window colour while it is white, make the rule's lit edges grey.
-bool LightBackground(TColor background)
+// White pages, and the window colour while it is white, make the rule's lit
+// edges grey (the highlight would not show on them).
+bool WhiteBackground(TColor background)
 {
     return (background & 0xFFFFFF) == 0xFFFFFF || (background == clWindow && GetSysColor(COLOR_WINDOW) == clWhite);
 }
@@ -132,7 +133,7 @@ void THorzLine::DrawOutline(TCanvas& canvas, int x1, int x2, int top) const
     canvas.MoveTo(x1, bottomY);
     canvas.LineTo(x1, top);
     canvas.LineTo(x2, top);
-    canvas.Pen().Color = Unshaded ? clBlack : LightBackground(background) ? RGB(192, 192, 192) : clBtnHighlight;
+    canvas.Pen().Color = Unshaded ? clBlack : WhiteBackground(background) ? RGB(192, 192, 192) : clBtnHighlight;
     canvas.LineTo(x2, bottomY);
     canvas.LineTo(x1, bottomY);
 }

@@ -18,8 +18,9 @@ constexpr int MarkerGap = 5;     // between an ordered marker and the text
 constexpr int BulletOffset = 8;  // from the text edge to the bullet's centre
 constexpr std::size_t MarkerLimit = 7;
 
-// The light backgrounds on which bullets are filled discs.
-bool LightBackground(TColor background)
+// The light backgrounds on which bullets are filled discs: button face,
+// white, silver, and the window colour while it is white.
+bool FillsBullets(TColor background)
 {
     TColor plain = background & ~PaletteRelative;
     return background == clBtnFace || plain == clWhite || plain == clSilver ||
@@ -128,7 +129,7 @@ void TSection::PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) c
 void TSection::PaintBullet(TCanvas& canvas, int cx, int cy) const
 {
     TColor color = 0;
-    if (!LightBackground(Owner->BackgroundColor)) {
+    if (!FillsBullets(Owner->BackgroundColor)) {
         canvas.Pen().Color = Owner->FontColor | PaletteRelative;
         canvas.SetBrushStyle(TBrushStyle::bsClear);
     } else if (LevelColor(ListLevel, color)) {
