@@ -268,6 +268,7 @@ protected:
     void HandleMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
 private:
+    // What the document calls: the events' handlers, the surface, scrolling.
     bool HandlesImageRequests() const override { return bool(FOnImageRequest); }
     void ImageRequested(const std::string& src, TStream*& stream) override;
     void ObjectClicked(TFormControlObj& control, const std::string& onClick) override;
