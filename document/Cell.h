@@ -2,6 +2,7 @@
 // state its sections and the viewer share.
 #pragma once
 
+#include "document/DocumentDefaults.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
 #include "document/Section.h"
@@ -13,7 +14,6 @@
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,21 +70,51 @@ private:
 };
 
 // What the document asks of the viewer that shows it; the viewer implements
-// it and the root only refers to it.
+// it and the root only refers to it. Where the document behaves differently
+// without an application's handler, a Handles... question says whether there is one.
 class TViewerCallbacks {
 public:
     virtual ~TViewerCallbacks() = default;
     // A link text as a full local file name (how pictures are found).
     virtual std::string ExpandLinkName(const std::string& link) = 0;
+    // Whether pictures are asked for through ImageRequested rather than read from files.
+    virtual bool HandlesImageRequests() const = 0;
+    // A picture by its name as written in the page; the answer comes back in stream.
+    virtual void ImageRequested(const std::string& src, TStream*& stream) = 0;
+    // A form control with an ONCLICK attribute was clicked.
+    virtual void ObjectClicked(TFormControlObj& control, const std::string& onClick) = 0;
+    // The root's BackgroundColor was set.
+    virtual void BackgroundChanged() = 0;
+    // Whether a form submission goes anywhere; without it submitting does nothing.
+    virtual bool HandlesFormSubmits() const = 0;
+    virtual void FormSubmitted(const std::string& action, const std::string& target, const std::string& encType,
+                               const std::string& method, const TStringList& results) = 0;
+    // Whether scripts are wanted; without it a script's text is read and dropped.
+    virtual bool HandlesScripts() const = 0;
+    virtual void ScriptMet(const std::string& language, const std::string& script) = 0;
+    // A form control of the page got the focus.
+    virtual void ControlFocused(TFormControlObj& control) = 0;
+    // The window the page's form controls are children of.
+    virtual TWinControl* ControlParent() = 0;
 };
 
-// Copies of the viewer's events that the document raises itself.
-using TGetImageEvent = std::function<void(TObject* Sender, const std::string& SRC, TStream*& Stream)>;
-using TObjectClickEvent = std::function<void(TObject* Sender, TObject* Obj, const std::string& OnClick)>;
-using TScriptEvent = std::function<void(TObject* Sender, const std::string& Language, const std::string& Script)>;
-using TFormSubmitCallback =
-    std::function<void(TObject* Sender, const std::string& Action, const std::string& Target,
-                       const std::string& EncType, const std::string& Method, const TStringList& Results)>;
+// What a root without a viewer refers to: nothing is handled, link names
+// stay as written, controls have no parent. Test doubles start from it.
+class TNoViewer : public TViewerCallbacks {
+public:
+    std::string ExpandLinkName(const std::string& link) override { return link; }
+    bool HandlesImageRequests() const override { return false; }
+    void ImageRequested(const std::string&, TStream*&) override {}
+    void ObjectClicked(TFormControlObj&, const std::string&) override {}
+    void BackgroundChanged() override {}
+    bool HandlesFormSubmits() const override { return false; }
+    void FormSubmitted(const std::string&, const std::string&, const std::string&, const std::string&,
+                       const TStringList&) override {}
+    bool HandlesScripts() const override { return false; }
+    void ScriptMet(const std::string&, const std::string&) override {}
+    void ControlFocused(TFormControlObj&) override {}
+    TWinControl* ControlParent() override { return nullptr; }
+};
 
 // A picture name whose request answered "not yet", with the image waiting for it.
 struct TPendingImage {
@@ -95,7 +125,8 @@ struct TPendingImage {
 // The top flow of one viewer and the state its sections and the viewer share.
 class TSectionList : public TCell {
 public:
-    TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel);
+    // Without a viewer (none) the root refers to a TNoViewer.
+    explicit TSectionList(TViewerCallbacks* viewer = nullptr);
     ~TSectionList() override;
 
     // The texts of the sections of every flow of the document, and the
@@ -113,30 +144,24 @@ public:
     TColor FontColor = 0;
     TColor HotSpotColor = 0;
     TFontCharset CharSet = 0;
-    TViewerCallbacks* Viewer;
-    TWinControl* PaintPanel;
-    TGetImageEvent ImageRequestHandler;
-    TObjectClickEvent ObjectClickHandler;
     TColor BackgroundColor = 0;
-    std::function<void(TSectionList& root)> BackgroundChanged;
     TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache
     std::string BackgroundName;
     bool BackgroundFetched = false;
     TFreeList<ThtmlForm> Forms;
     std::vector<TGIFImage*> AnimatedImages;
-    TFormSubmitCallback SubmitHandler;
-    TScriptEvent ScriptHandler;
     TCopyBuffer CopyBuffer;
     TFreeList<TMapItem> MapList;
     std::unique_ptr<TTimer> AnimationTimer;
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;
-    std::function<void(TSectionList& root, TFormControlObj& control)> ControlFocused;
 
     // Empties the document; scroll position, fonts and colours stay.
     void Clear();
-    void SetDefaults(std::string_view face, std::string_view preFace, TColor background, TColor hotSpot,
-                     TColor text, int fontSize);
+    // The viewer that shows the document; never none.
+    TViewerCallbacks& Viewer() const { return *FViewer; }
+    void SetViewer(TViewerCallbacks* viewer);
+    void SetDefaults(const TDocumentDefaults& defaults);
     void SetBackgroundColor(TColor color);
     void SetBackgroundName(std::string_view name);
     void SetScrollY(int y);
@@ -152,4 +177,6 @@ private:
     void ClearPaintedPictures();
     void AnimationTick();
     void ResumeAnimation();
+
+    TViewerCallbacks* FViewer;
 };

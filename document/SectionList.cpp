@@ -15,10 +15,16 @@ constexpr int ParkedX = -4000;
 
 std::string CutFace(std::string_view face) { return std::string(face.substr(0, FaceLimit)); }
 
+TViewerCallbacks& NoViewer()
+{
+    static TNoViewer none;
+    return none;
+}
+
 } // namespace
 
-TSectionList::TSectionList(TViewerCallbacks* viewer, TWinControl* paintPanel)
-    : TCell(this), Viewer(viewer), PaintPanel(paintPanel), AnimationTimer(std::make_unique<TTimer>())
+TSectionList::TSectionList(TViewerCallbacks* viewer)
+    : TCell(this), AnimationTimer(std::make_unique<TTimer>()), FViewer(viewer ? viewer : &NoViewer())
 {
     AnimationTimer->SetEnabled(false);
     AnimationTimer->SetInterval(AnimationInterval);
@@ -50,23 +56,23 @@ void TSectionList::Clear()
     PendingImages.clear();
 }
 
-void TSectionList::SetDefaults(std::string_view face, std::string_view preFace, TColor background,
-                               TColor hotSpot, TColor text, int fontSize)
+void TSectionList::SetViewer(TViewerCallbacks* viewer) { FViewer = viewer ? viewer : &NoViewer(); }
+
+void TSectionList::SetDefaults(const TDocumentDefaults& defaults)
 {
-    FontName = CutFace(face);
-    PreFontName = CutFace(preFace);
-    FontSize = fontSize;
-    FontColor = text;
-    HotSpotColor = hotSpot;
-    SetBackgroundColor(background);
+    FontName = CutFace(defaults.FontName);
+    PreFontName = CutFace(defaults.PreFontName);
+    FontSize = defaults.FontSize;
+    FontColor = defaults.FontColor;
+    HotSpotColor = defaults.HotSpotColor;
+    SetBackgroundColor(defaults.BackgroundColor);
     RefreshCellFonts();
 }
 
 void TSectionList::SetBackgroundColor(TColor color)
 {
     BackgroundColor = color;
-    if (BackgroundChanged)
-        BackgroundChanged(*this);
+    FViewer->BackgroundChanged();
 }
 
 void TSectionList::SetBackgroundName(std::string_view name)

@@ -128,12 +128,12 @@ void THtmlBuilder::BuildMap()
 
 // ---- Scripts --------------------------------------------------------------------------
 
-// The script text goes to the root's OnScript handler with CR LF line ends
+// The script text goes to the viewer's OnScript handler with CR LF line ends
 // and entities as written; the string's terminating zero is the zero byte
 // that ends it. Without a handler the script is read and dropped.
 void THtmlBuilder::HandleScript()
 {
-    if (!DocRoot.ScriptHandler) {
+    if (!DocRoot.Viewer().HandlesScripts()) {
         Scan.NextScriptSymbol();
         while (Sym() != EndScript && Sym() != InputEnd) Scan.NextScriptSymbol();
         return;
@@ -148,5 +148,5 @@ void THtmlBuilder::HandleScript()
     script.reserve(32500);
     for (Scan.NextScriptSymbol(); Sym() != EndScript && Sym() != InputEnd; Scan.NextScriptSymbol())
         script += Sym() == SourceLineEnd ? std::string("\r\n") : Scan.TokenText();
-    DocRoot.ScriptHandler(Events.Sender, language ? language->Text : std::string(), script);
+    DocRoot.Viewer().ScriptMet(language ? language->Text : std::string(), script);
 }

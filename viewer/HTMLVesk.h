@@ -3,6 +3,8 @@
 // follows links, keeps a history and reports what happens through its events.
 #pragma once
 
+#include "viewer/ViewerMargins.h"
+
 #include "document/VeskSubs.h"
 #include "parser/VeskPars.h"
 #include "support/VeskUn2.h"
@@ -11,6 +13,7 @@
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +34,11 @@ struct TRightClickParameters {
     int ImageOffsetX = 0;
     int ImageOffsetY = 0;
 };
+
+// The events the document raises through the viewer.
+using TGetImageEvent = std::function<void(TObject* Sender, const std::string& SRC, TStream*& Stream)>;
+using TObjectClickEvent = std::function<void(TObject* Sender, TObject* Obj, const std::string& OnClick)>;
+using TScriptEvent = std::function<void(TObject* Sender, const std::string& Language, const std::string& Script)>;
 
 using THotSpotEvent = std::function<void(TObject* Sender, const std::string& SRC)>;
 using THotSpotClickEvent = std::function<void(TObject* Sender, const std::string& SRC, bool& Handled)>;
@@ -113,12 +121,13 @@ struct PositionObj {
     std::uint8_t DocKind = 0;
 };
 
-class ThtmlVesk : public TWinControl, public TViewerCallbacks {
+// The viewer is what its document calls back; only the document sees that side.
+class ThtmlVesk : public TWinControl, private TViewerCallbacks {
 public:
     explicit ThtmlVesk(TWinControl* parent);
     ~ThtmlVesk() override;
 
-    // ---- Loading and positions ----
+    // Loading and positions.
     // Loads an HTML file by its disc name, which may end in "#" and an anchor
     // name. Raises "Can't locate file: " + the name when there is no such file.
     void LoadFromFile(const std::string& name);
@@ -145,24 +154,24 @@ public:
     // Copies the selection to the clipboard.
     void CopyToClipboard();
 
-    // ---- Published properties ----
+    // Published properties.
     bool ViewImages() const { return DocumentRoot->ViewImages; }
     void SetViewImages(bool value);
-    TColor DefBackground() const { return FDefBackground; }
+    TColor DefBackground() const { return FDefaults.BackgroundColor; }
     void SetDefBackground(TColor value);
     THTMLBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(THTMLBorderStyle value);
     int HistoryMaxCount() const { return FHistoryMaxCount; }
     void SetHistoryMaxCount(int value);
-    const std::string& DefFontName() const { return FDefFontName; }
+    const std::string& DefFontName() const { return FDefaults.FontName; }
     void SetDefFontName(const std::string& value);
-    const std::string& DefPreFontName() const { return FDefPreFontName; }
+    const std::string& DefPreFontName() const { return FDefaults.PreFontName; }
     void SetDefPreFontName(const std::string& value);
-    int DefFontSize() const { return FDefFontSize; }
+    int DefFontSize() const { return FDefaults.FontSize; }
     void SetDefFontSize(int value);
-    TColor DefFontColor() const { return FDefFontColor; }
+    TColor DefFontColor() const { return FDefaults.FontColor; }
     void SetDefFontColor(TColor value);
-    TColor DefHotSpotColor() const { return FDefHotSpotColor; }
+    TColor DefHotSpotColor() const { return FDefaults.HotSpotColor; }
     void SetDefHotSpotColor(TColor value);
     int ImageCacheCount() const { return FImageCacheCount; }
     void SetImageCacheCount(int value);
@@ -181,7 +190,7 @@ public:
     // The text cursor shown over text (slot 2 after construction).
     TCursor TextCursorShape() const { return Cursor(); }
 
-    // ---- Events ----
+    // Events.
     THotSpotEvent OnHotSpotCovered;
     THotSpotClickEvent OnHotSpotClick;
     TNotifyEvent OnHistoryChange;
@@ -198,7 +207,7 @@ public:
     void SetOnObjectClick(TObjectClickEvent handler);
     void SetOnFormSubmit(TFormSubmitEvent handler);
 
-    // ---- State read by the events' handlers, the launcher and tests ----
+    // State read by the events' handlers, the launcher and tests.
     bool Busy = false;
     std::string Title;
     std::string CurrentUrl;
@@ -234,7 +243,7 @@ public:
     T32ScrollBar VScrollBar;
     TScrollBar HScrollBar;
 
-    // ---- What the surface and the bars call ----
+    // What the surface and the bars call.
     virtual void DrawDocument(TObject* Sender);
     void ArrangeScrollBars();
     void HandleVScroll(TScrollCode code, int trackPosition);
@@ -259,6 +268,22 @@ protected:
     void HandleMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
 private:
+    // What the document calls: the events' handlers, the surface, scrolling.
+    bool HandlesImageRequests() const override { return bool(FOnImageRequest); }
+    void ImageRequested(const std::string& src, TStream*& stream) override;
+    void ObjectClicked(TFormControlObj& control, const std::string& onClick) override;
+    void BackgroundChanged() override { ApplyDocumentBackground(); }
+    bool HandlesFormSubmits() const override { return bool(FOnFormSubmit); }
+    void FormSubmitted(const std::string& action, const std::string& target, const std::string& encType,
+                       const std::string& method, const TStringList& results) override
+    {
+        RelaySubmit(action, target, encType, method, results);
+    }
+    bool HandlesScripts() const override { return bool(FOnScript); }
+    void ScriptMet(const std::string& language, const std::string& script) override;
+    void ControlFocused(TFormControlObj& control) override { ScrollControlIntoView(control); }
+    TWinControl* ControlParent() override { return &PaintPanel; }
+
     void LoadDocument(const std::string& name, std::uint8_t kind);
     void LoadAndRecord(const std::string& name, std::uint8_t kind);
     void ParseDocument(const std::string& file, std::uint8_t kind);
@@ -271,6 +296,12 @@ private:
     void ApplyDocumentBackground();
     void AutoScrollLoop();
     int SurfaceHeight() const { return PaintPanel.Height(); }
+    // A scroll position between 0 and the last one at which the page is still
+    // full (maximum - page); 0 when the content is shorter than the page.
+    static int ClampScroll(int position, int maximum, int page)
+    {
+        return std::max(0, std::min(position, maximum - page));
+    }
     int FlowY(int y) const;
     void ScrollVertically(int newPos, bool moveContents);
     void RelayoutKeeping(const std::function<void()>& change);
@@ -279,22 +310,20 @@ private:
     void PaintBorder();
     TColor DrawnBorderColor = clNone;
 
-    TColor FDefBackground = clBtnFace;
+    TDocumentDefaults FDefaults;   // the DefFont..., DefHotSpotColor and DefBackground properties
     THTMLBorderStyle FBorderStyle = THTMLBorderStyle::htFocused;
     int FHistoryMaxCount = 0;
-    std::string FDefFontName;
-    std::string FDefPreFontName;
-    int FDefFontSize = 12;
-    TColor FDefFontColor = clBtnText;
-    TColor FDefHotSpotColor = clBlue;
     int FImageCacheCount = 5;
     bool FNoSelect = false;
     TScrollStyle FScrollBars = TScrollStyle::ssBoth;
     TFontCharset FCharSet = DEFAULT_CHARSET;
-    int FMarginHeight = 5;
-    int FMarginWidth = 10;
+    int FMarginHeight = DefaultMarginHeight;
+    int FMarginWidth = DefaultMarginWidth;
     std::string FServerRoot;
     bool FProcessing = false;
+    TGetImageEvent FOnImageRequest;
+    TScriptEvent FOnScript;
+    TObjectClickEvent FOnObjectClick;
     TFormSubmitEvent FOnFormSubmit;
     std::string PendingAction, PendingTarget, PendingEncType, PendingMethod;
     std::unique_ptr<TStringList> PendingResults;

@@ -1,5 +1,6 @@
 // The viewer's construction and its published properties.
 #include "HTMLVesk.h"
+#include "ScopeExit.h"
 
 #include "platform/Files.h"
 
@@ -9,7 +10,7 @@ std::uint32_t LastAutoScrollTick = 0;
 
 ThtmlVesk::ThtmlVesk(TWinControl* parent)
     : TWinControl(parent),
-      DocumentRoot(std::make_unique<TSectionList>(this, nullptr)),
+      DocumentRoot(std::make_unique<TSectionList>(static_cast<TViewerCallbacks*>(this))),
       BorderBox(this),
       PaintPanel(*this),
       VScrollBar(*this),
@@ -20,7 +21,6 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
     Screen().SetCursorSlot(HandCursor, crHandPoint);
     Screen().SetCursorSlot(TextCursor, crIBeam);
     SetBounds(0, 0, 150, 150);
-    DocumentRoot->PaintPanel = &PaintPanel;
     DocumentRoot->CharSet = FCharSet;
     BorderBox.SetAlign(TAlign::alClient);
     BorderBox.OnPaint = [this](TObject*) { PaintBorder(); };
@@ -36,15 +36,13 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
     HScrollBar.SetVisible(false);
     HScrollBar.OnScroll = [this](TObject*, TScrollCode code, int& pos) { HandleHScroll(code, pos); };
 
-    DocumentRoot->ControlFocused = [this](TSectionList&, TFormControlObj& control) { ScrollControlIntoView(control); };
-    DocumentRoot->BackgroundChanged = [this](TSectionList&) { ApplyDocumentBackground(); };
-
-    SetDefBackground(clBtnFace);
-    SetDefFontColor(clBtnText);
-    SetDefHotSpotColor(clBlue);
-    SetDefFontSize(12);
-    SetDefFontName("Times New Roman");
-    SetDefPreFontName("Courier New");
+    const TDocumentDefaults defaults;
+    SetDefBackground(defaults.BackgroundColor);
+    SetDefFontColor(defaults.FontColor);
+    SetDefHotSpotColor(defaults.HotSpotColor);
+    SetDefFontSize(defaults.FontSize);
+    SetDefFontName(defaults.FontName);
+    SetDefPreFontName(defaults.PreFontName);
     SetImageCacheCount(5);
     ArrangeScrollBars();
 }
@@ -65,21 +63,17 @@ void ThtmlVesk::RelayoutKeeping(const std::function<void()>& change)
     TCursor saved = Screen().Cursor();
     Screen().SetCursor(crHourGlass);
     SetProcessing(true);
-    try {
-        change();
-        if (DocumentRoot->Count() > 0) {
-            int position = GetPosition();
-            DoLayout();
-            SetPosition(position);
-            PaintPanel.Invalidate();
-        }
-    } catch (...) {
+    TScopeExit restore([&] {
         Screen().SetCursor(saved);
         SetProcessing(false);
-        throw;
+    });
+    change();
+    if (DocumentRoot->Count() > 0) {
+        int position = GetPosition();
+        DoLayout();
+        SetPosition(position);
+        PaintPanel.Invalidate();
     }
-    Screen().SetCursor(saved);
-    SetProcessing(false);
 }
 
 void ThtmlVesk::SetViewImages(bool value)
@@ -91,7 +85,7 @@ void ThtmlVesk::SetViewImages(bool value)
 void ThtmlVesk::SetDefBackground(TColor value)
 {
     if (FProcessing) return;
-    FDefBackground = value;
+    FDefaults.BackgroundColor = value;
     DocumentRoot->BackgroundColor = value;
     PaintPanel.Color = value;
     Invalidate();
@@ -123,7 +117,7 @@ void ThtmlVesk::RefreshFontsAndRelayout()
 void ThtmlVesk::SetDefFontName(const std::string& value)
 {
     if (SameText(value, DocumentRoot->FontName)) return;
-    FDefFontName = value;
+    FDefaults.FontName = value;
     DocumentRoot->FontName = value.substr(0, 32);
     RefreshFontsAndRelayout();
 }
@@ -131,21 +125,21 @@ void ThtmlVesk::SetDefFontName(const std::string& value)
 void ThtmlVesk::SetDefPreFontName(const std::string& value)
 {
     if (SameText(value, DocumentRoot->PreFontName)) return;
-    FDefPreFontName = value;
+    FDefaults.PreFontName = value;
     DocumentRoot->PreFontName = value.substr(0, 32);
     RefreshFontsAndRelayout();
 }
 
 void ThtmlVesk::SetDefFontSize(int value)
 {
-    FDefFontSize = std::max(6, value);
-    DocumentRoot->FontSize = FDefFontSize;
+    FDefaults.FontSize = std::max(6, value);
+    DocumentRoot->FontSize = FDefaults.FontSize;
     RefreshFontsAndRelayout();
 }
 
 void ThtmlVesk::SetDefFontColor(TColor value)
 {
-    FDefFontColor = value;
+    FDefaults.FontColor = value;
     DocumentRoot->FontColor = value;
     DocumentRoot->RefreshCellFonts();
     PaintPanel.Invalidate();
@@ -153,7 +147,7 @@ void ThtmlVesk::SetDefFontColor(TColor value)
 
 void ThtmlVesk::SetDefHotSpotColor(TColor value)
 {
-    FDefHotSpotColor = value;
+    FDefaults.HotSpotColor = value;
     DocumentRoot->HotSpotColor = value;
     DocumentRoot->RefreshCellFonts();
     PaintPanel.Invalidate();
@@ -181,14 +175,11 @@ void ThtmlVesk::SetScrollBars(TScrollStyle value)
 {
     if (value == FScrollBars) return;
     FScrollBars = value;
-    SetProcessing(true);
-    try {
+    {
+        SetProcessing(true);
+        TScopeExit restore([this] { SetProcessing(false); });
         DoLayout();
-    } catch (...) {
-        SetProcessing(false);
-        throw;
     }
-    SetProcessing(false);
     PaintPanel.Invalidate();
 }
 
@@ -217,21 +208,24 @@ void ThtmlVesk::SetServerRoot(const std::string& value)
     if (!FServerRoot.empty() && FServerRoot.back() == '\\') FServerRoot.pop_back();
 }
 
-void ThtmlVesk::SetOnImageRequest(TGetImageEvent handler) { DocumentRoot->ImageRequestHandler = std::move(handler); }
-void ThtmlVesk::SetOnScript(TScriptEvent handler) { DocumentRoot->ScriptHandler = std::move(handler); }
-void ThtmlVesk::SetOnObjectClick(TObjectClickEvent handler) { DocumentRoot->ObjectClickHandler = std::move(handler); }
+void ThtmlVesk::SetOnImageRequest(TGetImageEvent handler) { FOnImageRequest = std::move(handler); }
+void ThtmlVesk::SetOnScript(TScriptEvent handler) { FOnScript = std::move(handler); }
+void ThtmlVesk::SetOnObjectClick(TObjectClickEvent handler) { FOnObjectClick = std::move(handler); }
+void ThtmlVesk::SetOnFormSubmit(TFormSubmitEvent handler) { FOnFormSubmit = std::move(handler); }
 
-void ThtmlVesk::SetOnFormSubmit(TFormSubmitEvent handler)
+void ThtmlVesk::ImageRequested(const std::string& src, TStream*& stream)
 {
-    FOnFormSubmit = std::move(handler);
-    if (FOnFormSubmit)
-        DocumentRoot->SubmitHandler = [this](TObject*, const std::string& action, const std::string& target,
-                                             const std::string& encType, const std::string& method,
-                                             const TStringList& results) {
-            RelaySubmit(action, target, encType, method, results);
-        };
-    else
-        DocumentRoot->SubmitHandler = nullptr;
+    if (FOnImageRequest) FOnImageRequest(this, src, stream);
+}
+
+void ThtmlVesk::ObjectClicked(TFormControlObj& control, const std::string& onClick)
+{
+    if (FOnObjectClick) FOnObjectClick(this, &control, onClick);
+}
+
+void ThtmlVesk::ScriptMet(const std::string& language, const std::string& script)
+{
+    if (FOnScript) FOnScript(this, language, script);
 }
 
 void ThtmlVesk::RelaySubmit(const std::string& action, const std::string& target, const std::string& encType,

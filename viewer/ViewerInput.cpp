@@ -30,7 +30,7 @@ bool ThtmlVesk::GetLinkAt(int x, int y, std::unique_ptr<TUrlTarget>& urlTarget, 
 void ThtmlVesk::ScrollVertically(int newPos, bool moveContents)
 {
     int old = GetScrollPos();
-    newPos = std::max(0, std::min(newPos, DocHeight - SurfaceHeight()));
+    newPos = ClampScroll(newPos, DocHeight, SurfaceHeight());
     VScrollBar.SetPosition(newPos);
     DocumentRoot->SetScrollY(newPos);
     if (old == newPos) return;
@@ -57,17 +57,17 @@ void ThtmlVesk::HandleVScroll(TScrollCode code, int trackPosition)
     case SB_BOTTOM: now = DocHeight - SurfaceHeight(); break;
     default: break;
     }
-    now = std::min(std::max(now, 0), DocHeight - SurfaceHeight());
-    VScrollBar.SetPosition(std::max(now, 0));
-    DocumentRoot->SetScrollY(std::max(now, 0));
-    PaintPanel.ScrollContents(0, old - std::max(now, 0));
+    now = ClampScroll(now, DocHeight, SurfaceHeight());
+    VScrollBar.SetPosition(now);
+    DocumentRoot->SetScrollY(now);
+    PaintPanel.ScrollContents(0, old - now);
     PaintPanel.Update();
 }
 
 void ThtmlVesk::HandleHScroll(TScrollCode, int& position)
 {
     if (CanFocus()) SetFocus();
-    position = std::max(0, std::min(position, HScrollBar.Max() - PaintPanel.Width()));
+    position = ClampScroll(position, HScrollBar.Max(), PaintPanel.Width());
     PaintPanel.Invalidate();
 }
 
@@ -86,7 +86,7 @@ void ThtmlVesk::KeyDown(unsigned short& key, TShiftState shift)
     case VK_LEFT:
     case VK_RIGHT: {
         int step = key == VK_LEFT ? -HScrollBar.SmallChange : HScrollBar.SmallChange;
-        HScrollBar.SetPosition(std::max(0, std::min(HScrollBar.Position() + step, HScrollBar.Max() - PaintPanel.Width())));
+        HScrollBar.SetPosition(ClampScroll(HScrollBar.Position() + step, HScrollBar.Max(), PaintPanel.Width()));
         PaintPanel.Invalidate();
         return;
     }
@@ -96,7 +96,7 @@ void ThtmlVesk::KeyDown(unsigned short& key, TShiftState shift)
     default:
         return;
     }
-    now = std::max(0, std::min(std::max(now, 0), DocHeight - SurfaceHeight()));
+    now = ClampScroll(now, DocHeight, SurfaceHeight());
     ScrollVertically(now, std::abs(old - now) == VScrollBar.SmallChange);
 }
 
@@ -279,7 +279,7 @@ void ThtmlVesk::AutoScrollLoop()
                        : p.Y <= 0  ? current - step
                        : p.Y > Height() + 15 ? current + 8 * step
                                             : current + step;
-            target = std::max(0, std::min(target, DocHeight - SurfaceHeight()));
+            target = ClampScroll(target, DocHeight, SurfaceHeight());
             DocumentRoot->SetScrollY(target);
             VScrollBar.SetPosition(target);
             ExtendSelection(p.X, p.Y);

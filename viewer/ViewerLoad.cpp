@@ -1,5 +1,6 @@
 // Loading documents, positions and anchors, following links, the history.
 #include "HTMLVesk.h"
+#include "ScopeExit.h"
 
 #include "parser/VeskPars.h"
 
@@ -53,12 +54,15 @@ void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
     std::string file, anchor;
     SplitAnchor(name, file, anchor);
     RefreshDelay = 0;
-    SetProcessing(true);
-    try {
+    {
+        SetProcessing(true);
+        TScopeExit restore([&] {
+            Screen().SetCursor(savedCursor);
+            SetProcessing(false);
+        });
         if (!FileExists(file)) throw EInOutError("Can't locate file: " + file);
         DocumentRoot->Clear();
-        DocumentRoot->SetDefaults(FDefFontName, FDefPreFontName, FDefBackground, FDefHotSpotColor, FDefFontColor,
-                                  FDefFontSize);
+        DocumentRoot->SetDefaults(FDefaults);
         AnchorList.Clear();
         CaretIndex = 0;
         SelAnchor = -1;
@@ -81,13 +85,8 @@ void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
         }
         PaintPanel.Invalidate();
         if (parseError) std::rethrow_exception(parseError);
-    } catch (...) {
-        Screen().SetCursor(savedCursor);
-        SetProcessing(false);
-        throw;
     }
-    Screen().SetCursor(savedCursor);
-    SetProcessing(false);
+    // Only after a load that raised nothing.
     if (RefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(this, RefreshDelay, RefreshUrl);
 }
 
@@ -123,13 +122,8 @@ void ThtmlVesk::FinishLoading()
     Base = ParsedBase().empty() ? DefaultBase : ParsedBase();
     BaseTarget = ParsedBaseTarget();
     Busy = true;
-    try {
-        DoLayout();
-    } catch (...) {
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    TScopeExit idle([this] { Busy = false; });
+    DoLayout();
 }
 
 void ThtmlVesk::DoLayout()
@@ -137,33 +131,23 @@ void ThtmlVesk::DoLayout()
     MaxDocWidth = 0;
     int curs = 0;
     Busy = true;
-    try {
-        int frame = FBorderStyle == THTMLBorderStyle::htNone ? 1 : 3;
-        bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
-        int width = Width() - frame - 2 * FMarginWidth - (vertical ? BarThickness : 0);
-        int height = DocumentRoot->LayoutCell(PaintPanel.Canvas(), FMarginHeight, width, MaxDocWidth, curs);
-        DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
-        ArrangeScrollBars();
-    } catch (...) {
-        Busy = false;
-        throw;
-    }
-    Busy = false;
+    TScopeExit idle([this] { Busy = false; });
+    int frame = FBorderStyle == THTMLBorderStyle::htNone ? 1 : 3;
+    bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
+    int width = Width() - frame - 2 * FMarginWidth - (vertical ? BarThickness : 0);
+    int height = DocumentRoot->LayoutCell(PaintPanel.Canvas(), FMarginHeight, width, MaxDocWidth, curs);
+    DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
+    ArrangeScrollBars();
 }
 
 void ThtmlVesk::RelayoutKeepPosition()
 {
     if (FProcessing) return;
     SetProcessing(true);
-    try {
-        int position = GetPosition();
-        DoLayout();
-        SetPosition(position);
-    } catch (...) {
-        SetProcessing(false);
-        throw;
-    }
-    SetProcessing(false);
+    TScopeExit restore([this] { SetProcessing(false); });
+    int position = GetPosition();
+    DoLayout();
+    SetPosition(position);
 }
 
 int ThtmlVesk::GetPosition()
@@ -183,7 +167,7 @@ void ThtmlVesk::SetPosition(int position)
 
 void ThtmlVesk::ScrollTo(int y)
 {
-    y = std::max(0, std::min(y, DocHeight - SurfaceHeight()));
+    y = ClampScroll(y, DocHeight, SurfaceHeight());
     VScrollBar.SetPosition(y);
     DocumentRoot->SetScrollY(y);
     PaintPanel.Invalidate();
@@ -191,6 +175,9 @@ void ThtmlVesk::ScrollTo(int y)
 
 void ThtmlVesk::SetScrollPos(int y)
 {
+    // Not ClampScroll: the lower bound comes first, so on a page shorter than
+    // the surface y ends below 0, differs from the position and ScrollTo
+    // puts the view back at the top.
     y = std::min(std::max(y, 0), DocHeight - SurfaceHeight());
     if (y != GetScrollPos()) ScrollTo(y);
 }
@@ -306,8 +293,7 @@ void ThtmlVesk::Clear()
 {
     if (FProcessing) return;
     DocumentRoot->Clear();
-    DocumentRoot->SetDefaults(FDefFontName, FDefPreFontName, FDefBackground, FDefHotSpotColor, FDefFontColor,
-                              FDefFontSize);
+    DocumentRoot->SetDefaults(FDefaults);
     AnchorList.Clear();
     Base.clear();
     DefaultBase.clear();

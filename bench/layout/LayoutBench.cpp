@@ -162,8 +162,8 @@ int main(int argc, char** argv)
     TBitmap bitmap(10, 10);
     TCanvas& canvas = bitmap.Canvas();
 
-    TSectionList root(nullptr, nullptr);
-    root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 12);
+    TSectionList root;
+    root.SetDefaults(TDocumentDefaults());
     std::vector<TMyFont> fonts = MakeFonts(root);
     std::size_t chars = 0;
     auto paragraphs = MakeText(chars);

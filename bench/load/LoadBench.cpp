@@ -10,6 +10,8 @@
 // faster, and peak memory (above the process's start) at most a quarter.
 #include "bench/common/BenchPages.h"
 
+#include "viewer/ViewerMargins.h"
+
 #include "parser/VeskPars.h"
 
 #include "platform/Files.h"
@@ -72,14 +74,14 @@ TTimes MeasureOurs(const std::filesystem::path& file, int runs)
 {
     SetDiscRoot(file.parent_path().string());
     std::string name = "\\" + file.filename().string();
-    TSectionList root(nullptr, nullptr);
+    TSectionList root;
     TAnchorList anchors;
     // Layout measures with fonts only; the canvas is the window's, which is there
     // whatever page is loaded, and is not part of the document.
     TBitmap surface(1, 1);
     auto layout = [&](int width) {
         int maxWidth = 0, curs = 0;
-        return root.LayoutCell(surface.Canvas(), 5, width, maxWidth, curs);
+        return root.LayoutCell(surface.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
     };
     TTimes best;
     for (int run = 0; run < runs; ++run) {
@@ -88,7 +90,7 @@ TTimes MeasureOurs(const std::filesystem::path& file, int runs)
         root.Clear();
         anchors.Clear();
         best.Load = std::min(best.Load, Millis([&] {
-            root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+            root.SetDefaults(TDocumentDefaults());
             BuildFromFile(root, anchors, name);
             layout(LoadWidth);
         }));

@@ -38,6 +38,17 @@ void CheckBounds(const TSectionList& root, std::size_t sourceBytes)
     }
 }
 
+// A viewer that takes scripts, each no longer than the page can make it.
+struct TScriptBound : TNoViewer {
+    explicit TScriptBound(std::size_t pageBytes) : PageBytes(pageBytes) {}
+    bool HandlesScripts() const override { return true; }
+    void ScriptMet(const std::string&, const std::string& script) override
+    {
+        Require(script.size() <= 2 * PageBytes + 2);
+    }
+    std::size_t PageBytes;
+};
+
 }  // namespace
 
 // The font library keeps a few allocations for the life of the process.
@@ -55,16 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::uint8_t options = data[0];
     std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
-    TSectionList root(nullptr, nullptr);
-    root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+    TScriptBound scripts(source.size());
+    TSectionList root(options & 1 ? &scripts : nullptr);
+    root.SetDefaults(TDocumentDefaults());
     TAnchorList anchors;
     TBuildEvents events;
     std::size_t included = 0;
-    if (options & 1) {
-        root.ScriptHandler = [&](TObject*, const std::string&, const std::string& script) {
-            Require(script.size() <= 2 * source.size() + 2);
-        };
-    }
     if (options & 2) {
         // Answers with a slice of the page itself, so included text is fuzzed too.
         events.OnInclude = [&](const std::string&, std::unique_ptr<TStringList>, std::string& buffer) {

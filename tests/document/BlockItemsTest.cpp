@@ -22,10 +22,10 @@ TEST_F(BlockItems, GapsFollowTheHeadingLevelAndTheDocumentFontSize)
     constexpr Case Cases[] = {{1, 16, 12}, {2, 12, 9}, {3, 10, 8}, {4, 8, 6}, {5, 6, 5}, {6, 4, 3}, {0, 8, 6}, {7, 8, 6}};
     for (const Case& c : Cases) {
         Root.Clear();
-        Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 12);
+        Root.SetDefaults(WhitePage(12));
         auto& gap = Add(std::make_unique<THeadingSpace>(c.level));
         EXPECT_EQ(gap.BlockHeight, c.at12) << c.level;
-        Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 9);
+        Root.SetDefaults(WhitePage(9));
         EXPECT_EQ(gap.BlockHeight, c.at9) << c.level;
     }
     auto& paragraph = Add(std::make_unique<TParagraphSpace>());

@@ -203,16 +203,23 @@ TEST_F(Cell, SelectionAcrossGapsCopiesALineEndForEach)
 
 TEST_F(Cell, DefaultsAreCutAndReported)
 {
-    int told = 0;
-    Root.BackgroundChanged = [&](TSectionList& root) {
-        EXPECT_EQ(&root, &Root);
-        ++told;
-    };
-    Root.SetDefaults(std::string(40, 'f'), "Courier New", clSilver, clBlue, clBlack, 10);
+    // Tells the background colour the root has when it reports a change.
+    struct TBackgroundWatcher : TNoViewer {
+        const TSectionList* Root = nullptr;
+        std::vector<TColor> Told;
+        void BackgroundChanged() override { Told.push_back(Root->BackgroundColor); }
+    } viewer;
+    viewer.Root = &Root;
+    Root.SetViewer(&viewer);
+    TDocumentDefaults defaults = WhitePage(10);
+    defaults.FontName = std::string(40, 'f');
+    defaults.BackgroundColor = clSilver;
+    Root.SetDefaults(defaults);
+    Root.SetViewer(nullptr);
     EXPECT_EQ(Root.FontName, std::string(32, 'f'));
     EXPECT_EQ(Root.BackgroundColor, clSilver);
     EXPECT_EQ(Root.FontSize, 10);
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(viewer.Told, std::vector<TColor>{clSilver});
     Root.SetBackgroundName("back.gif");
     EXPECT_EQ(Root.BackgroundName, "back.gif");
     EXPECT_FALSE(Root.BackgroundFetched);

@@ -15,7 +15,17 @@
 
 class DocumentFixture : public testing::Test {
 protected:
-    DocumentFixture() { Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 12); }
+    DocumentFixture() { Root.SetDefaults(WhitePage()); }
+
+    // The viewer's defaults for black text on a white page, at a font size.
+    static TDocumentDefaults WhitePage(int fontSize = 12)
+    {
+        TDocumentDefaults defaults;
+        defaults.BackgroundColor = clWhite;
+        defaults.FontColor = clBlack;
+        defaults.FontSize = fontSize;
+        return defaults;
+    }
 
     // The body font as the builder makes it: the document face at a size of the scale.
     TMyFont Font(int normalSize = 12, TFontStyles style = 0) const
@@ -74,7 +84,7 @@ protected:
     }
 
     TBitmap Bitmap{800, 200};
-    TSectionList Root{nullptr, nullptr};
+    TSectionList Root;
 };
 
 // A section of a fixed height, standing in for the kinds of section that

@@ -4,7 +4,18 @@
 
 namespace {
 
-class Fonts : public DocumentFixture {};
+class Fonts : public DocumentFixture {
+protected:
+    // Defaults unlike the fixture's in every face, colour and size a span takes from them.
+    static TDocumentDefaults ArialDefaults()
+    {
+        TDocumentDefaults defaults = WhitePage(14);
+        defaults.FontName = "Arial";
+        defaults.HotSpotColor = clGreen;
+        defaults.FontColor = clNavy;
+        return defaults;
+    }
+};
 
 TEST_F(Fonts, SizesFollowTheDocumentScaleRoundedToNearest)
 {
@@ -96,7 +107,7 @@ TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
     EXPECT_EQ(item.Fonts[1].Font().Style(), fsItalic);
     ASSERT_TRUE(item.BulletFont);
     EXPECT_EQ(item.BulletFont->Style(), fsBold | fsItalic);
-    Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
+    Root.SetDefaults(ArialDefaults());
     EXPECT_EQ(item.BulletFont->Color(), clNavy | PaletteRelative);
     EXPECT_EQ(item.BulletFont->Size(), 14);
     EXPECT_EQ(item.BulletFont->Style(), fsBold | fsItalic);
@@ -120,7 +131,7 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
 
     EXPECT_EQ(section.Fonts[1].UrlTarget(), link);
     EXPECT_TRUE(section.Fonts[2].UrlTarget().Url.empty());
-    Root.SetDefaults("Arial", "Courier New", clWhite, clGreen, clNavy, 14);
+    Root.SetDefaults(ArialDefaults());
 
     EXPECT_EQ(section.Fonts[0].Font().Color(), clNavy | PaletteRelative);
     EXPECT_EQ(section.Fonts[1].Font().Color(), clGreen | PaletteRelative);
@@ -141,7 +152,7 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
     TMyFont fixed = Font(10);
     fixed.Fixed = true;
     auto& section = Add(std::make_unique<TSection>(0, fixed, nullptr, 1));
-    Root.SetDefaults("Times New Roman", "Courier New", clWhite, clBlue, clBlack, 14);
+    Root.SetDefaults(WhitePage(14));
     EXPECT_EQ(section.Fonts[0].Font().Name(), "Courier New");
     EXPECT_EQ(section.Fonts[0].Font().Size(), 12);
 }

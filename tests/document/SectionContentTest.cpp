@@ -149,7 +149,7 @@ TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
 // moves to the taking document, so it lives as long as its section does.
 TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 {
-    auto other = std::make_unique<TSectionList>(nullptr, nullptr);
+    auto other = std::make_unique<TSectionList>();
     CurrentTextStore = &other->Texts;
     auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
     section->AppendText("harbour lights");

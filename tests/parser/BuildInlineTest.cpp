@@ -257,26 +257,34 @@ TEST_F(BuildFixture, ImageMaps)
 
 TEST_F(BuildFixture, ScriptsGoToTheHandler)
 {
-    std::vector<std::string> scripts;
-    TObject sender;
-    Events.Sender = &sender;
-    Root.ScriptHandler = [&](TObject* s, const std::string& language, const std::string& script) {
-        EXPECT_EQ(s, &sender);
-        EXPECT_EQ(script.c_str()[script.size()], '\0');
-        scripts.push_back(language + "|" + script);
-    };
+    // A viewer with an OnScript handler, which may raise.
+    struct TScriptViewer : TNoViewer {
+        std::vector<std::string> Scripts;
+        bool Raise = false;
+        bool HandlesScripts() const override { return true; }
+        void ScriptMet(const std::string& language, const std::string& script) override
+        {
+            if (Raise) throw EOutOfResources("Out of Resources");
+            EXPECT_EQ(script.c_str()[script.size()], '\0');
+            Scripts.push_back(language + "|" + script);
+        }
+    } viewer;
     const char* page = "a<SCRIPT LANGUAGE=JavaScript>one();\n\t<!-- two &amp; <b> -->\nthree()</SCRIPT>b"
                        "<PRE>p<SCRIPT>x</SCRIPT>q</PRE>";
+    Root.SetViewer(&viewer);
     Build(page);
-    EXPECT_EQ(scripts, (std::vector<std::string>{"JavaScript|one();\r\n <!-- two &amp; <b> -->\r\nthree()", "|x"}));
+    EXPECT_EQ(viewer.Scripts,
+              (std::vector<std::string>{"JavaScript|one();\r\n <!-- two &amp; <b> -->\r\nthree()", "|x"}));
     EXPECT_EQ(Outline(), R"("ab" pre"pq")");
 
-    Root.ScriptHandler = nullptr;
+    Root.SetViewer(nullptr);
     Build(page);
     EXPECT_EQ(Outline(), R"("ab" pre"pq")");
 
-    Root.ScriptHandler = [](TObject*, const std::string&, const std::string&) { throw EOutOfResources("Out of Resources"); };
+    Root.SetViewer(&viewer);
+    viewer.Raise = true;
     EXPECT_THROW(Build(page), EOutOfResources);
+    Root.SetViewer(nullptr);
     EXPECT_EQ(Outline(), R"("a")");
 }
 

@@ -3,6 +3,8 @@
 // whole expected outcome.
 #pragma once
 
+#include "viewer/ViewerMargins.h"
+
 #include "parser/VeskPars.h"
 
 #include "document/VeskSbs1.h"
@@ -18,7 +20,7 @@ class BuildFixture : public testing::Test {
 protected:
     BuildFixture() { Defaults(); }
 
-    void Defaults() { Root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12); }
+    void Defaults() { Root.SetDefaults(TDocumentDefaults()); }
 
     // As the viewer loads a page: cleared root with its defaults, empty anchors.
     void Build(std::string_view html)
@@ -103,11 +105,11 @@ protected:
     {
         int maxWidth = 0;
         int curs = 0;
-        return Root.LayoutCell(Bitmap.Canvas(), 5, width, maxWidth, curs);
+        return Root.LayoutCell(Bitmap.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
     }
 
     TBitmap Bitmap{800, 100};
-    TSectionList Root{nullptr, nullptr};
+    TSectionList Root;
     TAnchorList Anchors;
     TBuildEvents Events;
 };

@@ -287,8 +287,109 @@ TEST_F(Viewer, FormSubmissionsArriveAfterTheClick)
     });
     TStringList results;
     results.Add("name=value");
-    View->DocumentRoot->SubmitHandler(nullptr, "send.htm", "", "", "post", results);
+    View->DocumentRoot->Viewer().FormSubmitted("send.htm", "", "", "post", results);
     EXPECT_TRUE(seen.empty());   // posted, not delivered inside the click
     Application().ProcessMessages();
     EXPECT_EQ(seen, std::vector<std::string>{"send.htm post name=value"});
+}
+
+TEST_F(Viewer, StartsWithTheDefaultFontsColoursAndMarginsAndLoadsWithThem)
+{
+    EXPECT_EQ(View->DefFontName(), "Times New Roman");
+    EXPECT_EQ(View->DefPreFontName(), "Courier New");
+    EXPECT_EQ(View->DefBackground(), clBtnFace);
+    EXPECT_EQ(View->DefFontColor(), clBtnText);
+    EXPECT_EQ(View->DefHotSpotColor(), clBlue);
+    EXPECT_EQ(View->DefFontSize(), 12);
+    EXPECT_EQ(View->MarginWidth(), 10);
+    EXPECT_EQ(View->MarginHeight(), 5);
+
+    // Every load gives the document the properties as they stand then.
+    View->SetDefFontName("Arial");
+    View->SetDefFontSize(14);
+    View->SetDefHotSpotColor(clGreen);
+    View->LoadFromFile("\\Pages\\other.htm");
+    const TSectionList& root = *View->DocumentRoot;
+    EXPECT_EQ(root.FontName, "Arial");
+    EXPECT_EQ(root.PreFontName, "Courier New");
+    EXPECT_EQ(root.FontSize, 14);
+    EXPECT_EQ(root.FontColor, clBtnText);
+    EXPECT_EQ(root.HotSpotColor, clGreen);
+    EXPECT_EQ(root.BackgroundColor, clBtnFace);
+}
+
+TEST_F(Viewer, TheDocumentHandsScriptsPicturesClicksAndSubmissionsToTheEvents)
+{
+    TViewerCallbacks& calls = View->DocumentRoot->Viewer();
+    struct Case {
+        const char* event;
+        std::function<void(bool assign)> set;
+        std::function<bool()> handled;
+    };
+    const Case cases[] = {
+        {"OnScript", [&](bool on) { View->SetOnScript(on ? TScriptEvent([](auto...) {}) : nullptr); },
+         [&] { return calls.HandlesScripts(); }},
+        {"OnImageRequest",
+         [&](bool on) { View->SetOnImageRequest(on ? TGetImageEvent([](auto...) {}) : nullptr); },
+         [&] { return calls.HandlesImageRequests(); }},
+        {"OnFormSubmit",
+         [&](bool on) {
+             View->SetOnFormSubmit(on ? TFormSubmitEvent([](TObject*, const std::string&, const std::string&,
+                                                             const std::string&, const std::string&,
+                                                             std::unique_ptr<TStringList>) {})
+                                      : nullptr);
+         },
+         [&] { return calls.HandlesFormSubmits(); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.handled()) << c.event;
+        c.set(true);
+        EXPECT_TRUE(c.handled()) << c.event;
+        c.set(false);
+        EXPECT_FALSE(c.handled()) << c.event;
+    }
+
+    std::vector<std::string> seen;
+    View->SetOnScript([&](TObject* sender, const std::string& language, const std::string& script) {
+        EXPECT_EQ(sender, View.get());
+        seen.push_back("script " + language + " " + script);
+    });
+    WriteFile(Disc / "Pages" / "script.htm", "<SCRIPT LANGUAGE=VBScript>go</SCRIPT><P>Text.");
+    View->LoadFromFile("\\Pages\\script.htm");
+
+    TMemoryStream answer;
+    View->SetOnImageRequest([&](TObject* sender, const std::string& src, TStream*& stream) {
+        EXPECT_EQ(sender, View.get());
+        seen.push_back("picture " + src);
+        stream = &answer;
+    });
+    TStream* stream = nullptr;
+    calls.ImageRequested("pics/a.gif", stream);
+    EXPECT_EQ(stream, &answer);
+
+    TFormControlObj control(View->DocumentRoot.get(), 0);
+    View->SetOnObjectClick([&](TObject* sender, TObject* obj, const std::string& onClick) {
+        EXPECT_EQ(sender, View.get());
+        EXPECT_EQ(obj, &control);
+        seen.push_back("click " + onClick);
+    });
+    calls.ObjectClicked(control, "play()");
+    EXPECT_EQ(seen, (std::vector<std::string>{"script VBScript go", "picture pics/a.gif", "click play()"}));
+    EXPECT_EQ(calls.ControlParent(), &View->PaintPanel);
+}
+
+TEST_F(Viewer, TheDocumentsBackgroundAndFocusedControlsReachTheSurface)
+{
+    View->LoadFromFile("\\Pages\\long.htm");
+    View->DocumentRoot->SetBackgroundColor(clYellow);
+    EXPECT_EQ(View->PaintPanel.Color, clYellow | PaletteRelative);
+
+    // A control coming into focus out of view is scrolled to the middle of the viewer.
+    TFormControlObj control(View->DocumentRoot.get(), 0);
+    control.LineY = 3000;
+    View->DocumentRoot->Viewer().ControlFocused(control);
+    EXPECT_EQ(View->GetScrollPos(), 3000 - View->Height() / 2);
+    control.LineY = View->GetScrollPos() + 10;   // in view: nothing moves
+    View->DocumentRoot->Viewer().ControlFocused(control);
+    EXPECT_EQ(View->GetScrollPos(), 3000 - View->Height() / 2);
 }

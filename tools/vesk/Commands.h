@@ -1,6 +1,8 @@
 // The subcommands of vesk, each in its own file, and what they share.
 #pragma once
 
+#include "viewer/ViewerMargins.h"
+
 #include "parser/VeskPars.h"
 
 #include "platform/Graphics.h"
@@ -21,11 +23,9 @@ int TimeCommand(TCommandArgs args);
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
 
-// The viewer's defaults: margins, and the allowance for its frame (framed
-// border) and vertical scroll bar (shown by default). A control WIDTH wide
-// lays its document out at WIDTH - 16 - 3 - 2 x 10.
-constexpr int ViewerMarginWidth = 10;
-constexpr int ViewerMarginHeight = 5;
+// The allowance for the viewer's frame (framed border) and vertical scroll
+// bar (shown by default): with its default margins a control WIDTH wide lays
+// its document out at WIDTH - 16 - 3 - 2 x 10.
 constexpr int ViewerFrame = 3;
 constexpr int ViewerBarThickness = 16;
 int ViewerLayoutWidth(int controlWidth);

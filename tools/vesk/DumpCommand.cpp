@@ -25,7 +25,7 @@ void StartOffscreenToolkit()
     Application().Initialize(argc, argv);
 }
 
-int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * ViewerMarginWidth; }
+int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * DefaultMarginWidth; }
 
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value)
 {
@@ -34,14 +34,14 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
     return value > 0;
 }
 
-TLoadedPage::TLoadedPage() : Root(nullptr, nullptr), Surface(800, 100) {}
+TLoadedPage::TLoadedPage() : Surface(800, 100) {}
 
 // As the viewer loads: cleared root with the control's default properties,
 // empty anchors, the file built; an unclosed comment at the end keeps what was built.
 void TLoadedPage::Load(const std::string& page)
 {
     Root.Clear();
-    Root.SetDefaults("Times New Roman", "Courier New", clBtnFace, clBlue, clBtnText, 12);
+    Root.SetDefaults(TDocumentDefaults());
     Anchors.Clear();
     BuildFromFile(Root, Anchors, page);
 }
@@ -50,7 +50,7 @@ int TLoadedPage::Layout(int width)
 {
     int maxWidth = 0;
     int curs = 0;
-    return Root.LayoutCell(Surface.Canvas(), ViewerMarginHeight, width, maxWidth, curs);
+    return Root.LayoutCell(Surface.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
 }
 
 int DumpCommand(TCommandArgs args)
@@ -86,7 +86,7 @@ int DumpCommand(TCommandArgs args)
     int height = loaded.Layout(width);
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
               << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
-              << ViewerMarginWidth << "), document height " << height << "\n";
+              << DefaultMarginWidth << "), document height " << height << "\n";
     std::cout << DumpDocument(loaded.Root, loaded.Anchors);
     return 0;
 }
