@@ -48,7 +48,7 @@ constexpr int NarrowWidth = 600;
 
 using bench::Page;
 
-// ---- Measuring (in the child) -----------------------------------------------------
+// Measuring, in the child.
 
 double Millis(const std::function<void()>& work)
 {
@@ -144,7 +144,7 @@ int RunChild(const std::string& engine, const std::filesystem::path& file, int r
     return 0;
 }
 
-// ---- Running the children (in the parent) ---------------------------------------------
+// Running the children, in the parent.
 
 struct TResult {
     TTimes Times;

@@ -1,0 +1,108 @@
+// Fonts: their properties, the metrics of a distinct font, and face mapping.
+#pragma once
+
+#include "Colors.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct TFontEngine;
+
+using TFontCharset = std::uint8_t;
+constexpr TFontCharset ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2,
+                       MAC_CHARSET = 77, SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129,
+                       JOHAB_CHARSET = 130, GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136,
+                       GREEK_CHARSET = 161, TURKISH_CHARSET = 162, VIETNAMESE_CHARSET = 163,
+                       HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186,
+                       RUSSIAN_CHARSET = 204, THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238,
+                       OEM_CHARSET = 255;
+
+// The style set of a font: or-ed flags.
+using TFontStyles = std::uint8_t;
+constexpr TFontStyles fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8;
+
+// The text metrics of the old API, in pixels.
+struct TTextMetric {
+    int tmHeight = 0;            // ascent + descent: the cell height
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmInternalLeading = 0;   // cell height minus the em size
+    int tmExternalLeading = 0;   // extra space the font suggests between lines
+    int tmAveCharWidth = 0;
+    int tmMaxCharWidth = 0;
+    int tmOverhang = 0;          // always 0: every face has real bold and italic cuts
+};
+
+// What a distinct font (face, height, bold, italic, character set) measures:
+// shared by every TFont with those properties and never freed, so holding a
+// reference to it is always safe.
+struct TFontMetrics {
+    std::array<int, 256> Widths{};   // advance of each byte's glyph
+    TTextMetric Metric;
+    int UnderlinePos = 0;            // below the baseline
+    int StrikeOutPos = 0;            // above the baseline
+    int LineThickness = 1;
+    // Pixel width of single-byte text: a plain sum of advances.
+    int TextWidth(std::string_view text) const
+    {
+        int width = 0;
+        for (unsigned char c : text)
+            width += Widths[c];
+        return width;
+    }
+};
+
+constexpr int ScreenPixelsPerInch = 96;
+
+// A font of the class library: face, height (or point size), style, colour and
+// character set, with a change notification fired on every property change.
+// Height < 0 is the em size in pixels, Height > 0 the cell height; the point
+// size is derived at 96 pixels per inch.
+class TFont {
+public:
+    TFont() = default;
+    TFont(const TFont& other);
+    TFont& operator=(const TFont& other);   // copies properties, keeps OnChange
+
+    const std::string& Name() const { return FaceName; }
+    void SetName(std::string_view name);
+    int Height() const { return PixelHeight; }
+    void SetHeight(int height);
+    int Size() const;                        // points: -MulDiv(Height, 72, 96)
+    void SetSize(int points);                // Height := -MulDiv(points, 96, 72)
+    TFontStyles Style() const { return Styles; }
+    void SetStyle(TFontStyles style);
+    TColor Color() const { return FontColor; }
+    void SetColor(TColor color);
+    TFontCharset CharSet() const { return Charset; }
+    void SetCharSet(TFontCharset charset);
+
+    // Copies face, height, style, colour and character set; fires OnChange once.
+    void Assign(const TFont& source);
+
+    // Cheap after the first call for the current properties.
+    const TFontMetrics& Metrics() const;
+    const std::array<int, 256>& AdvanceWidths() const { return Metrics().Widths; }
+    const TTextMetric& TextMetric() const { return Metrics().Metric; }
+    int TextWidth(std::string_view text) const { return Metrics().TextWidth(text); }
+    // The installed face the name maps to ("Liberation Sans", ...).
+    std::string MappedFace() const;
+
+    std::function<void()> OnChange;
+
+private:
+    friend const TFontEngine& FontEngineFor(const TFont& font);
+    void Changed();
+    std::string FaceName = "MS Sans Serif";
+    int PixelHeight = -11;
+    TFontStyles Styles = 0;
+    TColor FontColor = clWindowText;
+    TFontCharset Charset = DEFAULT_CHARSET;
+    mutable const TFontEngine* Engine = nullptr;   // of the current properties, once asked for
+};
+
+// The installed face a face name (or comma list of names) maps to.
+std::string MapFontFace(std::string_view faceName);

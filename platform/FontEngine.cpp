@@ -1,0 +1,140 @@
+// The engine cache: one engine per distinct font, with the raw font that
+// draws it, the glyph and advance of each byte and its metrics, made on first
+// use and kept to the end.
+#include "FontEngine.h"
+
+#include "CodePages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+namespace {
+
+using FontKey = std::tuple<std::string, int, bool, bool, int>;
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const
+    {
+        std::size_t h = std::hash<std::string>()(std::get<0>(k));
+        h = h * 31 + std::hash<int>()(std::get<1>(k));
+        h = h * 31 + (std::get<2>(k) ? 1 : 0);
+        h = h * 31 + (std::get<3>(k) ? 1 : 0);
+        return h * 31 + std::hash<int>()(std::get<4>(k));
+    }
+};
+
+using EngineMap = std::unordered_map<FontKey, std::unique_ptr<TFontEngine>, FontKeyHash>;
+
+// Never destroyed: the engines hold Qt font data that must not outlive the
+// application object, and references to their metrics stay valid to the end.
+EngineMap& Engines()
+{
+    static EngineMap* map = new EngineMap;
+    return *map;
+}
+
+QFont MakeQFont(const std::string& face, int emPixels, bool bold, bool italic)
+{
+    QFont f(QString::fromStdString(face));
+    f.setPixelSize(emPixels > 0 ? emPixels : 1);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+// Positive heights are cell heights (ascent + descent); the em size follows
+// from the face's proportions.
+int EmPixelsFor(const std::string& face, int height, bool bold, bool italic)
+{
+    if (height < 0)
+        return -height;
+    if (height == 0)
+        return 16;   // the system's default for height 0
+    QRawFont probe = QRawFont::fromFont(MakeQFont(face, 1000, bold, italic));
+    double cell = probe.ascent() + probe.descent();
+    if (cell <= 0)
+        return height;
+    return std::max(1, static_cast<int>(std::lround(height * 1000.0 / cell)));
+}
+
+int Rounded(qreal v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+void FillGlyphs(TFontEngine& e, int codePage)
+{
+    const CodePageTable& table = CodePageToUnicode(codePage);
+    QString text(256, QChar(u' '));
+    for (int b = 0; b < 256; ++b)
+        text[b] = QChar(table[static_cast<std::size_t>(b)]);
+    QList<quint32> glyphs = e.Raw.glyphIndexesForString(text);
+    if (glyphs.size() != 256)
+        glyphs = QList<quint32>(256, 0);
+    QList<QPointF> advances = e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    for (int b = 0; b < 256; ++b) {
+        std::size_t i = static_cast<std::size_t>(b);
+        // Control characters neither show nor take room.
+        bool control = table[i] < 0x20;
+        e.Glyphs[i] = control ? 0 : glyphs[b];
+        e.Metrics.Widths[i] = control || b >= advances.size() ? 0 : std::max(0, Rounded(advances[b].x()));
+    }
+}
+
+void FillMetrics(TFontEngine& e)
+{
+    TTextMetric& m = e.Metrics.Metric;
+    m.tmAscent = Rounded(e.Raw.ascent());
+    m.tmDescent = Rounded(e.Raw.descent());
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max(0, m.tmHeight - e.EmPixels);
+    m.tmExternalLeading = std::max(0, Rounded(e.Raw.leading()));
+    m.tmAveCharWidth = std::max(1, Rounded(e.Raw.averageCharWidth()));
+    m.tmMaxCharWidth = std::max(m.tmAveCharWidth, Rounded(e.Raw.maxCharWidth()));
+    m.tmOverhang = 0;
+    e.Metrics.UnderlinePos = std::max(1, Rounded(e.Raw.underlinePosition()));
+    e.Metrics.LineThickness = std::max(1, Rounded(e.Raw.lineThickness()));
+    e.Metrics.StrikeOutPos = std::max(1, Rounded(e.Raw.xHeight() / 2));
+}
+
+std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, bool bold, bool italic, int codePage)
+{
+    auto e = std::make_unique<TFontEngine>();
+    e->EmPixels = EmPixelsFor(face, height, bold, italic);
+    e->Font = MakeQFont(face, e->EmPixels, bold, italic);
+    e->Raw = QRawFont::fromFont(e->Font);
+    if (!e->Raw.isValid()) {
+        e->Font = MakeQFont("DejaVu Sans", e->EmPixels, bold, italic);
+        e->Raw = QRawFont::fromFont(e->Font);
+    }
+    FillGlyphs(*e, codePage);
+    FillMetrics(*e);
+    return e;
+}
+
+} // namespace
+
+const TFontEngine& FontEngineFor(const TFont& font)
+{
+    if (font.Engine)
+        return *font.Engine;
+    std::string face = MapFontFace(font.Name());
+    bool bold = (font.Style() & fsBold) != 0;
+    bool italic = (font.Style() & fsItalic) != 0;
+    int codePage = CodePageForCharSet(font.CharSet());
+    FontKey key{face, font.Height(), bold, italic, codePage};
+    EngineMap& map = Engines();
+    auto it = map.find(key);
+    if (it == map.end())
+        it = map.emplace(key, MakeEngine(face, font.Height(), bold, italic, codePage)).first;
+    font.Engine = it->second.get();
+    return *it->second;
+}
