@@ -3,6 +3,8 @@
 // come with the form controls.
 #pragma once
 
+#include "document/Codes.h"
+
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
@@ -62,10 +64,9 @@ public:
 // controls belong to their forms.
 class TFormControlList {
 public:
-    static constexpr int NoControl = 9999;
     std::vector<TFormControlObj*> Items;
 
-    // TextPos minus index of the first control at or after it; NoControl when none.
+    // TextPos minus index of the first control at or after it; NoObjectDistance when none.
     int DistanceToControl(int index) const;
     TFormControlObj* ControlAt(int index) const;
     // The platform control's size; 0 without one.

@@ -2,11 +2,14 @@
 // a flow's lines beside floating images and list levels.
 #pragma once
 
+#include "document/Codes.h"
+
 #include "support/VeskUn2.h"
 
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,7 +37,7 @@ public:
     bool SizeFixed = false;
     std::string Source;
     std::string Alt;
-    std::uint8_t ImageAlign = 2;   // 0 top, 1 middle, 2 bottom, 3 float left, 4 float right
+    TImageAlign ImageAlign = TImageAlign::Bottom;
     bool NoBorder = false;
     TSectionList* Owner = nullptr;
     bool HasBorder = false;
@@ -48,7 +51,7 @@ public:
     bool UseMap = false;        // client-side map named by UsedMapName
     std::string UsedMapName;
 
-    bool Floating() const { return ImageAlign == 3 || ImageAlign == 4; }
+    bool Floating() const { return ImageAlign == TImageAlign::FloatLeft || ImageAlign == TImageAlign::FloatRight; }
     // Settles the size taken in the line for the available width.
     virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
     // Draws the image at canvas X with top and baseline in document Y, and
@@ -82,9 +85,9 @@ public:
     // The image at a place of the list (not of the text); none outside it.
     TImageObj* Item(int index) const { return List ? &(*List)[index] : nullptr; }
     TImageObj* ImageAt(int index) const;
-    // TextPos minus index of the first image at or after it; 9999 when none.
+    // TextPos minus index of the first image at or after it; NoObjectDistance when none.
     int DistanceToImage(int index) const;
-    // ObjWidth (ObjHeight) and ImageAlign of the image at the index; -1 when none.
+    // ObjWidth (ObjHeight) and the code of ImageAlign of the image at the index; -1 when none.
     int WidthAt(int index, int& align) const;
     int HeightAt(int index, int& align) const;
     // The first image whose picture, as last painted, holds the point
@@ -136,7 +139,7 @@ private:
     mutable std::vector<std::pair<int, int>> RetiredByEdge;   // EdgeX, its lowest ToY
     mutable int RetiredLowest = 0;
     mutable int RetiredCount = 0;
-    mutable int NextExpiry = 2147483647;           // the first ToY at which a live band ends
+    mutable int NextExpiry = INT_MAX;              // the first ToY at which a live band ends
 };
 
 // The left and right bands of one flow: "what are the edges at y?".
@@ -155,8 +158,8 @@ public:
     void ResetEdges(int left, int right);
     int LeftEdge(int y) const;
     int RightEdge(int y) const;
-    // Side 1 a left band, side 3 a right band, of the width over height.
-    void AddSideIndent(int y, int width, int side, int height);
+    // A left or right band of the width over height; other sides add none.
+    void AddSideIndent(int y, int width, THorzAlign side, int height);
     void SetListLevel(int y, int level);
     // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
     int FloatBottom() const;

@@ -3,10 +3,10 @@
 #include "document/VeskSubs.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-constexpr int ListIndent = 35;
 constexpr int OpenBandEnd = 9999999;
 
 bool Covers(const IndentRec& band, int y) { return band.FromY <= y && y < band.ToY; }
@@ -47,7 +47,7 @@ void IndentBandIndex::Clear()
     RetiredByEdge.clear();
     RetiredLowest = 0;
     RetiredCount = 0;
-    NextExpiry = 2147483647;
+    NextExpiry = INT_MAX;
 }
 
 void IndentBandIndex::Add(int index, const IndentRec& band)
@@ -60,7 +60,7 @@ bool IndentBandIndex::Advance(const std::vector<IndentRec>& bands, int y) const
 {
     if (RetiredCount > 0 && y < RetiredLowest) return false;
     if (y < NextExpiry) return true;
-    NextExpiry = 2147483647;
+    NextExpiry = INT_MAX;
     std::erase_if(LiveBands, [&](int i) {
         const IndentRec& band = bands[std::size_t(i)];
         if (band.ToY > y) {
@@ -140,7 +140,7 @@ int IndentManagerBasic::LeftEdge(int y) const
     if (y >= LeftCache.From && y < LeftCache.Until)
         return LeftBase + LeftCache.Edge;
     int edge = 0;
-    int until = 2147483647;
+    int until = INT_MAX;
     ForBandsAt(LeftFloats, LeftIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
         HoldsUntil(band, y, until);
@@ -155,7 +155,7 @@ int IndentManagerBasic::RightEdge(int y) const
         return RightBase + RightCache.Edge;
     bool found = false;
     int edge = 0;
-    int until = 2147483647;
+    int until = INT_MAX;
     ForBandsAt(RightFloats, RightIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
@@ -167,11 +167,11 @@ int IndentManagerBasic::RightEdge(int y) const
     return RightBase + edge;
 }
 
-void IndentManagerBasic::AddSideIndent(int y, int width, int side, int height)
+void IndentManagerBasic::AddSideIndent(int y, int width, THorzAlign side, int height)
 {
-    if (side == 1)
+    if (side == THorzAlign::Left)
         AddLeftBand({LeftEdge(y) - LeftBase + width, y, y + height, 0});
-    else if (side == 3)
+    else if (side == THorzAlign::Right)
         AddRightBand({RightEdge(y) - RightBase - width, y, y + height, 0});
 }
 
@@ -226,10 +226,10 @@ int IndentManagerBasic::ListBottom() const
 
 void IndentManager::AddFloat(int y, TImageObj& image)
 {
-    if (image.ImageAlign == 3) {
+    if (image.ImageAlign == TImageAlign::FloatLeft) {
         image.FloatX = LeftEdge(y) - LeftBase;
         AddLeftBand({image.FloatX + image.ObjWidth + image.HSpace, y, y + image.ObjHeight, 0});
-    } else if (image.ImageAlign == 4) {
+    } else if (image.ImageAlign == TImageAlign::FloatRight) {
         int right = RightEdge(y);
         AddRightBand({right - RightBase - image.ObjWidth - image.HSpace, y, y + image.ObjHeight, 0});
         image.FloatX = right - LeftBase - image.ObjWidth;

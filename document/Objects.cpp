@@ -6,12 +6,6 @@
 
 #include "platform/Forms.h"
 
-namespace {
-
-constexpr int NoImage = 9999;
-
-} // namespace
-
 // The picture loader adds fetching and natural sizes; until a picture is
 // known the size given in the page is the one taken.
 void TImageObj::UpdateImage(TSectionList& document, TCanvas&, const TFontObj& span, int available)
@@ -33,9 +27,9 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas&, const TFontObj& sp
 void TImageObj::PaintImage(TCanvas&, int x, int top, int baseline, const TFontObj& span)
 {
     int frameTop = top;
-    if (ImageAlign == 2)
+    if (ImageAlign == TImageAlign::Bottom)
         frameTop = baseline - ObjHeight;
-    else if (ImageAlign == 1)
+    else if (ImageAlign == TImageAlign::Middle)
         frameTop = baseline + span.Descent() - span.FontHeight() / 2 - ObjHeight / 2;
     int border = HasBorder ? 1 : 0;
     DrawX = x + border;
@@ -55,7 +49,7 @@ int TImageObjList::DistanceToImage(int index) const
     for (const TImageObj& image : *this)
         if (image.TextPos >= index)
             return image.TextPos - index;
-    return NoImage;
+    return NoObjectDistance;
 }
 
 TImageObj* TImageObjList::ImageHitTest(int x, int y, int& xInImage, int& yInImage) const
@@ -76,14 +70,14 @@ TImageObj* TImageObjList::ImageHitTest(int x, int y, int& xInImage, int& yInImag
 int TImageObjList::WidthAt(int index, int& align) const
 {
     const TImageObj* image = ImageAt(index);
-    align = image ? image->ImageAlign : -1;
+    align = image ? CodeValue(image->ImageAlign) : -1;
     return image ? image->ObjWidth : -1;
 }
 
 int TImageObjList::HeightAt(int index, int& align) const
 {
     const TImageObj* image = ImageAt(index);
-    align = image ? image->ImageAlign : -1;
+    align = image ? CodeValue(image->ImageAlign) : -1;
     return image ? image->ObjHeight : -1;
 }
 
@@ -110,7 +104,7 @@ int TFormControlList::DistanceToControl(int index) const
     for (const TFormControlObj* control : Items)
         if (control->TextPos >= index)
             return control->TextPos - index;
-    return NoControl;
+    return NoObjectDistance;
 }
 
 TFormControlObj* TFormControlList::ControlAt(int index) const

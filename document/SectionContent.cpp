@@ -14,7 +14,6 @@ TTextStore* CurrentTextStore = nullptr;
 
 namespace {
 
-constexpr int ListIndent = 35;
 constexpr int BufferSlack = 100;
 
 void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle); }
@@ -227,7 +226,7 @@ void TSection::PlaceFormControl(TFormControlObj& control)
 
 int TSection::DistanceToControl(int index) const
 {
-    return InlineControls ? InlineControls->DistanceToControl(index) : TFormControlList::NoControl;
+    return InlineControls ? InlineControls->DistanceToControl(index) : NoObjectDistance;
 }
 
 void TSection::RefreshFonts()

@@ -11,11 +11,6 @@
 
 using namespace section_text;
 
-namespace {
-
-constexpr int NoWrapWidth = 32000;
-
-} // namespace
 
 // The position of the next line and the floats waiting for its top.
 struct TSection::LineState {
@@ -261,9 +256,9 @@ void TSection::ObjectSpace(LineRec& line, int y) const
         if (image.TextPos < line.Start || image.TextPos >= end)
             continue;
         int objHeight = image.ObjHeight;
-        if (image.ImageAlign == 0) {
+        if (image.ImageAlign == TImageAlign::Top) {
             line.SpaceAfter = std::max(line.SpaceAfter, objHeight - h);
-        } else if (image.ImageAlign == 1) {
+        } else if (image.ImageAlign == TImageAlign::Middle) {
             int top = (objHeight - h) / 2;
             line.SpaceAfter = std::max(line.SpaceAfter, top);
             line.SpaceBefore = std::max(line.SpaceBefore, objHeight - h - top);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int AnimationInterval = 50;
-constexpr std::size_t FaceLimit = 32;
 constexpr int ParkedX = -4000;
 
 std::string CutFace(std::string_view face) { return std::string(face.substr(0, FaceLimit)); }

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::size_t CompareLimit = 255;
-constexpr int IndentStep = 35;   // one indentation of the copy per list level
 
 // Case mappings of the single-byte text (the Western code page's letters).
 bool IsUpperLetter(unsigned char c)
@@ -95,7 +94,7 @@ void TSection::CopySelectedText()
         int to = std::min(selEnd - o, line.Count);
         // A line copied from its start keeps its indentation as spaces.
         if (from == 0)
-            for (int i = 0; i < line.LineX / IndentStep; ++i)
+            for (int i = 0; i < line.LineX / ListIndent; ++i)
                 copy.Append("   ", 3);
         copy.Append(Text().substr(static_cast<std::size_t>(o + from)), to - from);
         if (to == line.Count)

@@ -26,7 +26,7 @@ int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& max
         int Saved;
         ~FlowWidthGuard() { Indent.FlowWidth = Saved; }
     } guard{indent, indent.FlowWidth};
-    indent.FlowWidth = 32000;
+    indent.FlowWidth = NoWrapWidth;
     int height = TSection::Layout(canvas, y, indent, maxWidth, curs);
     int minWidth = 0;
     GetWidthRange(canvas, minWidth, maxWidth);

@@ -118,7 +118,7 @@ void ThtmlVesk::SetDefFontName(const std::string& value)
 {
     if (SameText(value, DocumentRoot->FontName)) return;
     FDefaults.FontName = value;
-    DocumentRoot->FontName = value.substr(0, 32);
+    DocumentRoot->FontName = value.substr(0, FaceLimit);
     RefreshFontsAndRelayout();
 }
 
@@ -126,7 +126,7 @@ void ThtmlVesk::SetDefPreFontName(const std::string& value)
 {
     if (SameText(value, DocumentRoot->PreFontName)) return;
     FDefaults.PreFontName = value;
-    DocumentRoot->PreFontName = value.substr(0, 32);
+    DocumentRoot->PreFontName = value.substr(0, FaceLimit);
     RefreshFontsAndRelayout();
 }
 

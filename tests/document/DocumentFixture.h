@@ -59,8 +59,8 @@ protected:
         return Add(std::move(section));
     }
 
-    // A floating (align 3 left, 4 right) or inline image of a given size.
-    static std::unique_ptr<TImageObj> Image(int width, int height, std::uint8_t align)
+    // A floating or inline image of a given size.
+    static std::unique_ptr<TImageObj> Image(int width, int height, TImageAlign align)
     {
         auto image = std::make_unique<TImageObj>(0);
         image->ImageWidth = width;

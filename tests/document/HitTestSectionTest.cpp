@@ -54,7 +54,7 @@ protected:
         section->AppendText("ab");
         TUrlTarget link = Link("map.cgi");
         section->ChangeFontAndLink(AttrHref, Root, Font(), &link);
-        auto image = Image(40, 30, 2);
+        auto image = Image(40, 30, TImageAlign::Bottom);
         image->NoBorder = noBorder;
         TImageObj& placed = section->PlaceImage(std::move(image));
         section->AppendText(" after");
@@ -146,7 +146,7 @@ TEST_F(HitTest, AnImageDecidesEvenWithoutALink)
 TEST_F(HitTest, AnImageInputIsTheResultAndTakesThePoint)
 {
     auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
-    auto image = Image(30, 20, 2);
+    auto image = Image(30, 20, TImageAlign::Bottom);
     TImageFormControlObj input(&Root, 0);
     image->FormControl = &input;
     TImageObj& placed = section->PlaceImage(std::move(image));
@@ -206,8 +206,8 @@ TEST_F(HitTest, CharsInWidthStopsBeforeAnObjectThatCrossesTheWidth)
 {
     auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
     section->AppendText("ab");
-    section->PlaceImage(Image(30, 10, 2));
-    section->PlaceImage(Image(50, 50, 3));   // a float takes no width in the line
+    section->PlaceImage(Image(30, 10, TImageAlign::Bottom));
+    section->PlaceImage(Image(50, 50, TImageAlign::FloatLeft));   // a float takes no width in the line
     section->AppendText("cd");
     auto& text = Add(std::move(section));
     Layout(400);

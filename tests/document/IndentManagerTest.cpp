@@ -4,7 +4,7 @@
 
 namespace {
 
-std::unique_ptr<TImageObj> Float(int width, int height, std::uint8_t align, int hspace = 5)
+std::unique_ptr<TImageObj> Float(int width, int height, TImageAlign align, int hspace = 5)
 {
     auto image = std::make_unique<TImageObj>(0);
     image->ObjWidth = width;
@@ -22,13 +22,13 @@ TEST(IndentManager, EdgesFollowEveryBandChangeBetweenQuestions)
     indent.ResetEdges(0, 500);
     EXPECT_EQ(indent.LeftEdge(10), 0);
     EXPECT_EQ(indent.RightEdge(10), 500);
-    indent.AddSideIndent(10, 50, 1, 20);    // left [10, 30)
-    indent.AddSideIndent(10, 40, 3, 100);   // right [10, 110)
+    indent.AddSideIndent(10, 50, THorzAlign::Left, 20);    // left [10, 30)
+    indent.AddSideIndent(10, 40, THorzAlign::Right, 100);   // right [10, 110)
     EXPECT_EQ(indent.LeftEdge(10), 50);
     EXPECT_EQ(indent.LeftEdge(29), 50);
     EXPECT_EQ(indent.LeftEdge(30), 0);
     EXPECT_EQ(indent.RightEdge(30), 460);
-    auto later = Float(30, 10, 3, 0);
+    auto later = Float(30, 10, TImageAlign::FloatLeft, 0);
     indent.AddFloat(40, *later);            // left [40, 50), made after a question above it
     EXPECT_EQ(indent.LeftEdge(35), 0);
     EXPECT_EQ(indent.LeftEdge(40), 30);
@@ -50,9 +50,9 @@ TEST(IndentManager, FloatsStackSidewaysAndEndAtTheirBottom)
 {
     IndentManager indent;
     indent.ResetEdges(0, 500);
-    auto a = Float(40, 100, 3);
-    auto b = Float(30, 50, 3);
-    auto r = Float(60, 80, 4, 10);
+    auto a = Float(40, 100, TImageAlign::FloatLeft);
+    auto b = Float(30, 50, TImageAlign::FloatLeft);
+    auto r = Float(60, 80, TImageAlign::FloatRight, 10);
     indent.AddFloat(10, *a);
     indent.AddFloat(10, *b);
     indent.AddFloat(20, *r);
@@ -111,13 +111,13 @@ TEST(IndentManager, ListLevelsIndentFromAFloat)
 {
     IndentManager indent;
     indent.ResetEdges(0, 500);
-    auto image = Float(50, 100, 3);
+    auto image = Float(50, 100, TImageAlign::FloatLeft);
     indent.AddFloat(0, *image);
     indent.SetListLevel(20, 1);
     EXPECT_EQ(indent.LeftEdge(20), 90);
     EXPECT_EQ(indent.LeftEdge(100), 90);   // the list band keeps the float's edge as its base
     // a float that began inside the item makes the item reach below it
-    auto inner = Float(30, 60, 3);
+    auto inner = Float(30, 60, TImageAlign::FloatLeft);
     indent.AddFloat(40, *inner);
     EXPECT_EQ(inner->FloatX, 90);
     EXPECT_EQ(indent.ListBottom(), 101);
@@ -127,9 +127,9 @@ TEST(IndentManager, SideIndents)
 {
     IndentManager indent;
     indent.ResetEdges(0, 400);
-    indent.AddSideIndent(0, 120, 1, 50);
-    indent.AddSideIndent(0, 80, 3, 30);
-    indent.AddSideIndent(0, 80, 2, 30);
+    indent.AddSideIndent(0, 120, THorzAlign::Left, 50);
+    indent.AddSideIndent(0, 80, THorzAlign::Right, 30);
+    indent.AddSideIndent(0, 80, THorzAlign::Centre, 30);
     EXPECT_EQ(indent.LeftEdge(10), 120);
     EXPECT_EQ(indent.RightEdge(10), 320);
     EXPECT_EQ(indent.RightFloats.size(), 1u);
@@ -174,11 +174,11 @@ TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
         switch (next(5)) {
         case 0: indent.SetListLevel(y, next(4)); break;
         case 1: {
-            auto image = Float(10 + next(60), 5 + next(80), next(2) ? 3 : 4);
+            auto image = Float(10 + next(60), 5 + next(80), next(2) ? TImageAlign::FloatLeft : TImageAlign::FloatRight);
             indent.AddFloat(y, *image);
             break;
         }
-        case 2: indent.AddSideIndent(y, 20, next(2) ? 1 : 3, 10 + next(40)); break;
+        case 2: indent.AddSideIndent(y, 20, next(2) ? THorzAlign::Left : THorzAlign::Right, 10 + next(40)); break;
         default: break;
         }
         ASSERT_EQ(indent.LeftEdge(y), BruteLeftEdge(indent, y)) << step;

@@ -114,7 +114,7 @@ TEST_F(LineLayout, EveryLineIsFullAndFitsUnlessItIsOneWord)
 TEST_F(LineLayout, LayoutIsIdempotent)
 {
     auto& section = AddText("the same text laid out again and again gives the same lines every time");
-    section.PlaceImage(Image(40, 50, 3));
+    section.PlaceImage(Image(40, 50, TImageAlign::FloatLeft));
     section.AppendText("after the float there is more text to wrap beside it and below it");
     Layout(250);
     std::vector<std::pair<int, int>> first;
@@ -231,9 +231,9 @@ TEST_F(LineLayout, ListLevelsIndentLinesAndTheMarker)
 
 TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 {
-    for (std::uint8_t align : {std::uint8_t(3), std::uint8_t(4)}) {
+    for (TImageAlign align : {TImageAlign::FloatLeft, TImageAlign::FloatRight}) {
         Root.Clear();
-        auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, align == 3 ? 1 : 3));
+        auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, align == TImageAlign::FloatLeft ? 1 : 3));
         TImageObj& image = section.PlaceImage(Image(100, 60, align));
         section.AppendText(" text that flows beside the floating picture and then on below it, "
                            "on lines of the full width of the flow, as many of them as it takes "
@@ -241,16 +241,16 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
         int height = Layout(300);
         TMyFont font = Font();
 
-        EXPECT_EQ(image.FloatX, align == 3 ? 0 : 200);
+        EXPECT_EQ(image.FloatX, align == TImageAlign::FloatLeft ? 0 : 200);
         int top = 0;
         bool below = false;
         for (const LineRec& line : section.Lines) {
             std::string_view shown = LineText(section, line);
             std::string_view text = shown.substr(0, shown.find_last_not_of(' ') + 1);
-            int left = top < 60 && align == 3 ? 105 : 0;
-            int right = top < 60 && align == 4 ? 195 : 300;
+            int left = top < 60 && align == TImageAlign::FloatLeft ? 105 : 0;
+            int right = top < 60 && align == TImageAlign::FloatRight ? 195 : 300;
             bool hasFloat = text.find('\x04') != std::string_view::npos;
-            if (align == 3) {
+            if (align == TImageAlign::FloatLeft) {
                 EXPECT_EQ(line.LineX, left) << shown;
             } else if (!hasFloat) {
                 EXPECT_EQ(line.LineX, right - Width(font, text) - 1) << shown;
@@ -270,7 +270,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
 {
     auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
-    section.PlaceImage(Image(100, 300, 3));
+    section.PlaceImage(Image(100, 300, TImageAlign::FloatLeft));
     section.AppendText("short");
     EXPECT_EQ(Layout(500), 300);
     EXPECT_EQ(section.BlockHeight, LineSpacing(Font()));
@@ -280,7 +280,7 @@ TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
 TEST_F(LineLayout, AFloatAfterTextFloatsFromTheNextLine)
 {
     auto& first = AddText("words first ");
-    first.PlaceImage(Image(50, 40, 3));
+    first.PlaceImage(Image(50, 40, TImageAlign::FloatLeft));
     first.AppendText("and on");
     auto& next = AddText("the next section");
     Layout(500);
@@ -300,7 +300,7 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     auto floatThenGap = [this] {
         Root.Clear();
         auto& holder = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
-        holder.PlaceImage(Image(50, 120, 3));
+        holder.PlaceImage(Image(50, 120, TImageAlign::FloatLeft));
         Add(std::make_unique<TFixedSection>(100));
     };
     struct Case { int mode; int gap; };
@@ -338,11 +338,11 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
     TMyFont font = Font();
     int h = LineSpacing(font);
     int descent = font.TextMetric().tmDescent;
-    struct Case { std::uint8_t align; int before; int after; };
+    struct Case { TImageAlign align; int before; int after; };
     const Case Cases[] = {
-        {0, 0, 40 - h},
-        {1, 40 - h - (40 - h) / 2, (40 - h) / 2},
-        {2, 40 - (h - descent), 0},
+        {TImageAlign::Top, 0, 40 - h},
+        {TImageAlign::Middle, 40 - h - (40 - h) / 2, (40 - h) / 2},
+        {TImageAlign::Bottom, 40 - (h - descent), 0},
     };
     for (const Case& c : Cases) {
         Root.Clear();
@@ -356,7 +356,7 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
     }
     Root.Clear();
     auto& images = Add(std::make_unique<TSection>(0, font, nullptr, 1));
-    images.PlaceImage(Image(30, 40, 2));
+    images.PlaceImage(Image(30, 40, TImageAlign::Bottom));
     Layout(500);
     EXPECT_EQ(images.Lines[0].LineHeight, 0);
     EXPECT_EQ(images.BlockHeight, 40);

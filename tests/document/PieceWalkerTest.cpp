@@ -22,7 +22,7 @@ protected:
         section->AppendText("ab");
         section->ChangeFont(Root, Font(18));
         section->AppendText("cd");
-        section->PlaceImage(Image(30, 10, 2));
+        section->PlaceImage(Image(30, 10, TImageAlign::Bottom));
         section->AppendText(std::string("e") + ImageChar);
         section->PlaceFormControl(Control);
         section->AppendText("fg");
@@ -74,10 +74,10 @@ TEST_F(PieceWalker, WidthsAndHitTestsAgree)
 {
     auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
     section->AppendText("Wide ");
-    section->PlaceImage(Image(40, 20, 3));   // a float: no width in the text
+    section->PlaceImage(Image(40, 20, TImageAlign::FloatLeft));   // a float: no width in the text
     section->ChangeFont(Root, Font(24, fsItalic));
     section->AppendText("big italic ");
-    section->PlaceImage(Image(17, 12, 1));
+    section->PlaceImage(Image(17, 12, TImageAlign::Middle));
     section->ChangeFont(Root, Font(9));
     section->AppendText("small tail");
     TSection& text = Add(std::move(section));

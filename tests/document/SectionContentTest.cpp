@@ -44,12 +44,12 @@ TEST_F(SectionContent, TextPastTheLimitIsDropped)
 TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
 {
     TSection floating(0, Font(), nullptr, 1);
-    floating.PlaceImage(Image(20, 20, 3));
+    floating.PlaceImage(Image(20, 20, TImageAlign::FloatLeft));
     floating.AppendText(" text");
     EXPECT_EQ(floating.Text(), std::string("\x04") + "text");
 
     TSection inlined(0, Font(), nullptr, 1);
-    inlined.PlaceImage(Image(20, 20, 2));
+    inlined.PlaceImage(Image(20, 20, TImageAlign::Bottom));
     inlined.AppendText(" text");
     EXPECT_EQ(inlined.Text(), std::string("\x04") + " text");
     EXPECT_EQ(inlined.Images[0].TextPos, 0);
