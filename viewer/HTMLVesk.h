@@ -115,10 +115,13 @@ private:
     ThtmlVesk& Viewer;
 };
 
+// What kind of file a document was loaded from.
+enum class TFileKind : std::uint8_t { Html = 0, PlainText = 1, Picture = 2 };
+
 // One history entry's place in its document.
 struct PositionObj {
     int DocPos = 0;
-    std::uint8_t DocKind = 0;
+    TFileKind DocKind = TFileKind::Html;
 };
 
 // The viewer is what its document calls back; only the document sees that side.
@@ -147,7 +150,7 @@ public:
     void SetScrollPos(int y);
     void DoLayout();
     void RelayoutKeepPosition();
-    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, std::uint8_t oldKind, int oldPos);
+    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind, int oldPos);
     void ClearHistory();
     // The selected text as plain text with CR LF line ends.
     std::string SelectedText();
@@ -217,7 +220,7 @@ public:
     std::string BaseTarget;
     std::string CurrentFile;
     TAnchorList AnchorList;
-    std::uint8_t FileKind = 0;   // 0 HTML, 1 plain text, 2 picture
+    TFileKind FileKind = TFileKind::Html;
     std::string RefreshUrl;
     int RefreshDelay = 0;
     TStringList HistoryFiles;
@@ -284,9 +287,9 @@ private:
     void ControlFocused(TFormControlObj& control) override { ScrollControlIntoView(control); }
     TWinControl* ControlParent() override { return &PaintPanel; }
 
-    void LoadDocument(const std::string& name, std::uint8_t kind);
-    void LoadAndRecord(const std::string& name, std::uint8_t kind);
-    void ParseDocument(const std::string& file, std::uint8_t kind);
+    void LoadDocument(const std::string& name, TFileKind kind);
+    void LoadAndRecord(const std::string& name, TFileKind kind);
+    void ParseDocument(const std::string& file, TFileKind kind);
     void FinishLoading();
     void SetProcessing(bool value);
     void HandleMeta(const std::string& httpEq, const std::string& name, const std::string& content);

@@ -33,21 +33,21 @@ std::string LinkExtension(const std::string& name)
 
 } // namespace
 
-void ThtmlVesk::LoadFromFile(const std::string& name) { LoadAndRecord(name, 0); }
-void ThtmlVesk::LoadImageFile(const std::string& name) { LoadAndRecord(name, 2); }
-void ThtmlVesk::LoadTextFile(const std::string& name) { LoadAndRecord(name, 1); }
+void ThtmlVesk::LoadFromFile(const std::string& name) { LoadAndRecord(name, TFileKind::Html); }
+void ThtmlVesk::LoadImageFile(const std::string& name) { LoadAndRecord(name, TFileKind::Picture); }
+void ThtmlVesk::LoadTextFile(const std::string& name) { LoadAndRecord(name, TFileKind::PlainText); }
 
-void ThtmlVesk::LoadAndRecord(const std::string& name, std::uint8_t kind)
+void ThtmlVesk::LoadAndRecord(const std::string& name, TFileKind kind)
 {
     if (FProcessing || name.empty()) return;
     std::string oldFile = CurrentFile, oldTitle = Title;
     int oldPos = GetPosition();
-    std::uint8_t oldKind = FileKind;
+    TFileKind oldKind = FileKind;
     LoadDocument(name, kind);
     if (CurrentFile != oldFile || FileKind != oldKind) BumpHistory(oldFile, oldTitle, oldKind, oldPos);
 }
 
-void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
+void ThtmlVesk::LoadDocument(const std::string& name, TFileKind kind)
 {
     TCursor savedCursor = Screen().Cursor();
     Screen().SetCursor(crHourGlass);
@@ -90,7 +90,7 @@ void ThtmlVesk::LoadDocument(const std::string& name, std::uint8_t kind)
     if (RefreshDelay > 0 && OnMetaRefresh) OnMetaRefresh(this, RefreshDelay, RefreshUrl);
 }
 
-void ThtmlVesk::ParseDocument(const std::string& file, std::uint8_t kind)
+void ThtmlVesk::ParseDocument(const std::string& file, TFileKind kind)
 {
     TBuildEvents events;
     events.Sender = this;
@@ -98,17 +98,17 @@ void ThtmlVesk::ParseDocument(const std::string& file, std::uint8_t kind)
         events.OnInclude = [this](const std::string& command, std::unique_ptr<TStringList> params,
                                   std::string& buffer) { OnInclude(this, command, *params, buffer); };
     switch (kind) {
-    case 0:
+    case TFileKind::Html:
         if (OnSoundRequest) OnSoundRequest(this, "", 0, true);
         events.OnSoundRequest = OnSoundRequest;
         events.OnMeta = [this](TObject*, const std::string& httpEq, const std::string& name,
                                const std::string& content) { HandleMeta(httpEq, name, content); };
         BuildFromFile(*DocumentRoot, AnchorList, file, events);
         break;
-    case 1:
+    case TFileKind::PlainText:
         BuildFromTextFile(*DocumentRoot, AnchorList, file, this);
         break;
-    default: {
+    case TFileKind::Picture: {
         std::string source = ("<img src=\"" + file + "\">").substr(0, 255);
         BuildFromBuffer(*DocumentRoot, AnchorList, source, events);
         break;
@@ -221,7 +221,7 @@ void ThtmlVesk::FollowLink()
         if (link != CurrentFile) {
             LoadFromFile(link + anchor);
         } else if (PositionTo(anchor)) {
-            BumpHistory(CurrentFile, Title, 0, oldPos);
+            BumpHistory(CurrentFile, Title, TFileKind::Html, oldPos);
         }
     } else if (ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG") {
         LoadImageFile(link);
@@ -238,7 +238,7 @@ std::string ThtmlVesk::ExpandLinkName(const std::string& link)
     return ExpandFileName(ExtractFilePath(CurrentFile) + name);
 }
 
-void ThtmlVesk::BumpHistory(const std::string& oldFile, const std::string& oldTitle, std::uint8_t oldKind,
+void ThtmlVesk::BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind,
                             int oldPos)
 {
     if (FHistoryMaxCount <= 0 || CurrentFile.empty()) return;
