@@ -6,8 +6,6 @@
 #include "platform/Forms.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 // ---- TSectionBase ---------------------------------------------------------
 
@@ -20,56 +18,6 @@ void TSectionBase::SetOwner(TSectionList* root)
 void TSectionBase::CopySelectedText() {}
 
 void TSectionBase::TakenByFlow(TTextStore*) {}
-
-// ---- Where sections live -------------------------------------------------------
-
-TBlockArena* CurrentSectionArena = nullptr;
-
-namespace {
-
-// Each section is preceded by a word that says where it came from, so that
-// freeing it knows what to do.
-constexpr std::size_t OriginWord = TBlockArena::Alignment;
-constexpr std::uint64_t FromHeap = 0x68656170;
-constexpr std::uint64_t FromArena = 0x6172656e;
-
-// Under the address sanitizer every section comes from the heap, so that a
-// use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ArenaSections = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ArenaSections = false;
-#else
-constexpr bool ArenaSections = true;
-#endif
-#else
-constexpr bool ArenaSections = true;
-#endif
-
-} // namespace
-
-void* TSectionBase::operator new(std::size_t size)
-{
-    bool arena = ArenaSections && CurrentSectionArena;
-    auto* block = static_cast<std::byte*>(arena ? CurrentSectionArena->Allocate(size + OriginWord)
-                                                : ::operator new(size + OriginWord));
-    std::uint64_t origin = arena ? FromArena : FromHeap;
-    std::memcpy(block, &origin, sizeof origin);
-    return block + OriginWord;
-}
-
-void TSectionBase::operator delete(void* section, std::size_t) noexcept
-{
-    if (!section)
-        return;
-    std::byte* block = static_cast<std::byte*>(section) - OriginWord;
-    std::uint64_t origin = 0;
-    std::memcpy(&origin, block, sizeof origin);
-    // An arena's sections go with the arena.
-    if (origin == FromHeap)
-        ::operator delete(block);
-}
 
 int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
 {

@@ -40,7 +40,6 @@ void TSectionList::Clear()
     BackgroundFetched = false;
     FreeAll();
     Texts.Clear();
-    SectionBlocks.Clear();
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();

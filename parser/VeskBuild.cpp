@@ -63,7 +63,8 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
 // ---- Start and end of a parse -------------------------------------------------
 
 THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
-    : DocRoot(root), AnchorList(anchors), Events(events), Results(LastParseResults()), CurFlow(&root)
+    : DocRoot(root), Context(root), AnchorList(anchors), Events(events), Results(LastParseResults()),
+      CurFlow(&root)
 {
     InitBuilder();
 }
@@ -81,21 +82,10 @@ void THtmlBuilder::InitBuilder()
     base.SetCharSet(DocRoot.CharSet);
     base.SetNormalSize(DocRoot, 12);
     Results = {};
-    CurrentStyle = 0;
-    CurrentShift = 0;
-    CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
-    // Last, so that a failed start leaves no store behind for later sections.
-    CurrentTextStore = &DocRoot.Texts;
-    CurrentSectionArena = &DocRoot.SectionBlocks;
-}
-
-// Sections made after the parse must not inherit its styles or its store.
-THtmlBuilder::~THtmlBuilder()
-{
-    CurrentStyle = 0;
-    CurrentShift = 0;
-    CurrentTextStore = nullptr;
-    CurrentSectionArena = nullptr;
+    Context.Style = 0;
+    Context.Shift = 0;
+    Context.Form = nullptr;
+    CurSection = std::make_unique<TSection>(Context, 0, TopFont(), nullptr, 1);
 }
 
 void THtmlBuilder::ParseHtml()
@@ -119,7 +109,7 @@ void THtmlBuilder::Finish()
 
 void THtmlBuilder::OpenSection(int level, int justify)
 {
-    CurSection = std::make_unique<TSection>(level, TopFont(), &ActiveLink, justify);
+    CurSection = std::make_unique<TSection>(Context, level, TopFont(), &ActiveLink, justify);
 }
 
 void THtmlBuilder::OpenSectionIfNone(int level)
@@ -163,5 +153,5 @@ void THtmlBuilder::MakeFixed(TMyFont& font)
 
 void THtmlBuilder::ChangeFontIfOpen()
 {
-    if (CurSection) CurSection->ChangeFont(DocRoot, TopFont());
+    if (CurSection) CurSection->ChangeFont(Context, TopFont());
 }

@@ -1,7 +1,8 @@
 // The document builder's state for one parse and its routines. The entry
 // points of VeskPars.h make one builder per parse; it owns the scanner, the
-// font stack, the link being built and the section being filled, so a parse
-// that fails leaves nothing behind but what it handed to the document.
+// build context, the font stack, the link being built and the section being
+// filled, so a parse that fails leaves nothing behind but what it handed to
+// the document.
 #pragma once
 
 #include "VeskPars.h"
@@ -28,7 +29,6 @@ public:
     static constexpr std::size_t PrePiece = 200;
 
     THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events);
-    ~THtmlBuilder();
     THtmlBuilder(const THtmlBuilder&) = delete;
     THtmlBuilder& operator=(const THtmlBuilder&) = delete;
 
@@ -113,6 +113,8 @@ private:
     bool CanNest() const { return Nesting < MaxBuildNesting; }
 
     TSectionList& DocRoot;
+    // The styles, shift and form in effect, handed to every section made.
+    TBuildContext Context;
     TAnchorList& AnchorList;
     TBuildEvents Events;
     TParseResults& Results;
@@ -125,7 +127,6 @@ private:
     bool LinkOpen = false;
     std::uint8_t FlowAlign = 1;
     int BaseSizeStep = 3;
-    ThtmlForm* CurrentForm = nullptr;
     int Nesting = 0;
     // Preformatted text read but not yet given to its section; the end
     // step gives it, so a parse error keeps it.

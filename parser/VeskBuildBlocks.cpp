@@ -112,7 +112,7 @@ void THtmlBuilder::BuildBody(int level)
         default: break;
         }
     }
-    CurSection = std::make_unique<TSection>(level, StackedFonts.front(), nullptr, FlowAlign);
+    CurSection = std::make_unique<TSection>(Context, level, StackedFonts.front(), nullptr, FlowAlign);
     Next();
 }
 
@@ -324,10 +324,10 @@ void THtmlBuilder::BuildListItem(int level, THtmlSymbol kind, char style, int& n
     CloseSection();
     if (Sym() == TagLi) {
         if (kind == TagOl) {
-            CurSection = std::make_unique<TOListItem>(level, TopFont(), &ActiveLink, style, number);
+            CurSection = std::make_unique<TOListItem>(Context, level, TopFont(), &ActiveLink, style, number);
             ++number;
         } else {
-            auto item = std::make_unique<TUListItem>(level, TopFont(), &ActiveLink);
+            auto item = std::make_unique<TUListItem>(Context, level, TopFont(), &ActiveLink);
             item->NoBullet = kind == TagUl && plain;
             CurSection = std::move(item);
         }
@@ -337,7 +337,7 @@ void THtmlBuilder::BuildListItem(int level, THtmlSymbol kind, char style, int& n
         return;
     }
     int itemLevel = Sym() == TagDd ? level : level - 1;
-    CurSection = std::make_unique<TDListItem>(itemLevel, TopFont(), &ActiveLink);
+    CurSection = std::make_unique<TDListItem>(Context, itemLevel, TopFont(), &ActiveLink);
     Next();
 }
 
@@ -363,7 +363,7 @@ void THtmlBuilder::BuildTable(int level)
     if (LinkOpen) CloseLink();
     int depth = FontDepth();
     std::uint8_t savedAlign = FlowAlign;
-    TFontStyles savedStyle = CurrentStyle;
+    TFontStyles savedStyle = Context.Style;
     CloseSection();
     Next();
     while (Sym() != EndTable && Sym() != InputEnd) {
@@ -382,7 +382,7 @@ void THtmlBuilder::BuildTable(int level)
     }
     if (LinkOpen) CloseLink();
     PopFontsTo(depth);
-    CurrentStyle = savedStyle;
+    Context.Style = savedStyle;
     FlowAlign = savedAlign;
     Next();
 }
@@ -394,13 +394,13 @@ void THtmlBuilder::BuildTableCell(int depth, TFontStyles style)
     THtmlSymbol kind = Sym();
     if (LinkOpen) CloseLink();
     PopFontsTo(depth);
-    CurrentStyle = style;
+    Context.Style = style;
     if (kind == TagCaption) {
         FlowAlign = 2;
         Next();
     } else {
         FlowAlign = kind == TagTh ? 2 : 1;
-        CurrentStyle = kind == TagTh ? TFontStyles(CurrentStyle | fsBold) : TFontStyles(CurrentStyle & ~fsBold);
+        Context.Style = kind == TagTh ? TFontStyles(Context.Style | fsBold) : TFontStyles(Context.Style & ~fsBold);
         if (int code = AlignCode(Attrs().FindAttribute(AttrAlign), 9); code != 0)
             FlowAlign = static_cast<std::uint8_t>(code);
         Scan.SkipBlanks();
@@ -421,7 +421,7 @@ void THtmlBuilder::BuildPlainText()
     CloseSection();
     PushFontCopy();
     MakeFixed(TopFont());
-    CurSection = std::make_unique<TPreFormated>(0, TopFont(), &ActiveLink, 1);
+    CurSection = std::make_unique<TPreFormated>(Context, 0, TopFont(), &ActiveLink, 1);
     Pending.clear();
     Scan.KeepWhitespace = true;
     for (char c = Scan.CurChar(); c != THtmlScanner::EndMark; c = Scan.CurChar()) {

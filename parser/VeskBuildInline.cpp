@@ -68,7 +68,7 @@ void THtmlBuilder::HandleCommonTag(int level)
     case TagSub: StartShift(level, 1); break;
     case TagSup: StartShift(level, 2); break;
     case EndSub: case EndSup:
-        CurrentShift = 0;
+        Context.Shift = 0;
         ChangeFontIfOpen();
         Next();
         break;
@@ -90,11 +90,11 @@ void THtmlBuilder::HandleCommonTag(int level)
         Next();
         break;
     case TagForm:
-        CurrentForm = nullptr;   // forms are made by the form controls' builder
+        Context.Form = nullptr;   // forms are made by the form controls' builder
         Next();
         break;
     case EndForm:
-        CurrentForm = nullptr;
+        Context.Form = nullptr;
         Next();
         break;
     case TagSelect:
@@ -145,7 +145,7 @@ bool THtmlBuilder::ChangeStyle(THtmlSymbol symbol)
     if (std::size_t(symbol) >= StyleBySymbol.size()) return false;
     const TStyleTag& tag = StyleBySymbol[std::size_t(symbol)];
     if (tag.Style == 0) return false;
-    CurrentStyle = tag.Adds ? TFontStyles(CurrentStyle | tag.Style) : TFontStyles(CurrentStyle & ~tag.Style);
+    Context.Style = tag.Adds ? TFontStyles(Context.Style | tag.Style) : TFontStyles(Context.Style & ~tag.Style);
     return true;
 }
 
@@ -153,7 +153,7 @@ bool THtmlBuilder::ChangeStyle(THtmlSymbol symbol)
 void THtmlBuilder::StartShift(int level, std::uint8_t shift)
 {
     OpenSectionIfNone(level);
-    CurrentShift = shift;
+    Context.Shift = shift;
     ChangeFontIfOpen();
     Next();
 }
@@ -248,7 +248,7 @@ void THtmlBuilder::BeginHref(const TAttribute& href)
     PushFontCopy();   // with a full stack the top font itself turns into the link font
     TopFont().SetStyle(TopFont().Style() | LinkStyle);
     TopFont().SetColor(DocRoot.HotSpotColor);
-    if (CurSection) CurSection->ChangeFontAndLink(AttrHref, DocRoot, TopFont(), &ActiveLink);
+    if (CurSection) CurSection->ChangeFontAndLink(Context, AttrHref, TopFont(), &ActiveLink);
 }
 
 // The anchor names the section it stands in.
@@ -265,7 +265,7 @@ void THtmlBuilder::CloseLink()
         LinkOpen = false;
         PopFont();
     }
-    if (CurSection) CurSection->ChangeFontAndLink(EndA, DocRoot, TopFont(), nullptr);
+    if (CurSection) CurSection->ChangeFontAndLink(Context, EndA, TopFont(), nullptr);
 }
 
 // ---- Form controls ---------------------------------------------------------------------------

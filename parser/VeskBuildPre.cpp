@@ -10,7 +10,7 @@ void THtmlBuilder::BuildPre(int level)
     CloseSection();
     PushFontCopy();
     MakeFixed(TopFont());
-    CurSection = std::make_unique<TPreFormated>(level, TopFont(), &ActiveLink, 1);
+    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, 1);
     Pending.clear();
     Scan.KeepWhitespace = true;
     for (bool done = false; !done;) {
@@ -64,7 +64,7 @@ bool THtmlBuilder::PreTag(int level)
         GivePending();
         ReadTextAreaContent();
         return false;
-    case TagForm: case EndForm: CurrentForm = nullptr; return false;
+    case TagForm: case EndForm: Context.Form = nullptr; return false;
     case TagFont: case TagBaseFont:
         GivePending();
         if (ApplyFontTag(symbol, true)) ChangeFontIfOpen();
@@ -90,7 +90,7 @@ void THtmlBuilder::NewPreLine(int level)
 {
     GivePending();
     CloseSection();
-    CurSection = std::make_unique<TPreFormated>(level, TopFont(), &ActiveLink, 1);
+    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, 1);
 }
 
 // The end of preformatted or plain text: what is pending goes to its

@@ -43,14 +43,14 @@ TEST_F(PaintSection, OrderedMarkersByStyle)
         {'1', 123456, "123456."}, {'1', 1234567, "1234567"},   // seven characters leave no room for the period
     };
     for (const Case& c : Cases) {
-        TOListItem item(1, Font(), nullptr, c.style, c.number);
+        TOListItem item(Context, 1, Font(), nullptr, c.style, c.number);
         EXPECT_EQ(item.MarkerText(), c.text) << c.style << c.number;
     }
 }
 
 TEST_F(PaintSection, TheMarkerEndsFivePixelsLeftOfTheTextOnTheBaseline)
 {
-    auto item = std::make_unique<TOListItem>(1, Font(), nullptr, '1', 3);
+    auto item = std::make_unique<TOListItem>(Context, 1, Font(), nullptr, '1', 3);
     item->AppendText("third");
     auto& section = Add(std::move(item));
     Layout(300);
@@ -87,7 +87,7 @@ TEST_F(PaintSection, BulletsAreDiscsByLevelOnLightPagesAndOutlinesOtherwise)
     for (const Case& c : Cases) {
         Root.Clear();
         Root.SetBackgroundColor(c.background);
-        auto item = std::make_unique<TUListItem>(c.level, Font(), nullptr);
+        auto item = std::make_unique<TUListItem>(Context, c.level, Font(), nullptr);
         item->NoBullet = c.noBullet;
         item->AppendText("item");
         auto& section = Add(std::move(item));
@@ -172,9 +172,9 @@ TEST_F(PaintSection, TheSelectionIsDrawnInvertedAndNothingElse)
 
 TEST_F(PaintSection, PreformattedTextIsClippedToTheClipWidthAndKeepsEveryPiece)
 {
-    auto pre = std::make_unique<TPreFormated>(0, Font(), nullptr, 1);
+    auto pre = std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, 1);
     pre->AppendText("mmmm");
-    pre->ChangeFont(Root, Font(12, fsBold));
+    pre->ChangeFont(Context, Font(12, fsBold));
     pre->AppendText("mmmm");
     auto& section = Add(std::move(pre));
     Layout(300);
@@ -210,7 +210,7 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
     check.Control = std::make_unique<TWinControl>(&window);
     check.Control->SetBounds(0, 0, 12, 12);
     check.SitsOnBaseline = true;
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
     section->AppendText("ab ");
     section->PlaceFormControl(control);
     section->PlaceFormControl(check);
