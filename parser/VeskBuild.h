@@ -9,6 +9,7 @@
 
 #include "document/VeskSbs1.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,3 +133,25 @@ private:
     // step gives it, so a parse error keeps it.
     std::string Pending;
 };
+
+struct THtmlBuilder::TNesting {
+    explicit TNesting(int& depth) : Depth(depth) { ++Depth; }
+    ~TNesting() { --Depth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+    int& Depth;
+};
+
+// Shared by flows and lists: HandleCommonTag acts on these.
+inline constexpr TSymbolSet CommonTags = {
+    TagP, EndP, TagH, EndH, TagAddress, EndAddress, TagTable, TagBr, TextToken, TagB, EndB, TagI, EndI,
+    TagEm, EndEm, TagStrong, EndStrong, TagU, EndU, TagCite, EndCite, TagVar, EndVar, TagS, EndS,
+    TagStrike, EndStrike, TagSub, EndSub, TagSup, EndSup, TagTt, TagCode, TagKbd, TagSamp, EndTt,
+    EndCode, EndKbd, EndSamp, TagFont, EndFont, TagBaseFont, TagBig, EndBig, TagSmall, EndSmall, TagA,
+    EndA, TagImg, TagForm, EndForm, TagInput, TagSelect, TagTextArea, EndTextArea, TagPre, TagMap,
+    TagScript,
+};
+
+// An ALIGN text, cut to its first characters: 1 left, 2 centre, 3 right, 0
+// for anything else.
+int AlignCode(const TAttribute* align, std::size_t cut);
