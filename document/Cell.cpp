@@ -1,113 +1,11 @@
-// The section interface's base behaviour and the flow of sections: adding,
-// layout with its error rule, painting, and the queries that walk the bands.
+// The flow of sections: adding, layout with its error rule, painting, and
+// the queries that walk the bands.
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
 #include "platform/Forms.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-
-// ---- TSectionBase ---------------------------------------------------------
-
-void TSectionBase::SetOwner(TSectionList* root)
-{
-    Owner = root;
-    AdjustMetrics();
-}
-
-void TSectionBase::CopySelectedText() {}
-
-void TSectionBase::TakenByFlow(TTextStore*) {}
-
-// ---- Where sections live -------------------------------------------------------
-
-TBlockArena* CurrentSectionArena = nullptr;
-
-namespace {
-
-// Each section is preceded by a word that says where it came from, so that
-// freeing it knows what to do.
-constexpr std::size_t OriginWord = TBlockArena::Alignment;
-constexpr std::uint64_t FromHeap = 0x68656170;
-constexpr std::uint64_t FromArena = 0x6172656e;
-
-// Under the address sanitizer every section comes from the heap, so that a
-// use after free is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool ArenaSections = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool ArenaSections = false;
-#else
-constexpr bool ArenaSections = true;
-#endif
-#else
-constexpr bool ArenaSections = true;
-#endif
-
-} // namespace
-
-void* TSectionBase::operator new(std::size_t size)
-{
-    bool arena = ArenaSections && CurrentSectionArena;
-    auto* block = static_cast<std::byte*>(arena ? CurrentSectionArena->Allocate(size + OriginWord)
-                                                : ::operator new(size + OriginWord));
-    std::uint64_t origin = arena ? FromArena : FromHeap;
-    std::memcpy(block, &origin, sizeof origin);
-    return block + OriginWord;
-}
-
-void TSectionBase::operator delete(void* section, std::size_t) noexcept
-{
-    if (!section)
-        return;
-    std::byte* block = static_cast<std::byte*>(section) - OriginWord;
-    std::uint64_t origin = 0;
-    std::memcpy(&origin, block, sizeof origin);
-    // An arena's sections go with the arena.
-    if (origin == FromHeap)
-        ::operator delete(block);
-}
-
-int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
-{
-    FirstIndex = curs;
-    PaintHeight = BlockHeight;
-    maxWidth = indent.FlowWidth;
-    return BlockHeight;
-}
-
-int TSectionBase::Paint(TCanvas&, const TRect&, IndentManager&, int, int y)
-{
-    TopY = y;
-    return y + BlockHeight;
-}
-
-bool TSectionBase::FindLink(TCanvas&, int, int, std::unique_ptr<TUrlTarget>&, TFormControlObj*&) { return false; }
-
-bool TSectionBase::FindImage(int, int, TImageObj*&, int&, int&) { return false; }
-
-int TSectionBase::FindCharIndex(TCanvas&, int, int, int&, int&, int&, TCell*&, bool&) { return -1; }
-
-int TSectionBase::FindText(int, std::string_view, bool) { return -1; }
-
-bool TSectionBase::CharIndexToPoint(TCanvas&, int, int&, int&) { return false; }
-
-bool TSectionBase::CharAt(int, char&, TSectionBase*&) { return false; }
-
-void TSectionBase::RefreshFonts() { AdjustMetrics(); }
-
-void TSectionBase::AdjustMetrics() {}
-
-void TSectionBase::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
-{
-    minWidth = 0;
-    maxWidth = 0;
-}
-
-// ---- TCell ----------------------------------------------------------------
 
 TCell::TCell(TSectionList* owner) : Owner(owner) {}
 

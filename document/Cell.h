@@ -8,7 +8,6 @@
 #include "document/Section.h"
 #include "document/TextStore.h"
 
-#include "support/BlockArena.h"
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
@@ -130,9 +129,9 @@ public:
     ~TSectionList() override;
 
     // The texts of the sections of every flow of the document, and the
-    // memory of the sections made by the builder.
+    // looks and marker fonts its sections share.
     TTextStore Texts;
-    TBlockArena SectionBlocks;
+    TFontCache SharedFonts;
 
     bool ViewImages = false;
     int ScrollY = 0;

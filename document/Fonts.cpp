@@ -1,5 +1,6 @@
-// Fonts of the document: the size scale, the document defaults, font spans
-// with their cached screen metrics, and the queries over a section's spans.
+// Fonts of the document: the size scale, the document defaults, the looks
+// and marker fonts its sections share, font spans with their cached screen
+// metrics, and the queries over a section's spans.
 #include "document/VeskSubs.h"
 
 namespace {
@@ -51,39 +52,37 @@ TSpanLook::TSpanLook(const TMyFont& font) : Font(font), Metrics(&Font.Metrics())
     Descent = static_cast<std::int16_t>(tm.tmDescent);
 }
 
-namespace {
-
-// The looks made last: a page changes among a few fonts, so a new span
-// nearly always finds its look here. A look no longer in use here lives as
-// long as a span holds it.
-std::shared_ptr<const TSpanLook> SharedLook(const TMyFont& font)
+std::shared_ptr<const TSpanLook> TFontCache::Look(const TMyFont& font)
 {
-    constexpr std::size_t Kept = 16;
-    thread_local std::array<std::shared_ptr<const TSpanLook>, Kept> recent;
-    thread_local std::size_t next = 0;
-    thread_local std::size_t last = 0;   // the one found last, asked first
-    if (recent[last] && SameFont(recent[last]->Font, font))
-        return recent[last];
+    if (Recent[Last] && SameFont(Recent[Last]->Font, font))
+        return Recent[Last];
     for (std::size_t i = 0; i < Kept; ++i)
-        if (recent[i] && SameFont(recent[i]->Font, font)) {
-            last = i;
-            return recent[i];
+        if (Recent[i] && SameFont(Recent[i]->Font, font)) {
+            Last = i;
+            return Recent[i];
         }
     auto made = std::make_shared<const TSpanLook>(font);
-    last = next;
-    recent[next] = made;
-    next = (next + 1) % Kept;
+    Last = Next;
+    Recent[Next] = made;
+    Next = (Next + 1) % Kept;
     return made;
 }
 
-} // namespace
+std::shared_ptr<TMyFont> TFontCache::BulletFont(const TMyFont& font)
+{
+    if (auto last = LastBullet.lock(); last && SameFont(*last, font))
+        return last;
+    auto made = std::make_shared<TMyFont>(font);
+    LastBullet = made;
+    return made;
+}
 
-TFontObj::TFontObj(const TMyFont& font, int position) : TextPos(position), Look(SharedLook(font)) {}
+TFontObj::TFontObj(TFontCache& fonts, const TMyFont& font, int position) : TextPos(position), Look(fonts.Look(font)) {}
 
-void TFontObj::SetFont(const TMyFont& font)
+void TFontObj::SetFont(TFontCache& fonts, const TMyFont& font)
 {
     if (!SameFont(Look->Font, font))
-        Look = SharedLook(font);
+        Look = fonts.Look(font);
 }
 
 const TUrlTarget& TFontObj::UrlTarget() const
@@ -128,11 +127,11 @@ int TFontList::SpanLength(int index, int textLength) const
     return next < Count() ? Spans[static_cast<std::size_t>(next)].TextPos - index : textLength - index;
 }
 
-void TFontList::RefreshAll(const TSectionList& document)
+void TFontList::RefreshAll(TSectionList& document)
 {
     for (TFontObj& span : Spans) {
         TMyFont font(span.Font());
         font.ApplyDefaults(document, span.UrlTarget().Url.empty() ? document.FontColor : document.HotSpotColor);
-        span.SetFont(font);
+        span.SetFont(document.SharedFonts, font);
     }
 }

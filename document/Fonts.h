@@ -8,6 +8,7 @@
 #include "platform/Graphics.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -45,18 +46,36 @@ struct TSpanLook {
     std::int16_t Descent;
 };
 
+// The fonts that a document's spans and list markers share: the span looks
+// made last (a page changes among a few fonts, so a new span nearly always
+// finds its look here) and the marker font made last (list items run in
+// sequence with the same font). The document owns it; a look or a marker font
+// lives on only as long as a span or an item holds it.
+class TFontCache {
+public:
+    std::shared_ptr<const TSpanLook> Look(const TMyFont& font);
+    std::shared_ptr<TMyFont> BulletFont(const TMyFont& font);
+
+private:
+    static constexpr std::size_t Kept = 16;
+    std::array<std::shared_ptr<const TSpanLook>, Kept> Recent;
+    std::size_t Next = 0;
+    std::size_t Last = 0;   // the one found last, asked first
+    std::weak_ptr<TMyFont> LastBullet;
+};
+
 // One font span: from TextPos on, a font with its screen metrics, a vertical
 // shift and a link.
 class TFontObj {
 public:
-    TFontObj(const TMyFont& font, int position);
+    TFontObj(TFontCache& fonts, const TMyFont& font, int position);
 
     int TextPos;
     std::uint8_t VShift = 0;
 
     const TMyFont& Font() const { return Look->Font; }
     // Takes the look of the font given; the metrics follow.
-    void SetFont(const TMyFont& font);
+    void SetFont(TFontCache& fonts, const TMyFont& font);
 
     int LineSpacing() const { return Look->LineSpacing; }
     int FontHeight() const { return Look->FontHeight; }
@@ -104,7 +123,7 @@ public:
     // the text when none follows).
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
-    void RefreshAll(const TSectionList& document);
+    void RefreshAll(TSectionList& document);
 
 private:
     std::size_t Checked(int index) const

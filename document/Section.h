@@ -3,6 +3,7 @@
 // object, font spans, and the lines of its last layout.
 #pragma once
 
+#include "document/BuildContext.h"
 #include "document/Fonts.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
@@ -32,12 +33,6 @@ class EProcessError : public Exception {
     using Exception::Exception;
 };
 
-// The builder's extra styles (bold, italic, ...) and vertical shift (0 none,
-// 1 subscript, 2 superscript) in effect while it builds; text sections read
-// them when they make a font span. One parse at a time.
-extern TFontStyles CurrentStyle;
-extern std::uint8_t CurrentShift;
-
 // Placeholders in a text section's buffer.
 constexpr char ImageChar = 4;
 constexpr char ControlChar = 2;
@@ -51,12 +46,6 @@ public:
     TSectionBase& operator=(const TSectionBase&) = delete;
     virtual ~TSectionBase() = default;
 
-    // While a document is built its sections come from the document's arena
-    // (CurrentSectionArena), and their memory goes when the document is
-    // cleared; other sections come from the heap as usual.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* section, std::size_t size) noexcept;
-
     TSectionList* Owner = nullptr;
     int BlockHeight = 0;   // height taken in the flow
     int PaintHeight = 0;   // height drawn, at least BlockHeight
@@ -66,8 +55,8 @@ public:
 
     void SetOwner(TSectionList* root);
     // Called once when a flow takes the section, before its owner is set:
-    // text sections settle their text then, into the document's store when
-    // the flow gives one (its texts live as long as the document's sections).
+    // text sections settle their text then, in the document's store when the
+    // flow gives one (its texts live as long as the document's sections).
     virtual void TakenByFlow(TTextStore* store);
 
     virtual void CopySelectedText();
@@ -103,19 +92,21 @@ struct LineRec {
 // per embedded object, font spans, and the lines of the last layout.
 class TSection : public TSectionBase {
 public:
-    // The first span is a copy of the font with CurrentStyle added and the
-    // link's address when one is given; CurrentShift goes back to 0.
-    TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify);
-    ~TSection() override;
+    // The first span is a copy of the font with the context's style added and
+    // the link's address when one is given; the context's shift goes back to
+    // 0. The text grows in the store of the context's document.
+    TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, int justify);
 
     static constexpr int TextLimit = 20000;
 
-    // (The fields are in an order that leaves no gaps: a page has many sections.)
+    // (The fields are ordered to leave next to no gaps: a page has many sections.)
     // The bytes allocated for Buffer.
     int BufferSize = 0;
-    // The text: in the section's own block, or in its document's text store
-    // once a flow of the document has taken the section.
+    // The text. It grows in the store of the document the section is built
+    // for and settles in the store of the document whose flow takes it.
     char* Buffer = nullptr;
+    // The store that holds Buffer; the section only refers to it.
+    TTextStore* Texts;
     TFontList Fonts;
     TImageObjList Images;
     std::unique_ptr<TFormControlList> InlineControls;   // none until a control is placed
@@ -130,9 +121,6 @@ public:
     std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
     std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
     std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
-    // Whether Buffer is the section's own block of malloc's (grown in place
-    // while the section is built) rather than text in a store.
-    bool OwnsBuffer = false;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
     // fonts): a later layout at least as wide has nothing to fit.
@@ -142,15 +130,16 @@ public:
 
     virtual void AppendText(std::string_view text);
     int FinishText();
-    void ChangeFont(const TSectionList& document, const TMyFont& font);
-    void ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,
+    // A span from here on with the font given, the context's style added and
+    // its shift taken (sub- and superscript at three quarters of the size).
+    void ChangeFont(const TBuildContext& context, const TMyFont& font);
+    void ChangeFontAndLink(const TBuildContext& context, THtmlSymbol symbol, const TMyFont& font,
                            const TUrlTarget* link);
     void SetClear(const TAttributeList& attributes);
     void GrowBuffer(int size);
-    void Resize(std::size_t size);
-    // Writes the zero after the last character and fits the text to its
-    // length: into the store when one is given, else its own block (done
-    // when the flow takes the section).
+    // Writes the zero after the last character and gives back the room kept
+    // for further pieces; a text in another store than the one given moves
+    // there (done when the flow takes the section, with its document's store).
     void TerminateText(TTextStore* store = nullptr);
     // Places an image object at the end of the text with its ImageChar.
     TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
@@ -181,8 +170,9 @@ public:
     int DistanceToControl(int index) const;
 
 protected:
-    // The marker's font: the first span's font as it was made.
-    void MakeBulletFont();
+    // The marker's font: the first span's font as it was made, shared with
+    // the items before it when alike.
+    void MakeBulletFont(TFontCache& fonts);
     // Preformatted text is laid out against 32000 pixels and painted clipped
     // to the flow's clip width.
     virtual bool NoWrap() const { return false; }

@@ -5,55 +5,33 @@
 #include "document/VeskSubs.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-
-TFontStyles CurrentStyle = 0;
-std::uint8_t CurrentShift = 0;
-TTextStore* CurrentTextStore = nullptr;
 
 namespace {
 
 constexpr int BufferSlack = 100;
 
-void AddBuilderStyle(TMyFont& font) { font.SetStyle(font.Style() | CurrentStyle); }
-
-// The marker font made or refreshed last: list items run in sequence with
-// the same font, so the next alike one takes it instead of a copy.
-std::weak_ptr<TMyFont> LastBulletFont;
-
-std::shared_ptr<TMyFont> SharedBulletFont(const TMyFont& font)
-{
-    if (auto last = LastBulletFont.lock(); last && SameFont(*last, font))
-        return last;
-    auto made = std::make_shared<TMyFont>(font);
-    LastBulletFont = made;
-    return made;
-}
+void AddBuilderStyle(const TBuildContext& context, TMyFont& font) { font.SetStyle(font.Style() | context.Style); }
 
 } // namespace
 
-TSection::TSection(int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
-    : ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(static_cast<std::uint8_t>(justify))
+TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
+    : Texts(&context.Document.Texts), ListLevel(listLevel), Indent(listLevel * ListIndent),
+      Justify(static_cast<std::uint8_t>(justify))
 {
-    TFontObj& first = Fonts.Add(TFontObj(font, 0));
-    if ((font.Style() | CurrentStyle) != font.Style()) {
+    TFontCache& fonts = context.Document.SharedFonts;
+    TFontObj& first = Fonts.Add(TFontObj(fonts, font, 0));
+    if ((font.Style() | context.Style) != font.Style()) {
         TMyFont styled(font);
-        AddBuilderStyle(styled);
-        first.SetFont(styled);
+        AddBuilderStyle(context, styled);
+        first.SetFont(fonts, styled);
     }
     if (link)
         first.SetUrlTarget(*link);
-    CurrentShift = 0;
+    context.Shift = 0;
 }
 
-TSection::~TSection()
-{
-    if (OwnsBuffer)
-        std::free(Buffer);
-}
-
-void TSection::MakeBulletFont() { BulletFont = SharedBulletFont(Fonts.First().Font()); }
+void TSection::MakeBulletFont(TFontCache& fonts) { BulletFont = fonts.BulletFont(Fonts.First().Font()); }
 
 void TSection::AppendText(std::string_view text)
 {
@@ -100,26 +78,27 @@ int TSection::FinishText()
     return Justify;
 }
 
-void TSection::ChangeFont(const TSectionList& document, const TMyFont& font)
+void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
 {
     OneLineWidth = -1;
+    TSectionList& document = context.Document;
     TMyFont changed(font);
-    AddBuilderStyle(changed);
-    if (CurrentShift == 1 || CurrentShift == 2)
+    AddBuilderStyle(context, changed);
+    if (context.Shift == 1 || context.Shift == 2)
         changed.SetNormalSize(document, MulDiv(changed.NormalSize, 3, 4));
     if (Fonts.Last().TextPos != CharCount) {
         TUrlTarget link = Fonts.Last().UrlTarget();
-        Fonts.Add(TFontObj(changed, CharCount)).SetUrlTarget(link);
+        Fonts.Add(TFontObj(document.SharedFonts, changed, CharCount)).SetUrlTarget(link);
     } else {
-        Fonts.Last().SetFont(changed);
+        Fonts.Last().SetFont(document.SharedFonts, changed);
     }
-    Fonts.Last().VShift = CurrentShift;
+    Fonts.Last().VShift = context.Shift;
 }
 
-void TSection::ChangeFontAndLink(THtmlSymbol symbol, const TSectionList& document, const TMyFont& font,
+void TSection::ChangeFontAndLink(const TBuildContext& context, THtmlSymbol symbol, const TMyFont& font,
                                  const TUrlTarget* link)
 {
-    ChangeFont(document, font);
+    ChangeFont(context, font);
     Fonts.Last().SetUrlTarget(symbol == AttrHref && link ? *link : TUrlTarget());
 }
 
@@ -136,32 +115,8 @@ void TSection::GrowBuffer(int size)
 {
     if (BufferSize >= size)
         return;
-    Resize(static_cast<std::size_t>(size));
-}
-
-// Gives the section its own block of the size given, with the text.
-void TSection::Resize(std::size_t size)
-{
-    if (!OwnsBuffer && CurrentTextStore)
-        if (char* piece = CurrentTextStore->Reserve(Buffer, static_cast<std::size_t>(CharCount), size)) {
-            Buffer = piece;
-            BufferSize = static_cast<int>(size);
-            return;
-        }
-    char* block;
-    if (OwnsBuffer) {
-        block = static_cast<char*>(std::realloc(Buffer, size));
-    } else {
-        // The text is in a store (or there is none yet): it is copied out.
-        block = static_cast<char*>(std::malloc(size));
-        if (block && CharCount > 0)
-            std::memcpy(block, Buffer, static_cast<std::size_t>(CharCount));
-    }
-    if (!block)
-        throw std::bad_alloc();
-    Buffer = block;
-    BufferSize = static_cast<int>(size);
-    OwnsBuffer = true;
+    Buffer = Texts->Reserve(Buffer, static_cast<std::size_t>(CharCount), static_cast<std::size_t>(size));
+    BufferSize = size;
 }
 
 void TSection::TakenByFlow(TTextStore* store)
@@ -174,37 +129,16 @@ void TSection::TakenByFlow(TTextStore* store)
 // pieces is given back.
 void TSection::TerminateText(TTextStore* store)
 {
-    if (!OwnsBuffer) {
-        if (!Buffer)
-            return;
-        if (store && store->Holds(Buffer)) {
-            // Grown in the flow's store: it is there already; its spare room goes back.
-            store->Trim(Buffer, static_cast<std::size_t>(CharCount) + 1);
-            BufferSize = CharCount + 1;
-            Buffer[CharCount] = 0;
-            return;
-        }
-        // Grown in another store than the flow's (or the flow has none): the
-        // text must not depend on that store's life.
-        char* own = static_cast<char*>(std::malloc(static_cast<std::size_t>(CharCount) + 1));
-        if (!own)
-            throw std::bad_alloc();
-        std::memcpy(own, Buffer, static_cast<std::size_t>(CharCount));
-        Buffer = own;
-        BufferSize = CharCount + 1;
-        OwnsBuffer = true;
-    }
-    if (store) {
-        char* kept = store->Keep(Text());
-        std::free(Buffer);
-        Buffer = kept;
-        BufferSize = CharCount + 1;
-        OwnsBuffer = false;
+    if (!Buffer)
         return;
+    if (store && store != Texts) {
+        Buffer = store->Keep(Text());
+        Texts = store;
+    } else {
+        Texts->Trim(Buffer, static_cast<std::size_t>(CharCount) + 1);
+        Buffer[CharCount] = 0;
     }
-    if (BufferSize != CharCount + 1)
-        Resize(static_cast<std::size_t>(CharCount) + 1);
-    Buffer[CharCount] = 0;
+    BufferSize = CharCount + 1;
 }
 
 TImageObj& TSection::PlaceImage(std::unique_ptr<TImageObj> image)
@@ -240,7 +174,7 @@ void TSection::RefreshFonts()
             TMyFont refreshed(*BulletFont);
             refreshed.ApplyDefaults(*Owner, Owner->FontColor);
             if (!SameFont(refreshed, *BulletFont))
-                BulletFont = SharedBulletFont(refreshed);
+                BulletFont = Owner->SharedFonts.BulletFont(refreshed);
         }
     }
     TSectionBase::RefreshFonts();

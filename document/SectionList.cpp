@@ -45,7 +45,6 @@ void TSectionList::Clear()
     BackgroundFetched = false;
     FreeAll();
     Texts.Clear();
-    SectionBlocks.Clear();
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();

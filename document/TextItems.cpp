@@ -39,20 +39,22 @@ void TPreFormated::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
     minWidth = std::min(500, maxWidth);
 }
 
-TUListItem::TUListItem(int listLevel, const TMyFont& font, const TUrlTarget* link)
-    : TSection(listLevel, font, link, 1)
+TUListItem::TUListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link)
+    : TSection(context, listLevel, font, link, 1)
 {
-    MakeBulletFont();
+    MakeBulletFont(context.Document.SharedFonts);
     ListKind = 2;
 }
 
-TDListItem::TDListItem(int listLevel, const TMyFont& font, const TUrlTarget* link) : TUListItem(listLevel, font, link)
+TDListItem::TDListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link)
+    : TUListItem(context, listLevel, font, link)
 {
     ListKind = 3;
 }
 
-TOListItem::TOListItem(int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle, int number)
-    : TUListItem(listLevel, font, link), NumberStyle(numberStyle)
+TOListItem::TOListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link,
+                       char numberStyle, int number)
+    : TUListItem(context, listLevel, font, link), NumberStyle(numberStyle)
 {
     ItemNumber = number;
     ListKind = 1;

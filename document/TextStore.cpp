@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <cstring>
 
-char* TTextStore::AddBlock(std::size_t size)
+char* TTextStore::AddBlock(std::size_t size, bool shared)
 {
     auto block = std::make_unique_for_overwrite<char[]>(size);
     char* data = block.get();
-    Blocks.push_back({std::move(block), size});
+    Blocks.push_back({std::move(block), size, shared});
     return data;
 }
 
 char* TTextStore::Take(std::size_t size)
 {
     if (size > Left) {
-        Next = AddBlock(BlockSize);
+        Next = AddBlock(BlockSize, true);
         Left = BlockSize;
     }
     char* taken = Next;
@@ -31,7 +31,7 @@ char* TTextStore::Keep(std::string_view text)
     char* kept;
     if (size > LongText) {
         // In a block of its own, so that the current one goes on.
-        kept = AddBlock(size);
+        kept = AddBlock(size, false);
     } else {
         kept = Take(size);
         Last = kept;
@@ -44,7 +44,7 @@ char* TTextStore::Keep(std::string_view text)
 char* TTextStore::Reserve(char* piece, std::size_t length, std::size_t size)
 {
     if (size > LongText)
-        return nullptr;
+        return ReserveLong(piece, length, size);
     if (piece && piece == Last && piece + size <= Next + Left) {
         Left -= size - static_cast<std::size_t>(Next - piece);
         Next = piece + size;
@@ -54,6 +54,28 @@ char* TTextStore::Reserve(char* piece, std::size_t length, std::size_t size)
     if (length > 0)
         std::memcpy(room, piece, length);
     Last = room;
+    return room;
+}
+
+char* TTextStore::ReserveLong(char* piece, std::size_t length, std::size_t size)
+{
+    auto grown = std::make_unique_for_overwrite<char[]>(size);
+    char* room = grown.get();
+    if (length > 0)
+        std::memcpy(room, piece, length);
+    // The text's own block, which is near the end, is replaced.
+    for (auto block = Blocks.rbegin(); piece && block != Blocks.rend(); ++block)
+        if (!block->Shared && block->Data.get() == piece) {
+            *block = {std::move(grown), size, false};
+            return room;
+        }
+    // It leaves the shared blocks: when it was made last, its room comes back.
+    if (piece && piece == Last) {
+        Left += static_cast<std::size_t>(Next - piece);
+        Next = piece;
+        Last = nullptr;
+    }
+    Blocks.push_back({std::move(grown), size, false});
     return room;
 }
 

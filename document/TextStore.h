@@ -1,8 +1,6 @@
 // Where the texts of a document's sections live.
 #pragma once
 
-#include "support/BlockArena.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -10,8 +8,9 @@
 
 // The texts of a document's sections, one after the other in large blocks,
 // in the order the sections were made: a section's text costs no block of
-// its own, and a layout reads the texts in the order they lie. While the
-// builder makes a section, its text grows in place at the end of the store.
+// its own, and a layout reads the texts in the order they lie. While a
+// section is made, its text grows in place at the end of the store; a text
+// too long to share a block has one of its own, in the store all the same.
 class TTextStore {
 public:
     TTextStore() = default;
@@ -22,8 +21,8 @@ public:
     char* Keep(std::string_view text);
     // Room of exactly size bytes for a growing text, its first length bytes
     // (at piece, when there is one) kept: in place when the text is the last
-    // one made and the room is there. Nothing for a text too long to share a
-    // block; it takes a block of its own elsewhere.
+    // one made and the room is there. A text too long to share a block gets
+    // a block of its own, and the one it had goes.
     char* Reserve(char* piece, std::size_t length, std::size_t size);
     // The room of the text made last cut to size bytes; nothing for another.
     void Trim(char* piece, std::size_t size);
@@ -36,19 +35,15 @@ public:
 
 private:
     char* Take(std::size_t size);
-    char* AddBlock(std::size_t size);
+    char* AddBlock(std::size_t size, bool shared);
+    char* ReserveLong(char* piece, std::size_t length, std::size_t size);
     struct TBlock {
         std::unique_ptr<char[]> Data;
         std::size_t Size;
+        bool Shared;   // cut into texts one after the other; else a long text's own
     };
     std::vector<TBlock> Blocks;
     char* Next = nullptr;   // the free room of the current block
     std::size_t Left = 0;
     char* Last = nullptr;   // the text made last, which ends at Next
 };
-
-// The store and the arena of the document being built: the text sections
-// made meanwhile grow their text in the store, and every section made
-// meanwhile lives in the arena. One parse at a time.
-extern TTextStore* CurrentTextStore;
-extern TBlockArena* CurrentSectionArena;

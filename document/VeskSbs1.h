@@ -62,20 +62,21 @@ protected:
 // A bulleted list item (no bullet with NoBullet).
 class TUListItem : public TSection {
 public:
-    TUListItem(int listLevel, const TMyFont& font, const TUrlTarget* link);
+    TUListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link);
     bool NoBullet = false;
 };
 
 // A definition list item: no marker.
 class TDListItem : public TUListItem {
 public:
-    TDListItem(int listLevel, const TMyFont& font, const TUrlTarget* link);
+    TDListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link);
 };
 
 // A numbered item: decimal, letters or Roman numerals by NumberStyle.
 class TOListItem : public TUListItem {
 public:
-    TOListItem(int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle, int number);
+    TOListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, char numberStyle,
+               int number);
     char NumberStyle = '1';
     // "3.", "C.", "iii.": at most 7 characters, the period within them.
     std::string MarkerText() const override;

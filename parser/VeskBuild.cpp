@@ -1,5 +1,5 @@
-// The builder's entry points, the start and end of a parse, the sections
-// being filled and the font stack.
+// The builder's entry points, the start and end of a parse, and the
+// sections being filled.
 #include "VeskBuild.h"
 
 TParseResults& LastParseResults()
@@ -11,8 +11,6 @@ TParseResults& LastParseResults()
 const std::string& ParsedTitle() { return LastParseResults().Title; }
 const std::string& ParsedBase() { return LastParseResults().Base; }
 const std::string& ParsedBaseTarget() { return LastParseResults().BaseTarget; }
-
-// ---- Entry points -------------------------------------------------------------
 
 namespace {
 
@@ -60,10 +58,9 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
         builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName); }, [&] { builder.ParsePlainText(); });
 }
 
-// ---- Start and end of a parse -------------------------------------------------
-
 THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
-    : DocRoot(root), AnchorList(anchors), Events(events), Results(LastParseResults()), CurFlow(&root)
+    : DocRoot(root), Context(root), AnchorList(anchors), Events(events), Results(LastParseResults()),
+      CurFlow(&root)
 {
     InitBuilder();
 }
@@ -81,21 +78,10 @@ void THtmlBuilder::InitBuilder()
     base.SetCharSet(DocRoot.CharSet);
     base.SetNormalSize(DocRoot, 12);
     Results = {};
-    CurrentStyle = 0;
-    CurrentShift = 0;
-    CurSection = std::make_unique<TSection>(0, TopFont(), nullptr, 1);
-    // Last, so that a failed start leaves no store behind for later sections.
-    CurrentTextStore = &DocRoot.Texts;
-    CurrentSectionArena = &DocRoot.SectionBlocks;
-}
-
-// Sections made after the parse must not inherit its styles or its store.
-THtmlBuilder::~THtmlBuilder()
-{
-    CurrentStyle = 0;
-    CurrentShift = 0;
-    CurrentTextStore = nullptr;
-    CurrentSectionArena = nullptr;
+    Context.Style = 0;
+    Context.Shift = 0;
+    Context.Form = nullptr;
+    CurSection = std::make_unique<TSection>(Context, 0, TopFont(), nullptr, 1);
 }
 
 void THtmlBuilder::ParseHtml()
@@ -115,11 +101,9 @@ void THtmlBuilder::Finish()
     CloseSection();
 }
 
-// ---- Sections -----------------------------------------------------------------
-
 void THtmlBuilder::OpenSection(int level, int justify)
 {
-    CurSection = std::make_unique<TSection>(level, TopFont(), &ActiveLink, justify);
+    CurSection = std::make_unique<TSection>(Context, level, TopFont(), &ActiveLink, justify);
 }
 
 void THtmlBuilder::OpenSectionIfNone(int level)
@@ -133,35 +117,3 @@ void THtmlBuilder::CloseSection()
 }
 
 void THtmlBuilder::AddToFlow(std::unique_ptr<TSectionBase> section) { CurFlow->AddSection(std::move(section)); }
-
-// ---- The font stack -----------------------------------------------------------
-
-bool THtmlBuilder::PushFontCopy()
-{
-    if (FontDepth() >= MaxFonts) return false;
-    StackedFonts.push_back(TopFont());
-    return true;
-}
-
-void THtmlBuilder::PopFont()
-{
-    if (FontDepth() > 1) StackedFonts.pop_back();
-}
-
-void THtmlBuilder::PopFontsTo(int depth)
-{
-    while (FontDepth() > depth && FontDepth() > 1) StackedFonts.pop_back();
-}
-
-// The face of teletype and preformatted text.
-void THtmlBuilder::MakeFixed(TMyFont& font)
-{
-    font.SetName(DocRoot.PreFontName);
-    font.SetNormalSize(DocRoot, 10);
-    font.Fixed = true;
-}
-
-void THtmlBuilder::ChangeFontIfOpen()
-{
-    if (CurSection) CurSection->ChangeFont(DocRoot, TopFont());
-}

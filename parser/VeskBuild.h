@@ -1,13 +1,15 @@
 // The document builder's state for one parse and its routines. The entry
 // points of VeskPars.h make one builder per parse; it owns the scanner, the
-// font stack, the link being built and the section being filled, so a parse
-// that fails leaves nothing behind but what it handed to the document.
+// build context, the font stack, the link being built and the section being
+// filled, so a parse that fails leaves nothing behind but what it handed to
+// the document.
 #pragma once
 
 #include "VeskPars.h"
 
 #include "document/VeskSbs1.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +30,6 @@ public:
     static constexpr std::size_t PrePiece = 200;
 
     THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events);
-    ~THtmlBuilder();
     THtmlBuilder(const THtmlBuilder&) = delete;
     THtmlBuilder& operator=(const THtmlBuilder&) = delete;
 
@@ -113,6 +114,8 @@ private:
     bool CanNest() const { return Nesting < MaxBuildNesting; }
 
     TSectionList& DocRoot;
+    // The styles, shift and form in effect, handed to every section made.
+    TBuildContext Context;
     TAnchorList& AnchorList;
     TBuildEvents Events;
     TParseResults& Results;
@@ -125,9 +128,30 @@ private:
     bool LinkOpen = false;
     std::uint8_t FlowAlign = 1;
     int BaseSizeStep = 3;
-    ThtmlForm* CurrentForm = nullptr;
     int Nesting = 0;
     // Preformatted text read but not yet given to its section; the end
     // step gives it, so a parse error keeps it.
     std::string Pending;
 };
+
+struct THtmlBuilder::TNesting {
+    explicit TNesting(int& depth) : Depth(depth) { ++Depth; }
+    ~TNesting() { --Depth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+    int& Depth;
+};
+
+// Shared by flows and lists: HandleCommonTag acts on these.
+inline constexpr TSymbolSet CommonTags = {
+    TagP, EndP, TagH, EndH, TagAddress, EndAddress, TagTable, TagBr, TextToken, TagB, EndB, TagI, EndI,
+    TagEm, EndEm, TagStrong, EndStrong, TagU, EndU, TagCite, EndCite, TagVar, EndVar, TagS, EndS,
+    TagStrike, EndStrike, TagSub, EndSub, TagSup, EndSup, TagTt, TagCode, TagKbd, TagSamp, EndTt,
+    EndCode, EndKbd, EndSamp, TagFont, EndFont, TagBaseFont, TagBig, EndBig, TagSmall, EndSmall, TagA,
+    EndA, TagImg, TagForm, EndForm, TagInput, TagSelect, TagTextArea, EndTextArea, TagPre, TagMap,
+    TagScript,
+};
+
+// An ALIGN text, cut to its first characters: 1 left, 2 centre, 3 right, 0
+// for anything else.
+int AlignCode(const TAttribute* align, std::size_t cut);

@@ -1,7 +1,8 @@
-// Preformatted text, image maps and scripts.
+// Preformatted text and plain text files: each source line becomes one
+// preformatted section, its spaces kept.
 #include "VeskBuild.h"
 
-// ---- Preformatted text ----------------------------------------------------------
+#include <memory>
 
 // Each source line becomes one section; the characters are taken as they
 // are, so spaces stay, and a tag's ">" is followed directly by the next text.
@@ -10,7 +11,7 @@ void THtmlBuilder::BuildPre(int level)
     CloseSection();
     PushFontCopy();
     MakeFixed(TopFont());
-    CurSection = std::make_unique<TPreFormated>(level, TopFont(), &ActiveLink, 1);
+    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, 1);
     Pending.clear();
     Scan.KeepWhitespace = true;
     for (bool done = false; !done;) {
@@ -64,7 +65,7 @@ bool THtmlBuilder::PreTag(int level)
         GivePending();
         ReadTextAreaContent();
         return false;
-    case TagForm: case EndForm: CurrentForm = nullptr; return false;
+    case TagForm: case EndForm: Context.Form = nullptr; return false;
     case TagFont: case TagBaseFont:
         GivePending();
         if (ApplyFontTag(symbol, true)) ChangeFontIfOpen();
@@ -90,7 +91,7 @@ void THtmlBuilder::NewPreLine(int level)
 {
     GivePending();
     CloseSection();
-    CurSection = std::make_unique<TPreFormated>(level, TopFont(), &ActiveLink, 1);
+    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, 1);
 }
 
 // The end of preformatted or plain text: what is pending goes to its
@@ -110,43 +111,24 @@ void THtmlBuilder::GivePending()
     Pending.clear();
 }
 
-// ---- Image maps --------------------------------------------------------------------
-
-// The areas up to the end tag; text inside a MAP is not shown. A map
-// without its end tag is dropped. EndMap or InputEnd is left current.
-void THtmlBuilder::BuildMap()
+// Every line becomes one preformatted section; "<" and "&" are plain
+// characters, though the scanner still leaves out «<!...>» constructs.
+void THtmlBuilder::BuildPlainText()
 {
-    auto map = std::make_unique<TMapItem>();
-    if (const TAttribute* name = Attrs().FindAttribute(AttrName)) map->MapId = UpperCase(name->Text);
-    Next();
-    while (Sym() != EndMap && Sym() != InputEnd) {
-        if (Sym() == TagArea) map->AddArea(Attrs());
-        Next();
+    CloseSection();
+    PushFontCopy();
+    MakeFixed(TopFont());
+    CurSection = std::make_unique<TPreFormated>(Context, 0, TopFont(), &ActiveLink, 1);
+    Pending.clear();
+    Scan.KeepWhitespace = true;
+    for (char c = Scan.CurChar(); c != THtmlScanner::EndMark; c = Scan.CurChar()) {
+        if (c == 13) {
+            NewPreLine(0);
+        } else {
+            Pending += c;
+            if (Pending.size() > PrePiece) GivePending();
+        }
+        Scan.Advance();
     }
-    if (Sym() == EndMap) DocRoot.MapList.Add(std::move(map));
-}
-
-// ---- Scripts --------------------------------------------------------------------------
-
-// The script text goes to the viewer's OnScript handler with CR LF line ends
-// and entities as written; the string's terminating zero is the zero byte
-// that ends it. Without a handler the script is read and dropped.
-void THtmlBuilder::HandleScript()
-{
-    if (!DocRoot.Viewer().HandlesScripts()) {
-        Scan.NextScriptSymbol();
-        while (Sym() != EndScript && Sym() != InputEnd) Scan.NextScriptSymbol();
-        return;
-    }
-    struct TScriptModeGuard {
-        THtmlScanner& Scan;
-        ~TScriptModeGuard() { Scan.ScriptMode = false; }
-    } guard{Scan};
-    Scan.ScriptMode = true;
-    const TAttribute* language = Attrs().FindAttribute(AttrLanguage);
-    std::string script;
-    script.reserve(32500);
-    for (Scan.NextScriptSymbol(); Sym() != EndScript && Sym() != InputEnd; Scan.NextScriptSymbol())
-        script += Sym() == SourceLineEnd ? std::string("\r\n") : Scan.TokenText();
-    DocRoot.Viewer().ScriptMet(language ? language->Text : std::string(), script);
+    EndPreformatted();
 }

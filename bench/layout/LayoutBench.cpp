@@ -90,12 +90,14 @@ void Build(TSectionList& root, const std::vector<std::vector<Piece>>& paragraphs
 {
     TUrlTarget link;
     link.SetLink("page.htm");
+    TBuildContext context(root);
     for (const auto& pieces : paragraphs) {
         root.AddSection(std::make_unique<TParagraphSpace>());
-        auto section = std::make_unique<TSection>(0, fonts[0], nullptr, 1);
+        auto section = std::make_unique<TSection>(context, 0, fonts[0], nullptr, 1);
         for (const Piece& piece : pieces) {
             if (&piece != &pieces.front())
-                section->ChangeFontAndLink(piece.Link ? AttrHref : EndA, root, fonts[std::size_t(piece.Font)], &link);
+                section->ChangeFontAndLink(context, piece.Link ? AttrHref : EndA, fonts[std::size_t(piece.Font)],
+                                           &link);
             section->AppendText(piece.Text);
         }
         root.AddSection(std::move(section));

@@ -141,7 +141,7 @@ TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)
     for (int i = 0; i < 200; ++i)
         text += "word ";
     TMyFont font = Font(10);
-    auto built = std::make_unique<TPreFormated>(0, font, nullptr, 1);
+    auto built = std::make_unique<TPreFormated>(Context, 0, font, nullptr, 1);
     built->AppendText("  a   b ");
     built->AppendText(text);
     auto& pre = Add(std::move(built));
@@ -165,9 +165,9 @@ TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)
 
 TEST_F(BlockItems, ListItemKinds)
 {
-    TUListItem bullet(1, Font(), nullptr);
-    TDListItem definition(1, Font(), nullptr);
-    TOListItem numbered(3, Font(), nullptr, 'A', 7);
+    TUListItem bullet(Context, 1, Font(), nullptr);
+    TDListItem definition(Context, 1, Font(), nullptr);
+    TOListItem numbered(Context, 3, Font(), nullptr, 'A', 7);
     EXPECT_EQ(bullet.ListKind, 2);
     EXPECT_FALSE(bullet.NoBullet);
     EXPECT_EQ(definition.ListKind, 3);

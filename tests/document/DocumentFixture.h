@@ -54,7 +54,7 @@ protected:
 
     TSection& AddText(std::string_view text, int justify = 1)
     {
-        auto section = std::make_unique<TSection>(0, Font(), nullptr, justify);
+        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
         section->AppendText(text);
         return Add(std::move(section));
     }
@@ -85,6 +85,8 @@ protected:
 
     TBitmap Bitmap{800, 200};
     TSectionList Root;
+    // As the builder's: the sections made here are made for Root.
+    TBuildContext Context{Root};
 };
 
 // A section of a fixed height, standing in for the kinds of section that

@@ -32,7 +32,7 @@ TEST_F(Fonts, SizesFollowTheDocumentScaleRoundedToNearest)
 
 TEST_F(Fonts, MetricsFollowEveryFontChange)
 {
-    TFontObj span(Font(), 0);
+    TFontObj span(Root.SharedFonts, Font(), 0);
     TMyFont font = Font();
     TFont reference;
     reference.SetName(Root.FontName);
@@ -41,7 +41,7 @@ TEST_F(Fonts, MetricsFollowEveryFontChange)
     EXPECT_EQ(span.Descent(), reference.TextMetric().tmDescent);
 
     font.SetSize(30);
-    span.SetFont(font);
+    span.SetFont(Root.SharedFonts, font);
     reference.SetSize(30);
     EXPECT_EQ(span.LineSpacing(), LineSpacing(reference));
     EXPECT_EQ(span.FontHeight(), reference.TextMetric().tmHeight);
@@ -49,7 +49,7 @@ TEST_F(Fonts, MetricsFollowEveryFontChange)
     EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
 
     font.SetStyle(fsBold);
-    span.SetFont(font);
+    span.SetFont(Root.SharedFonts, font);
     reference.SetStyle(fsBold);
     EXPECT_EQ(span.Widths()['W'], reference.AdvanceWidths()['W']);
     EXPECT_EQ(span.Font().Style(), fsBold);
@@ -57,12 +57,12 @@ TEST_F(Fonts, MetricsFollowEveryFontChange)
 
 TEST_F(Fonts, SpansAreQueriedByPosition)
 {
-    TSection section(0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, 1);
     section.AppendText("abcd");
-    section.ChangeFont(Root, Font(18));
-    section.ChangeFont(Root, Font(24));   // no text between: the same span, re-assigned
+    section.ChangeFont(Context, Font(18));
+    section.ChangeFont(Context, Font(24));   // no text between: the same span, re-assigned
     section.AppendText("efg");
-    section.ChangeFont(Root, Font(8));
+    section.ChangeFont(Context, Font(8));
     section.AppendText("hi");
 
     ASSERT_EQ(section.Fonts.Count(), 3);
@@ -83,26 +83,56 @@ TEST_F(Fonts, SpansAreQueriedByPosition)
 
 TEST_F(Fonts, SubscriptIsThreeQuartersOfTheStackFontOnce)
 {
-    TSection section(0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, 1);
     section.AppendText("x");
-    CurrentShift = 1;
-    section.ChangeFont(Root, Font(16));
+    Context.Shift = 1;
+    section.ChangeFont(Context, Font(16));
     section.AppendText("2");
-    section.ChangeFont(Root, Font(16));   // a further span inside the same SUB
+    section.ChangeFont(Context, Font(16));   // a further span inside the same SUB
     section.AppendText("3");
-    CurrentShift = 0;
+    Context.Shift = 0;
     EXPECT_EQ(section.Fonts[1].Font().NormalSize, 12);
     EXPECT_EQ(section.Fonts[2].Font().NormalSize, 12);
     EXPECT_EQ(section.Fonts[2].VShift, 1);
 }
 
+// Making a section ends a SUB or SUP: its first span is not shifted, and
+// neither are the spans after it until the builder shifts again.
+TEST_F(Fonts, ANewSectionSetsTheShiftBackToNormal)
+{
+    Context.Shift = 2;
+    TSection section(Context, 0, Font(), nullptr, 1);
+    EXPECT_EQ(Context.Shift, 0);
+    section.AppendText("x");
+    section.ChangeFont(Context, Font());
+    for (const TFontObj& span : section.Fonts) {
+        EXPECT_EQ(span.VShift, 0);
+        EXPECT_EQ(span.Font().NormalSize, 12);
+    }
+}
+
+// Spans and list markers that look alike share one look and one marker font
+// within a document, never across documents.
+TEST_F(Fonts, LooksAndMarkerFontsAreSharedWithinADocumentOnly)
+{
+    TSectionList other;
+    TBuildContext otherContext(other);
+    TUListItem first(Context, 1, Font(), nullptr);
+    TUListItem second(Context, 1, Font(), nullptr);
+    TUListItem elsewhere(otherContext, 1, Font(), nullptr);
+    EXPECT_EQ(&first.Fonts[0].Font(), &second.Fonts[0].Font());
+    EXPECT_EQ(first.BulletFont, second.BulletFont);
+    EXPECT_NE(&first.Fonts[0].Font(), &elsewhere.Fonts[0].Font());
+    EXPECT_NE(first.BulletFont, elsewhere.BulletFont);
+}
+
 TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
 {
-    CurrentStyle = fsItalic;
-    auto& item = Add(std::make_unique<TUListItem>(1, Font(12, fsBold), nullptr));
+    Context.Style = fsItalic;
+    auto& item = Add(std::make_unique<TUListItem>(Context, 1, Font(12, fsBold), nullptr));
     item.AppendText("a");
-    item.ChangeFont(Root, Font());
-    CurrentStyle = 0;
+    item.ChangeFont(Context, Font());
+    Context.Style = 0;
     EXPECT_EQ(item.Fonts[0].Font().Style(), fsBold | fsItalic);
     EXPECT_EQ(item.Fonts[1].Font().Style(), fsItalic);
     ASSERT_TRUE(item.BulletFont);
@@ -117,16 +147,16 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
 {
     TUrlTarget link;
     link.SetLink("page.htm", "_top");
-    auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
     section.AppendText("plain ");
     TMyFont linkFont = Font(12, fsUnderline);
     linkFont.SetColor(Root.HotSpotColor);
-    section.ChangeFontAndLink(AttrHref, Root, linkFont, &link);
+    section.ChangeFontAndLink(Context, AttrHref, linkFont, &link);
     section.AppendText("link");
-    section.ChangeFontAndLink(EndA, Root, Font(), nullptr);
+    section.ChangeFontAndLink(Context, EndA, Font(), nullptr);
     TMyFont red = Font();
     red.SetColor(clRed);
-    section.ChangeFont(Root, red);
+    section.ChangeFont(Context, red);
     section.AppendText(" red");
 
     EXPECT_EQ(section.Fonts[1].UrlTarget(), link);
@@ -151,7 +181,7 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
 {
     TMyFont fixed = Font(10);
     fixed.Fixed = true;
-    auto& section = Add(std::make_unique<TSection>(0, fixed, nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, fixed, nullptr, 1));
     Root.SetDefaults(WhitePage(14));
     EXPECT_EQ(section.Fonts[0].Font().Name(), "Courier New");
     EXPECT_EQ(section.Fonts[0].Font().Size(), 12);

@@ -35,14 +35,14 @@ protected:
     // A line that begins and ends in links: "HEAD" plain " plain " "LINK".
     TSection& LinkLine()
     {
-        auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
         TUrlTarget head = Link("head.htm");
-        section->ChangeFontAndLink(AttrHref, Root, Font(), &head);
+        section->ChangeFontAndLink(Context, AttrHref, Font(), &head);
         section->AppendText("HEAD");
-        section->ChangeFontAndLink(EndA, Root, Font(), nullptr);
+        section->ChangeFontAndLink(Context, EndA, Font(), nullptr);
         section->AppendText(" plain ");
         TUrlTarget link = Link("page.htm");
-        section->ChangeFontAndLink(AttrHref, Root, Font(), &link);
+        section->ChangeFontAndLink(Context, AttrHref, Font(), &link);
         section->AppendText("LINK");
         return Add(std::move(section));
     }
@@ -50,10 +50,10 @@ protected:
     // A 40 x 30 bottom-aligned image inside a link, after "ab".
     TImageObj& LinkedImage(bool noBorder = false)
     {
-        auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
         section->AppendText("ab");
         TUrlTarget link = Link("map.cgi");
-        section->ChangeFontAndLink(AttrHref, Root, Font(), &link);
+        section->ChangeFontAndLink(Context, AttrHref, Font(), &link);
         auto image = Image(40, 30, TImageAlign::Bottom);
         image->NoBorder = noBorder;
         TImageObj& placed = section->PlaceImage(std::move(image));
@@ -145,7 +145,7 @@ TEST_F(HitTest, AnImageDecidesEvenWithoutALink)
 
 TEST_F(HitTest, AnImageInputIsTheResultAndTakesThePoint)
 {
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
     auto image = Image(30, 20, TImageAlign::Bottom);
     TImageFormControlObj input(&Root, 0);
     image->FormControl = &input;
@@ -204,7 +204,7 @@ TEST_F(HitTest, CharacterIndexesUnderAPoint)
 
 TEST_F(HitTest, CharsInWidthStopsBeforeAnObjectThatCrossesTheWidth)
 {
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
     section->AppendText("ab");
     section->PlaceImage(Image(30, 10, TImageAlign::Bottom));
     section->PlaceImage(Image(50, 50, TImageAlign::FloatLeft));   // a float takes no width in the line
@@ -279,7 +279,7 @@ TEST_F(HitTest, SearchStaysInsideEachSection)
 TEST_F(HitTest, CopyingKeepsIndentationAndLineEnds)
 {
     TMyFont font = Font();
-    auto listed = std::make_unique<TSection>(2, font, nullptr, 1);   // 70 pixels in
+    auto listed = std::make_unique<TSection>(Context, 2, font, nullptr, 1);   // 70 pixels in
     listed->AppendText("one two");
     auto& section = Add(std::move(listed));
     Layout(70 + Width(font, "one ") + 1);

@@ -135,11 +135,11 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
 {
     TMyFont small = Font(10);
     TMyFont big = Font(24);
-    auto& section = Add(std::make_unique<TSection>(0, small, nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, small, nullptr, 1));
     section.AppendText("small ");
-    section.ChangeFont(Root, big);
+    section.ChangeFont(Context, big);
     section.AppendText("BIG ");
-    section.ChangeFont(Root, small);
+    section.ChangeFont(Context, small);
     section.AppendText("tail and more small words");
     int width = Width(small, "small ") + Width(big, "BIG ") + Width(small, "tail and ");
     Layout(width);
@@ -164,10 +164,10 @@ TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
     for (int justify : {2, 3}) {
         for (int width : {40, 95, 160, 333}) {
             Root.Clear();
-            auto section = std::make_unique<TSection>(0, Font(), nullptr, justify);
+            auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
             for (int i = 0; i < 40; ++i) {
                 if (i % 7 == 3)
-                    section->ChangeFont(Root, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
+                    section->ChangeFont(Context, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
                 section->AppendText(words[i % 6] + (i % 5 == 4 ? "   " : " "));
             }
             TSection& laid = Add(std::move(section));
@@ -203,9 +203,9 @@ TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
 
 TEST_F(LineLayout, ListLevelsIndentLinesAndTheMarker)
 {
-    auto& item = Add(std::make_unique<TUListItem>(2, Font(), nullptr));
+    auto& item = Add(std::make_unique<TUListItem>(Context, 2, Font(), nullptr));
     item.AppendText("an item of a nested list with words enough to wrap onto lines");
-    auto& numbered = Add(std::make_unique<TOListItem>(1, Font(), nullptr, 'i', 4));
+    auto& numbered = Add(std::make_unique<TOListItem>(Context, 1, Font(), nullptr, 'i', 4));
     numbered.AppendText("fourth");
     auto& after = AddText("after the list");
     Layout(200);
@@ -233,7 +233,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 {
     for (TImageAlign align : {TImageAlign::FloatLeft, TImageAlign::FloatRight}) {
         Root.Clear();
-        auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, align == TImageAlign::FloatLeft ? 1 : 3));
+        auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? 1 : 3));
         TImageObj& image = section.PlaceImage(Image(100, 60, align));
         section.AppendText(" text that flows beside the floating picture and then on below it, "
                            "on lines of the full width of the flow, as many of them as it takes "
@@ -269,7 +269,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 
 TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
 {
-    auto& section = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
     section.PlaceImage(Image(100, 300, TImageAlign::FloatLeft));
     section.AppendText("short");
     EXPECT_EQ(Layout(500), 300);
@@ -299,7 +299,7 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     // A left float whose band ends at 120, and a section beginning at 100.
     auto floatThenGap = [this] {
         Root.Clear();
-        auto& holder = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+        auto& holder = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
         holder.PlaceImage(Image(50, 120, TImageAlign::FloatLeft));
         Add(std::make_unique<TFixedSection>(100));
     };
@@ -321,7 +321,7 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     }
     // An empty section takes only its clearing distance, and no characters.
     floatThenGap();
-    auto& empty = Add(std::make_unique<TSection>(0, Font(), nullptr, 1));
+    auto& empty = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
     empty.ClearMode = 3;
     int maxWidth = 0;
     int curs = 0;
@@ -355,7 +355,7 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
         EXPECT_EQ(section.BlockHeight, h + c.before + c.after);
     }
     Root.Clear();
-    auto& images = Add(std::make_unique<TSection>(0, font, nullptr, 1));
+    auto& images = Add(std::make_unique<TSection>(Context, 0, font, nullptr, 1));
     images.PlaceImage(Image(30, 40, TImageAlign::Bottom));
     Layout(500);
     EXPECT_EQ(images.Lines[0].LineHeight, 0);
@@ -381,7 +381,7 @@ TEST_F(LineLayout, CharacterIndexesRunThroughTheSections)
 TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
 {
     TMyFont font = Font();
-    auto& section = Add(std::make_unique<TUListItem>(1, font, nullptr));
+    auto& section = Add(std::make_unique<TUListItem>(Context, 1, font, nullptr));
     section.AppendText("a widest word");
     int minWidth = 0;
     int maxWidth = 0;
@@ -389,7 +389,7 @@ TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
     EXPECT_EQ(minWidth, Width(font, "widest") + 35);
     EXPECT_EQ(maxWidth, Width(font, "a widest word") + 35);
 
-    TSection unbuilt(0, font, nullptr, 1);
+    TSection unbuilt(Context, 0, font, nullptr, 1);
     unbuilt.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 0);
     EXPECT_EQ(maxWidth, 0);

@@ -45,14 +45,14 @@ TEST_F(PaintSection, OrderedMarkersByStyle)
         {'a', 0, "`."},  {'A', 0, "@."},   {'A', -1, "?."},    {'a', -2147483647 - 1, "`."},
     };
     for (const Case& c : Cases) {
-        TOListItem item(1, Font(), nullptr, c.style, c.number);
+        TOListItem item(Context, 1, Font(), nullptr, c.style, c.number);
         EXPECT_EQ(item.MarkerText(), c.text) << c.style << c.number;
     }
 }
 
 TEST_F(PaintSection, TheMarkerEndsFivePixelsLeftOfTheTextOnTheBaseline)
 {
-    auto item = std::make_unique<TOListItem>(1, Font(), nullptr, '1', 3);
+    auto item = std::make_unique<TOListItem>(Context, 1, Font(), nullptr, '1', 3);
     item->AppendText("third");
     auto& section = Add(std::move(item));
     Layout(300);
@@ -89,7 +89,7 @@ TEST_F(PaintSection, BulletsAreDiscsByLevelOnLightPagesAndOutlinesOtherwise)
     for (const Case& c : Cases) {
         Root.Clear();
         Root.SetBackgroundColor(c.background);
-        auto item = std::make_unique<TUListItem>(c.level, Font(), nullptr);
+        auto item = std::make_unique<TUListItem>(Context, c.level, Font(), nullptr);
         item->NoBullet = c.noBullet;
         item->AppendText("item");
         auto& section = Add(std::move(item));
@@ -174,9 +174,9 @@ TEST_F(PaintSection, TheSelectionIsDrawnInvertedAndNothingElse)
 
 TEST_F(PaintSection, PreformattedTextIsClippedToTheClipWidthAndKeepsEveryPiece)
 {
-    auto pre = std::make_unique<TPreFormated>(0, Font(), nullptr, 1);
+    auto pre = std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, 1);
     pre->AppendText("mmmm");
-    pre->ChangeFont(Root, Font(12, fsBold));
+    pre->ChangeFont(Context, Font(12, fsBold));
     pre->AppendText("mmmm");
     auto& section = Add(std::move(pre));
     Layout(300);
@@ -212,7 +212,7 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
     check.Control = std::make_unique<TWinControl>(&window);
     check.Control->SetBounds(0, 0, 12, 12);
     check.SitsOnBaseline = true;
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
     section->AppendText("ab ");
     section->PlaceFormControl(control);
     section->PlaceFormControl(check);

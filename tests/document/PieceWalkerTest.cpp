@@ -18,9 +18,9 @@ protected:
     // a stray placeholder byte, a form control, "fg".
     TSection& Mixed()
     {
-        auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
         section->AppendText("ab");
-        section->ChangeFont(Root, Font(18));
+        section->ChangeFont(Context, Font(18));
         section->AppendText("cd");
         section->PlaceImage(Image(30, 10, TImageAlign::Bottom));
         section->AppendText(std::string("e") + ImageChar);
@@ -72,13 +72,13 @@ TEST_F(PieceWalker, PiecesEndAtSpansObjectsAndTheSelection)
 // object of no width is taken with them), and one pixel less holds fewer.
 TEST_F(PieceWalker, WidthsAndHitTestsAgree)
 {
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
     section->AppendText("Wide ");
     section->PlaceImage(Image(40, 20, TImageAlign::FloatLeft));   // a float: no width in the text
-    section->ChangeFont(Root, Font(24, fsItalic));
+    section->ChangeFont(Context, Font(24, fsItalic));
     section->AppendText("big italic ");
     section->PlaceImage(Image(17, 12, TImageAlign::Middle));
-    section->ChangeFont(Root, Font(9));
+    section->ChangeFont(Context, Font(9));
     section->AppendText("small tail");
     TSection& text = Add(std::move(section));
     Layout(2000);

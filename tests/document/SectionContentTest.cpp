@@ -23,7 +23,7 @@ TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
         {"", "  two", " two"},           // only one space goes
     };
     for (const Case& c : Cases) {
-        TSection section(0, Font(), nullptr, 1);
+        TSection section(Context, 0, Font(), nullptr, 1);
         section.AppendText(c.first);
         section.AppendText(c.second);
         EXPECT_EQ(section.Text(), c.text) << '"' << c.first << "\" + \"" << c.second << '"';
@@ -33,7 +33,7 @@ TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
 
 TEST_F(SectionContent, TextPastTheLimitIsDropped)
 {
-    TSection full(0, Font(), nullptr, 1);
+    TSection full(Context, 0, Font(), nullptr, 1);
     full.AppendText(std::string(20000, 'a'));
     full.AppendText(std::string(50, 'b'));
     EXPECT_EQ(full.CharCount, 20050);   // the limit is tested before appending
@@ -43,12 +43,12 @@ TEST_F(SectionContent, TextPastTheLimitIsDropped)
 
 TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
 {
-    TSection floating(0, Font(), nullptr, 1);
+    TSection floating(Context, 0, Font(), nullptr, 1);
     floating.PlaceImage(Image(20, 20, TImageAlign::FloatLeft));
     floating.AppendText(" text");
     EXPECT_EQ(floating.Text(), std::string("\x04") + "text");
 
-    TSection inlined(0, Font(), nullptr, 1);
+    TSection inlined(Context, 0, Font(), nullptr, 1);
     inlined.PlaceImage(Image(20, 20, TImageAlign::Bottom));
     inlined.AppendText(" text");
     EXPECT_EQ(inlined.Text(), std::string("\x04") + " text");
@@ -57,11 +57,11 @@ TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
 
 TEST_F(SectionContent, FinishTextLeavesOneSpaceInAnEmptySection)
 {
-    TSection empty(0, Font(), nullptr, 2);
+    TSection empty(Context, 0, Font(), nullptr, 2);
     EXPECT_EQ(empty.FinishText(), 2);
     EXPECT_EQ(empty.Text(), " ");
 
-    TSection filled(0, Font(), nullptr, 3);
+    TSection filled(Context, 0, Font(), nullptr, 3);
     filled.AppendText("abc");
     EXPECT_EQ(filled.FinishText(), 3);
     EXPECT_EQ(filled.Text(), "abc");
@@ -72,13 +72,13 @@ TEST_F(SectionContent, ClearModes)
     struct Case { const char* value; int mode; };
     constexpr Case Cases[] = {{"left", 1}, {"RIGHT", 2}, {"all", 3}, {"both", 3}, {"", 3}};
     for (const Case& c : Cases) {
-        TSection section(0, Font(), nullptr, 1);
+        TSection section(Context, 0, Font(), nullptr, 1);
         TAttributeList attributes;
         attributes.Add(std::make_unique<TAttribute>(AttrClear, c.value, 0));
         section.SetClear(attributes);
         EXPECT_EQ(section.ClearMode, c.mode) << c.value;
     }
-    TSection untouched(0, Font(), nullptr, 1);
+    TSection untouched(Context, 0, Font(), nullptr, 1);
     untouched.ClearMode = 2;
     untouched.SetClear(TAttributeList());
     EXPECT_EQ(untouched.ClearMode, 2);
@@ -89,7 +89,7 @@ TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
     auto& text = AddText("abc");
     EXPECT_EQ(text.Buffer[3], '\0');
     EXPECT_EQ(text.Owner, &Root);
-    auto& pre = Add(std::make_unique<TPreFormated>(0, Font(), nullptr, 1));
+    auto& pre = Add(std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, 1));
     EXPECT_EQ(pre.Text(), " ");
     EXPECT_EQ(pre.Buffer[1], '\0');
 }
@@ -119,13 +119,12 @@ TEST_F(SectionContent, TextsStayWholeInTheDocumentsStore)
 }
 
 // While a document is built, its sections grow their texts in its store:
-// in place for the text made last, moved for another, and on their own past
-// the store's long-text size.
+// in place for the text made last, moved for another, and in a block of
+// their own past the store's long-text size.
 TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
 {
-    CurrentTextStore = &Root.Texts;
-    TSection a(0, Font(), nullptr, 1);
-    TSection b(0, Font(), nullptr, 1);
+    TSection a(Context, 0, Font(), nullptr, 1);
+    TSection b(Context, 0, Font(), nullptr, 1);
     std::string textA, textB;
     for (int i = 0; i < 600; ++i) {
         std::string piece(1 + i % 90, char('a' + i % 26));
@@ -134,7 +133,8 @@ TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
         ASSERT_EQ(a.Text(), textA);
         ASSERT_EQ(b.Text(), textB);
     }
-    CurrentTextStore = nullptr;
+    EXPECT_TRUE(Root.Texts.Holds(a.Buffer));
+    EXPECT_TRUE(Root.Texts.Holds(b.Buffer));
     EXPECT_GT(a.CharCount, int(TTextStore::LongText));
     EXPECT_EQ(a.Text(), textA);
     a.TerminateText(&Root.Texts);
@@ -150,10 +150,9 @@ TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
 TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 {
     auto other = std::make_unique<TSectionList>();
-    CurrentTextStore = &other->Texts;
-    auto section = std::make_unique<TSection>(0, Font(), nullptr, 1);
+    TBuildContext building(*other);
+    auto section = std::make_unique<TSection>(building, 0, Font(), nullptr, 1);
     section->AppendText("harbour lights");
-    CurrentTextStore = nullptr;
     ASSERT_TRUE(other->Texts.Holds(section->Buffer));
     TSection& taken = Add(std::move(section));
     other.reset();
@@ -164,7 +163,7 @@ TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
 {
-    TSection section(0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, 1);
     section.AppendText("abc");
     int size = section.BufferSize;
     EXPECT_EQ(size, 3 + 100);

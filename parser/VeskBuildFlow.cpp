@@ -1,0 +1,36 @@
+// The flow loop: the symbols of a flow up to its end or a symbol of its
+// stop set, the shared tags handed to HandleCommonTag.
+#include "VeskBuild.h"
+
+void THtmlBuilder::BuildFlow(int level, TSymbolSet stop)
+{
+    while (Sym() != InputEnd && Sym() != EndBody) {
+        THtmlSymbol symbol = Sym();
+        switch (symbol) {
+        case TagTitle: ReadTitle(); break;
+        case TagBody: BuildBody(level); break;
+        case TagBase: ReadBaseTag(); break;
+        case TagMeta: ReadMetaTag(); break;
+        case TagBgSound: ReadSoundTag(); break;
+        case TagHr: BuildRule(); break;
+        case TagOl: case TagUl: case TagDir: case TagMenu: case TagDl:
+            BuildList(1, symbol, stop);
+            ListEndStep();
+            break;
+        case TagBlockQuote:
+            CloseSection();
+            BuildList(1, TagBlockQuote, stop);
+            ListEndStep();
+            break;
+        case TagCenter: case TagDiv: BuildCenterDiv(level, stop); break;
+        default:
+            if (CommonTags.Contains(symbol))
+                HandleCommonTag(level);
+            else if (stop.Contains(symbol))
+                return;
+            else
+                Next();
+        }
+    }
+    Next();
+}
