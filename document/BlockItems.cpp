@@ -57,9 +57,9 @@ void THorzLine::ReadAttribute(const TAttribute& attribute)
     case AttrAlign: {
         std::string align = LowerCase(std::string_view(attribute.Text).substr(0, 10));
         if (align == "left")
-            RuleAlign = 1;
+            RuleAlign = THorzAlign::Left;
         else if (align == "right")
-            RuleAlign = 3;
+            RuleAlign = THorzAlign::Right;
         break;
     }
     case AttrWidth:
@@ -120,7 +120,12 @@ void THorzLine::Extent(const IndentManager& indent, int x, int y, int& x1, int& 
         return;
     }
     int width = SpecWidthIsPercent ? MulDiv(right - left, SpecWidth, 100) : SpecWidth;
-    x1 = RuleAlign == 1 ? left : RuleAlign == 2 ? left + (right - left - width) / 2 : RuleAlign == 3 ? right - width : x;
+    switch (RuleAlign) {
+    case THorzAlign::Left: x1 = left; break;
+    case THorzAlign::Centre: x1 = left + (right - left - width) / 2; break;
+    case THorzAlign::Right: x1 = right - width; break;
+    default: x1 = x; break;
+    }
     x2 = x1 + width;
 }
 

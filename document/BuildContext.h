@@ -1,6 +1,8 @@
 // What is in effect while the sections of a document are made.
 #pragma once
 
+#include "document/Codes.h"
+
 #include "platform/Graphics.h"
 
 #include <cstdint>
@@ -19,6 +21,6 @@ struct TBuildContext {
 
     TSectionList& Document;
     TFontStyles Style = 0;        // added to every new span: bold, italic, ...
-    std::uint8_t Shift = 0;       // of new spans: 0 none, 1 subscript, 2 superscript
+    TVShift Shift = TVShift::None;   // of new spans
     ThtmlForm* Form = nullptr;    // the form new controls join
 };

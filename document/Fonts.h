@@ -2,6 +2,8 @@
 // scale, the shared looks with their screen metrics, and the span list.
 #pragma once
 
+#include "document/Codes.h"
+
 #include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
@@ -71,7 +73,7 @@ public:
     TFontObj(TFontCache& fonts, const TMyFont& font, int position);
 
     int TextPos;
-    std::uint8_t VShift = 0;
+    TVShift VShift = TVShift::None;
 
     const TMyFont& Font() const { return Look->Font; }
     // Takes the look of the font given; the metrics follow.

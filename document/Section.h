@@ -4,6 +4,7 @@
 #pragma once
 
 #include "document/BuildContext.h"
+#include "document/Codes.h"
 #include "document/Fonts.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
@@ -95,7 +96,7 @@ public:
     // The first span is a copy of the font with the context's style added and
     // the link's address when one is given; the context's shift goes back to
     // 0. The text grows in the store of the context's document.
-    TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, int justify);
+    TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, THorzAlign justify);
 
     static constexpr int TextLimit = 20000;
 
@@ -118,9 +119,9 @@ public:
     // List items only: the font of their marker. Items whose marker fonts are
     // alike share one; a shared one is copied before it is changed.
     std::shared_ptr<TMyFont> BulletFont;
-    std::uint8_t ListKind = 0;   // 0 none, 1 ordered, 2 bullet, 3 definition
-    std::uint8_t Justify = 1;    // 1 left, 2 centre, other right
-    std::uint8_t ClearMode = 0;  // 0 none, 1 left, 2 right, 3 all
+    TListKind ListKind = TListKind::None;
+    THorzAlign Justify = THorzAlign::Left;   // any but Left and Centre aligns right
+    TClearMode ClearMode = TClearMode::None;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
     // fonts): a later layout at least as wide has nothing to fit.
@@ -129,7 +130,7 @@ public:
     std::string_view Text() const { return {Buffer, static_cast<std::size_t>(CharCount)}; }
 
     virtual void AppendText(std::string_view text);
-    int FinishText();
+    THorzAlign FinishText();
     // A span from here on with the font given, the context's style added and
     // its shift taken (sub- and superscript at three quarters of the size).
     void ChangeFont(const TBuildContext& context, const TMyFont& font);

@@ -15,9 +15,9 @@ void AddBuilderStyle(const TBuildContext& context, TMyFont& font) { font.SetStyl
 
 } // namespace
 
-TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link, int justify)
-    : Texts(&context.Document.Texts), ListLevel(listLevel), Indent(listLevel * ListIndent),
-      Justify(static_cast<std::uint8_t>(justify))
+TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link,
+                   THorzAlign justify)
+    : Texts(&context.Document.Texts), ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(justify)
 {
     TFontCache& fonts = context.Document.SharedFonts;
     TFontObj& first = Fonts.Add(TFontObj(fonts, font, 0));
@@ -28,7 +28,7 @@ TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, c
     }
     if (link)
         first.SetUrlTarget(*link);
-    context.Shift = 0;
+    context.Shift = TVShift::None;
 }
 
 void TSection::MakeBulletFont(TFontCache& fonts) { BulletFont = fonts.BulletFont(Fonts.First().Font()); }
@@ -68,7 +68,7 @@ void TSection::AppendRaw(std::string_view text)
     CharCount += length;
 }
 
-int TSection::FinishText()
+THorzAlign TSection::FinishText()
 {
     if (CharCount == 0) {
         // A plain space would fall to the space rule; an empty block keeps one line.
@@ -84,7 +84,7 @@ void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
     TSectionList& document = context.Document;
     TMyFont changed(font);
     AddBuilderStyle(context, changed);
-    if (context.Shift == 1 || context.Shift == 2)
+    if (context.Shift != TVShift::None)
         changed.SetNormalSize(document, MulDiv(changed.NormalSize, 3, 4));
     if (Fonts.Last().TextPos != CharCount) {
         TUrlTarget link = Fonts.Last().UrlTarget();
@@ -108,7 +108,7 @@ void TSection::SetClear(const TAttributeList& attributes)
     if (!clear)
         return;
     std::string value = LowerCase(std::string_view(clear->Text).substr(0, 15));
-    ClearMode = value == "left" ? 1 : value == "right" ? 2 : 3;
+    ClearMode = value == "left" ? TClearMode::Left : value == "right" ? TClearMode::Right : TClearMode::All;
 }
 
 void TSection::GrowBuffer(int size)

@@ -112,12 +112,12 @@ void TSection::LayoutLines(IndentManager& indent, int y)
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const
 {
-    if (ClearMode == 0)
+    if (ClearMode == TClearMode::None)
         return 0;
     int left = 0;
     int right = 0;
     indent.ClearBottoms(left, right);
-    int bottom = ClearMode == 1 ? left : ClearMode == 2 ? right : std::max(left, right);
+    int bottom = ClearMode == TClearMode::Left ? left : ClearMode == TClearMode::Right ? right : std::max(left, right);
     return std::max(0, bottom - y - 1);
 }
 
@@ -283,11 +283,11 @@ int TSection::LineX(const LineState& state, const LineRec& line) const
     // Floats met on the line may have moved the edges since it was fitted.
     bool floats = !Images.Empty();
     int x = floats ? state.Indent.LeftEdge(state.Y) : state.Left;
-    if (Justify == 1)
+    if (Justify == THorzAlign::Left)
         return x;
     int right = floats ? state.Indent.RightEdge(state.Y) : state.Right;
     int width = LineWidth(state, line);
-    if (Justify == 2)
+    if (Justify == THorzAlign::Centre)
         return std::max(x, (right + x - width) / 2);
     return right - width - 1;
 }

@@ -112,12 +112,12 @@ void TSection::PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) c
 {
     int m = x + FirstLineX;
     int yOff = Owner->ScrollY;
-    if (ListKind == 1) {
+    if (ListKind == TListKind::Ordered) {
         std::string text = MarkerText();
         canvas.Font().Assign(BulletFont ? static_cast<const TFont&>(*BulletFont) : Fonts[0].Font());
         canvas.SetBkMode(TRANSPARENT);
         canvas.TextOut(m - MarkerGap - canvas.TextWidth(text), y - line.MaxDescent - yOff, text);
-    } else if (ListKind == 2) {
+    } else if (ListKind == TListKind::Bullet) {
         auto* item = dynamic_cast<const TUListItem*>(this);
         if (!item || !item->NoBullet)
             PaintBullet(canvas, m - BulletOffset, y - line.LineHeight / 2 - yOff);
@@ -219,9 +219,9 @@ void TSection::PaintText(PaintState& state, const LineRec& line, const TTextPiec
         canvas.TextRect(box, x, baseline, text);
         canvas.SetBrush(brush);
     } else {
-        if (span.VShift == 2)
+        if (span.VShift == TVShift::Superscript)
             baseline -= span.LineSpacing() / 3;
-        else if (span.VShift == 1)
+        else if (span.VShift == TVShift::Subscript)
             baseline += span.Descent() / 2 + 1;
         canvas.TextOut(x, baseline, text);
     }

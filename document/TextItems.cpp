@@ -40,16 +40,16 @@ void TPreFormated::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
 }
 
 TUListItem::TUListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link)
-    : TSection(context, listLevel, font, link, 1)
+    : TSection(context, listLevel, font, link, THorzAlign::Left)
 {
     MakeBulletFont(context.Document.SharedFonts);
-    ListKind = 2;
+    ListKind = TListKind::Bullet;
 }
 
 TDListItem::TDListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link)
     : TUListItem(context, listLevel, font, link)
 {
-    ListKind = 3;
+    ListKind = TListKind::Definition;
 }
 
 TOListItem::TOListItem(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link,
@@ -57,5 +57,5 @@ TOListItem::TOListItem(TBuildContext& context, int listLevel, const TMyFont& fon
     : TUListItem(context, listLevel, font, link), NumberStyle(numberStyle)
 {
     ItemNumber = number;
-    ListKind = 1;
+    ListKind = TListKind::Ordered;
 }

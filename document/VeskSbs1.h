@@ -32,7 +32,7 @@ public:
     int SpecWidth = -1;   // pixels, or per cent with SpecWidthIsPercent; -1 for the free width less 10 each side
     bool SpecWidthIsPercent = false;
     TColor RuleColor = 0;
-    std::uint8_t RuleAlign = 2;   // 1 left, 2 centre, 3 right
+    THorzAlign RuleAlign = THorzAlign::Centre;
     bool Unshaded = false;
     bool HasRuleColor = false;
 

@@ -79,9 +79,9 @@ void THtmlBuilder::InitBuilder()
     base.SetNormalSize(DocRoot, 12);
     Results = {};
     Context.Style = 0;
-    Context.Shift = 0;
+    Context.Shift = TVShift::None;
     Context.Form = nullptr;
-    CurSection = std::make_unique<TSection>(Context, 0, TopFont(), nullptr, 1);
+    CurSection = std::make_unique<TSection>(Context, 0, TopFont(), nullptr, THorzAlign::Left);
 }
 
 void THtmlBuilder::ParseHtml()
@@ -101,7 +101,7 @@ void THtmlBuilder::Finish()
     CloseSection();
 }
 
-void THtmlBuilder::OpenSection(int level, int justify)
+void THtmlBuilder::OpenSection(int level, THorzAlign justify)
 {
     CurSection = std::make_unique<TSection>(Context, level, TopFont(), &ActiveLink, justify);
 }

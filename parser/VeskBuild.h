@@ -48,7 +48,7 @@ private:
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
     void Next() { Scan.NextSymbol(); }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
-    void OpenSection(int level, int justify);
+    void OpenSection(int level, THorzAlign justify);
     void OpenSectionIfNone(int level);
     void CloseSection();
     void AddToFlow(std::unique_ptr<TSectionBase> section);
@@ -61,7 +61,7 @@ private:
     void ReadMetaTag();
     void ReadSoundTag();
     void BuildParagraph(int level);
-    int ParagraphAlign() const;
+    THorzAlign ParagraphAlign() const;
     void StartHeading(int level);
     TMyFont MakeHeadingFont(int digit, const TMyFont& font) const;
     void EndHeading();
@@ -81,7 +81,7 @@ private:
     void AddText(int level);
     void BreakLine(int level);
     bool ChangeStyle(THtmlSymbol symbol);
-    void StartShift(int level, std::uint8_t shift);
+    void StartShift(int level, TVShift shift);
     void StartTeletype();
     void EndFontTag();
     bool ApplyFontTag(THtmlSymbol symbol, bool preformatted);
@@ -126,7 +126,7 @@ private:
     std::vector<TMyFont> StackedFonts;
     TUrlTarget ActiveLink;
     bool LinkOpen = false;
-    std::uint8_t FlowAlign = 1;
+    THorzAlign FlowAlign = THorzAlign::Left;
     int BaseSizeStep = 3;
     int Nesting = 0;
     // Preformatted text read but not yet given to its section; the end
@@ -152,6 +152,6 @@ inline constexpr TSymbolSet CommonTags = {
     TagScript,
 };
 
-// An ALIGN text, cut to its first characters: 1 left, 2 centre, 3 right, 0
+// An ALIGN text, cut to its first characters: left, centre, right, or none
 // for anything else.
-int AlignCode(const TAttribute* align, std::size_t cut);
+THorzAlign AlignCode(const TAttribute* align, std::size_t cut);

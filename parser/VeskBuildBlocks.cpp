@@ -7,11 +7,14 @@
 #include <string>
 #include <string_view>
 
-int AlignCode(const TAttribute* align, std::size_t cut)
+THorzAlign AlignCode(const TAttribute* align, std::size_t cut)
 {
-    if (!align) return 0;
+    if (!align) return THorzAlign::None;
     std::string text = LowerCase(std::string_view(align->Text).substr(0, cut));
-    return text == "left" ? 1 : text == "center" ? 2 : text == "right" ? 3 : 0;
+    return text == "left"     ? THorzAlign::Left
+           : text == "center" ? THorzAlign::Centre
+           : text == "right"  ? THorzAlign::Right
+                              : THorzAlign::None;
 }
 
 // A row of P and end P tags makes one gap, and none where a gap was just
@@ -21,7 +24,7 @@ void THtmlBuilder::BuildParagraph(int level)
     CloseSection();
     if (!Scan.GapPlaced) AddToFlow(std::make_unique<TParagraphSpace>());
     Scan.SkipBlanks();
-    int align = ParagraphAlign();
+    THorzAlign align = ParagraphAlign();
     Scan.GapPlaced = true;
     Next();
     while (Sym() == TagP || Sym() == EndP) {
@@ -33,11 +36,11 @@ void THtmlBuilder::BuildParagraph(int level)
     OpenSection(level, align);
 }
 
-int THtmlBuilder::ParagraphAlign() const
+THorzAlign THtmlBuilder::ParagraphAlign() const
 {
     if (Sym() == EndP) return FlowAlign;
-    int code = AlignCode(Attrs().FindAttribute(AttrAlign), 10);
-    return code != 0 ? code : FlowAlign;
+    THorzAlign code = AlignCode(Attrs().FindAttribute(AttrAlign), 10);
+    return code != THorzAlign::None ? code : FlowAlign;
 }
 
 void THtmlBuilder::StartHeading(int level)
@@ -106,11 +109,11 @@ void THtmlBuilder::BuildCenterDiv(int level, TSymbolSet stop)
     }
     TNesting nesting(Nesting);
     CloseSection();
-    std::uint8_t saved = FlowAlign;
+    THorzAlign saved = FlowAlign;
     if (Sym() == TagCenter) {
-        FlowAlign = 2;
-    } else if (int code = AlignCode(Attrs().FindAttribute(AttrAlign), 10); code != 0) {
-        FlowAlign = static_cast<std::uint8_t>(code);
+        FlowAlign = THorzAlign::Centre;
+    } else if (THorzAlign code = AlignCode(Attrs().FindAttribute(AttrAlign), 10); code != THorzAlign::None) {
+        FlowAlign = code;
     }
     OpenSection(level, FlowAlign);
     Next();

@@ -61,7 +61,7 @@ std::string Kind(const TSectionBase& section)
         return "THeadingSpace digit=" + std::to_string(gap->HeadingLevel);
     if (auto* rule = dynamic_cast<const THorzLine*>(&section)) {
         return "THorzLine thickness=" + std::to_string(rule->Thickness) + " width=" + std::to_string(rule->SpecWidth) +
-               (rule->SpecWidthIsPercent ? "%" : "") + " align=" + std::to_string(rule->RuleAlign) +
+               (rule->SpecWidthIsPercent ? "%" : "") + " align=" + std::to_string(CodeValue(rule->RuleAlign)) +
                (rule->Unshaded ? " noshade" : "") + (rule->HasRuleColor ? " color=" + Hex32(rule->RuleColor) : "");
     }
     return "TSectionBase";
@@ -74,7 +74,7 @@ void DumpSpans(std::string& out, const TSection& section)
         out += "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) + " face=" +
                Quoted(span.Font().Name()) + " size=" + std::to_string(span.Font().NormalSize) +
                (span.Font().Fixed ? " fixed" : "") + " style=" + StyleLetters(span.Font().Style()) +
-               " color=" + Hex32(span.Font().Color()) + " shift=" + std::to_string(span.VShift);
+               " color=" + Hex32(span.Font().Color()) + " shift=" + std::to_string(CodeValue(span.VShift));
         if (!span.UrlTarget().Url.empty() || !span.UrlTarget().Target.empty())
             out += " link=" + Quoted(span.UrlTarget().Url) + " target=" + Quoted(span.UrlTarget().Target);
         out += '\n';
@@ -107,8 +107,8 @@ void DumpSection(std::string& out, const TSectionBase& section, int index)
         out += '\n';
         return;
     }
-    out += " justify=" + std::to_string(text->Justify) + " level=" + std::to_string(text->ListLevel) +
-           " list=" + std::to_string(text->ListKind) + " clear=" + std::to_string(text->ClearMode) + '\n';
+    out += " justify=" + std::to_string(CodeValue(text->Justify)) + " level=" + std::to_string(text->ListLevel) +
+           " list=" + std::to_string(CodeValue(text->ListKind)) + " clear=" + std::to_string(CodeValue(text->ClearMode)) + '\n';
     DumpSpans(out, *text);
     DumpLines(out, *text);
 }

@@ -89,8 +89,8 @@ bool THtmlBuilder::ChangeStyle(THtmlSymbol symbol)
     return true;
 }
 
-// A new section sets the shift back to 0, so the section comes first.
-void THtmlBuilder::StartShift(int level, std::uint8_t shift)
+// A new section sets the shift back to none, so the section comes first.
+void THtmlBuilder::StartShift(int level, TVShift shift)
 {
     OpenSectionIfNone(level);
     Context.Shift = shift;

@@ -20,10 +20,10 @@ void THtmlBuilder::HandleCommonTag(int level)
     case TagTable: BuildTable(level); break;
     case TextToken: AddText(level); break;
     case TagBr: BreakLine(level); break;
-    case TagSub: StartShift(level, 1); break;
-    case TagSup: StartShift(level, 2); break;
+    case TagSub: StartShift(level, TVShift::Subscript); break;
+    case TagSup: StartShift(level, TVShift::Superscript); break;
     case EndSub: case EndSup:
-        Context.Shift = 0;
+        Context.Shift = TVShift::None;
         ChangeFontIfOpen();
         Next();
         break;
@@ -84,7 +84,7 @@ void THtmlBuilder::AddText(int level)
 // An empty line keeps its height; CLEAR acts where the new section begins.
 void THtmlBuilder::BreakLine(int level)
 {
-    int justify = CurSection ? CurSection->FinishText() : FlowAlign;
+    THorzAlign justify = CurSection ? CurSection->FinishText() : FlowAlign;
     CloseSection();
     OpenSection(level, justify);
     CurSection->SetClear(Attrs());

@@ -23,7 +23,7 @@ void THtmlBuilder::BuildTable(int level)
     TNesting nesting(Nesting);
     if (LinkOpen) CloseLink();
     int depth = FontDepth();
-    std::uint8_t savedAlign = FlowAlign;
+    THorzAlign savedAlign = FlowAlign;
     TFontStyles savedStyle = Context.Style;
     CloseSection();
     Next();
@@ -57,13 +57,13 @@ void THtmlBuilder::BuildTableCell(int depth, TFontStyles style)
     PopFontsTo(depth);
     Context.Style = style;
     if (kind == TagCaption) {
-        FlowAlign = 2;
+        FlowAlign = THorzAlign::Centre;
         Next();
     } else {
-        FlowAlign = kind == TagTh ? 2 : 1;
+        FlowAlign = kind == TagTh ? THorzAlign::Centre : THorzAlign::Left;
         Context.Style = kind == TagTh ? TFontStyles(Context.Style | fsBold) : TFontStyles(Context.Style & ~fsBold);
-        if (int code = AlignCode(Attrs().FindAttribute(AttrAlign), 9); code != 0)
-            FlowAlign = static_cast<std::uint8_t>(code);
+        if (THorzAlign code = AlignCode(Attrs().FindAttribute(AttrAlign), 9); code != THorzAlign::None)
+            FlowAlign = code;
         Scan.SkipBlanks();
         Next();
         Scan.GapPlaced = true;

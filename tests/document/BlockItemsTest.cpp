@@ -59,7 +59,7 @@ TEST_F(BlockItems, RuleAttributes)
         EXPECT_EQ(rule.Thickness, c.thickness);
         EXPECT_EQ(rule.SpecWidth, c.specWidth);
         EXPECT_EQ(rule.SpecWidthIsPercent, c.percent);
-        EXPECT_EQ(rule.RuleAlign, c.align);
+        EXPECT_EQ(CodeValue(rule.RuleAlign), c.align);
         EXPECT_EQ(rule.Unshaded, c.unshaded);
         EXPECT_EQ(rule.HasRuleColor, c.colored);
     }
@@ -141,7 +141,7 @@ TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)
     for (int i = 0; i < 200; ++i)
         text += "word ";
     TMyFont font = Font(10);
-    auto built = std::make_unique<TPreFormated>(Context, 0, font, nullptr, 1);
+    auto built = std::make_unique<TPreFormated>(Context, 0, font, nullptr, THorzAlign::Left);
     built->AppendText("  a   b ");
     built->AppendText(text);
     auto& pre = Add(std::move(built));
@@ -168,13 +168,13 @@ TEST_F(BlockItems, ListItemKinds)
     TUListItem bullet(Context, 1, Font(), nullptr);
     TDListItem definition(Context, 1, Font(), nullptr);
     TOListItem numbered(Context, 3, Font(), nullptr, 'A', 7);
-    EXPECT_EQ(bullet.ListKind, 2);
+    EXPECT_EQ(bullet.ListKind, TListKind::Bullet);
     EXPECT_FALSE(bullet.NoBullet);
-    EXPECT_EQ(definition.ListKind, 3);
-    EXPECT_EQ(numbered.ListKind, 1);
+    EXPECT_EQ(definition.ListKind, TListKind::Definition);
+    EXPECT_EQ(numbered.ListKind, TListKind::Ordered);
     EXPECT_EQ(numbered.ItemNumber, 7);
     EXPECT_EQ(numbered.Indent, 105);
-    EXPECT_EQ(numbered.Justify, 1);
+    EXPECT_EQ(numbered.Justify, THorzAlign::Left);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ protected:
         return added;
     }
 
-    TSection& AddText(std::string_view text, int justify = 1)
+    TSection& AddText(std::string_view text, THorzAlign justify = THorzAlign::Left)
     {
         auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
         section->AppendText(text);

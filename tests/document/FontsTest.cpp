@@ -57,7 +57,7 @@ TEST_F(Fonts, MetricsFollowEveryFontChange)
 
 TEST_F(Fonts, SpansAreQueriedByPosition)
 {
-    TSection section(Context, 0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
     section.AppendText("abcd");
     section.ChangeFont(Context, Font(18));
     section.ChangeFont(Context, Font(24));   // no text between: the same span, re-assigned
@@ -83,30 +83,30 @@ TEST_F(Fonts, SpansAreQueriedByPosition)
 
 TEST_F(Fonts, SubscriptIsThreeQuartersOfTheStackFontOnce)
 {
-    TSection section(Context, 0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
     section.AppendText("x");
-    Context.Shift = 1;
+    Context.Shift = TVShift::Subscript;
     section.ChangeFont(Context, Font(16));
     section.AppendText("2");
     section.ChangeFont(Context, Font(16));   // a further span inside the same SUB
     section.AppendText("3");
-    Context.Shift = 0;
+    Context.Shift = TVShift::None;
     EXPECT_EQ(section.Fonts[1].Font().NormalSize, 12);
     EXPECT_EQ(section.Fonts[2].Font().NormalSize, 12);
-    EXPECT_EQ(section.Fonts[2].VShift, 1);
+    EXPECT_EQ(section.Fonts[2].VShift, TVShift::Subscript);
 }
 
 // Making a section ends a SUB or SUP: its first span is not shifted, and
 // neither are the spans after it until the builder shifts again.
 TEST_F(Fonts, ANewSectionSetsTheShiftBackToNormal)
 {
-    Context.Shift = 2;
-    TSection section(Context, 0, Font(), nullptr, 1);
-    EXPECT_EQ(Context.Shift, 0);
+    Context.Shift = TVShift::Superscript;
+    TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
+    EXPECT_EQ(Context.Shift, TVShift::None);
     section.AppendText("x");
     section.ChangeFont(Context, Font());
     for (const TFontObj& span : section.Fonts) {
-        EXPECT_EQ(span.VShift, 0);
+        EXPECT_EQ(span.VShift, TVShift::None);
         EXPECT_EQ(span.Font().NormalSize, 12);
     }
 }
@@ -147,7 +147,7 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
 {
     TUrlTarget link;
     link.SetLink("page.htm", "_top");
-    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
     section.AppendText("plain ");
     TMyFont linkFont = Font(12, fsUnderline);
     linkFont.SetColor(Root.HotSpotColor);
@@ -181,7 +181,7 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
 {
     TMyFont fixed = Font(10);
     fixed.Fixed = true;
-    auto& section = Add(std::make_unique<TSection>(Context, 0, fixed, nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, fixed, nullptr, THorzAlign::Left));
     Root.SetDefaults(WhitePage(14));
     EXPECT_EQ(section.Fonts[0].Font().Name(), "Courier New");
     EXPECT_EQ(section.Fonts[0].Font().Size(), 12);

@@ -135,7 +135,7 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
 {
     TMyFont small = Font(10);
     TMyFont big = Font(24);
-    auto& section = Add(std::make_unique<TSection>(Context, 0, small, nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, small, nullptr, THorzAlign::Left));
     section.AppendText("small ");
     section.ChangeFont(Context, big);
     section.AppendText("BIG ");
@@ -161,7 +161,7 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
 TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
 {
     std::string words[] = {"a", "harbour", "extraordinarily", "of", "lantern", "W"};
-    for (int justify : {2, 3}) {
+    for (THorzAlign justify : {THorzAlign::Centre, THorzAlign::Right}) {
         for (int width : {40, 95, 160, 333}) {
             Root.Clear();
             auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
@@ -174,7 +174,7 @@ TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
             Layout(width);
             for (const LineRec& line : laid.Lines) {
                 int measured = laid.TextWidth(line.Start, line.Count, true);
-                int expected = justify == 2 ? std::max(0, (width - measured) / 2) : width - measured - 1;
+                int expected = justify == THorzAlign::Centre ? std::max(0, (width - measured) / 2) : width - measured - 1;
                 ASSERT_EQ(line.LineX, expected) << LineText(laid, line) << " at " << width;
             }
         }
@@ -185,18 +185,19 @@ TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
 {
     TMyFont font = Font();
     int width = Width(font, "centre me");
-    struct Case { int justify; int lineX; };
-    const Case Cases[] = {{1, 0}, {2, (500 - width) / 2}, {3, 500 - width - 1}, {0, 500 - width - 1}};
+    struct Case { THorzAlign justify; int lineX; };
+    const Case Cases[] = {{THorzAlign::Left, 0}, {THorzAlign::Centre, (500 - width) / 2},
+                          {THorzAlign::Right, 500 - width - 1}, {THorzAlign::None, 500 - width - 1}};
     for (const Case& c : Cases) {
         Root.Clear();
         auto& section = AddText("centre me ", c.justify);
         Layout(500);
         ASSERT_EQ(section.Lines.size(), 1u);
-        EXPECT_EQ(section.Lines[0].LineX, c.lineX) << "justify " << c.justify;
+        EXPECT_EQ(section.Lines[0].LineX, c.lineX) << "justify " << CodeValue(c.justify);
     }
     // a centred line wider than the space starts at the left edge
     Root.Clear();
-    auto& wide = AddText("centre me", 2);
+    auto& wide = AddText("centre me", THorzAlign::Centre);
     Layout(width / 2);
     EXPECT_EQ(wide.Lines[0].LineX, 0);
 }
@@ -222,7 +223,7 @@ TEST_F(LineLayout, ListLevelsIndentLinesAndTheMarker)
         }
     }
     EXPECT_EQ(numbered.FirstLineX, 35);
-    EXPECT_EQ(numbered.ListKind, 1);
+    EXPECT_EQ(numbered.ListKind, TListKind::Ordered);
     EXPECT_EQ(numbered.ItemNumber, 4);
     EXPECT_EQ(numbered.NumberStyle, 'i');
     EXPECT_EQ(after.FirstLineX, 0);
@@ -233,7 +234,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 {
     for (TImageAlign align : {TImageAlign::FloatLeft, TImageAlign::FloatRight}) {
         Root.Clear();
-        auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? 1 : 3));
+        auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? THorzAlign::Left : THorzAlign::Right));
         TImageObj& image = section.PlaceImage(Image(100, 60, align));
         section.AppendText(" text that flows beside the floating picture and then on below it, "
                            "on lines of the full width of the flow, as many of them as it takes "
@@ -269,7 +270,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 
 TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
 {
-    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
+    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
     section.PlaceImage(Image(100, 300, TImageAlign::FloatLeft));
     section.AppendText("short");
     EXPECT_EQ(Layout(500), 300);
@@ -299,30 +300,30 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     // A left float whose band ends at 120, and a section beginning at 100.
     auto floatThenGap = [this] {
         Root.Clear();
-        auto& holder = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
+        auto& holder = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
         holder.PlaceImage(Image(50, 120, TImageAlign::FloatLeft));
         Add(std::make_unique<TFixedSection>(100));
     };
-    struct Case { int mode; int gap; };
-    constexpr Case Cases[] = {{1, 20}, {2, 0}, {3, 20}, {0, 0}};
+    struct Case { TClearMode mode; int gap; };
+    constexpr Case Cases[] = {{TClearMode::Left, 20}, {TClearMode::Right, 0}, {TClearMode::All, 20}, {TClearMode::None, 0}};
     for (const Case& c : Cases) {
         floatThenGap();
         auto& cleared = AddText("cleared");
-        cleared.ClearMode = static_cast<std::uint8_t>(c.mode);
+        cleared.ClearMode = c.mode;
         Layout(400);
         EXPECT_EQ(cleared.TopY, 100);
-        ASSERT_EQ(cleared.Lines.size(), c.gap > 0 ? 2u : 1u) << c.mode;
+        ASSERT_EQ(cleared.Lines.size(), c.gap > 0 ? 2u : 1u) << CodeValue(c.mode);
         if (c.gap > 0) {
             EXPECT_EQ(cleared.Lines[0].Count, 0);
             EXPECT_EQ(cleared.Lines[0].LineHeight, c.gap);
         }
-        EXPECT_EQ(cleared.Lines.back().LineX, c.gap > 0 ? 0 : 55) << c.mode;
+        EXPECT_EQ(cleared.Lines.back().LineX, c.gap > 0 ? 0 : 55) << CodeValue(c.mode);
         EXPECT_EQ(cleared.BlockHeight, c.gap + LineSpacing(Font()));
     }
     // An empty section takes only its clearing distance, and no characters.
     floatThenGap();
-    auto& empty = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, 1));
-    empty.ClearMode = 3;
+    auto& empty = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
+    empty.ClearMode = TClearMode::All;
     int maxWidth = 0;
     int curs = 0;
     Root.LayoutCell(Bitmap.Canvas(), 0, 400, maxWidth, curs);
@@ -355,7 +356,7 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
         EXPECT_EQ(section.BlockHeight, h + c.before + c.after);
     }
     Root.Clear();
-    auto& images = Add(std::make_unique<TSection>(Context, 0, font, nullptr, 1));
+    auto& images = Add(std::make_unique<TSection>(Context, 0, font, nullptr, THorzAlign::Left));
     images.PlaceImage(Image(30, 40, TImageAlign::Bottom));
     Layout(500);
     EXPECT_EQ(images.Lines[0].LineHeight, 0);
@@ -389,7 +390,7 @@ TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
     EXPECT_EQ(minWidth, Width(font, "widest") + 35);
     EXPECT_EQ(maxWidth, Width(font, "a widest word") + 35);
 
-    TSection unbuilt(Context, 0, font, nullptr, 1);
+    TSection unbuilt(Context, 0, font, nullptr, THorzAlign::Left);
     unbuilt.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 0);
     EXPECT_EQ(maxWidth, 0);

@@ -174,7 +174,7 @@ TEST_F(PaintSection, TheSelectionIsDrawnInvertedAndNothingElse)
 
 TEST_F(PaintSection, PreformattedTextIsClippedToTheClipWidthAndKeepsEveryPiece)
 {
-    auto pre = std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, 1);
+    auto pre = std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left);
     pre->AppendText("mmmm");
     pre->ChangeFont(Context, Font(12, fsBold));
     pre->AppendText("mmmm");
@@ -212,7 +212,7 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
     check.Control = std::make_unique<TWinControl>(&window);
     check.Control->SetBounds(0, 0, 12, 12);
     check.SitsOnBaseline = true;
-    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
     section->AppendText("ab ");
     section->PlaceFormControl(control);
     section->PlaceFormControl(check);

@@ -23,7 +23,7 @@ TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
         {"", "  two", " two"},           // only one space goes
     };
     for (const Case& c : Cases) {
-        TSection section(Context, 0, Font(), nullptr, 1);
+        TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
         section.AppendText(c.first);
         section.AppendText(c.second);
         EXPECT_EQ(section.Text(), c.text) << '"' << c.first << "\" + \"" << c.second << '"';
@@ -33,7 +33,7 @@ TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
 
 TEST_F(SectionContent, TextPastTheLimitIsDropped)
 {
-    TSection full(Context, 0, Font(), nullptr, 1);
+    TSection full(Context, 0, Font(), nullptr, THorzAlign::Left);
     full.AppendText(std::string(20000, 'a'));
     full.AppendText(std::string(50, 'b'));
     EXPECT_EQ(full.CharCount, 20050);   // the limit is tested before appending
@@ -43,12 +43,12 @@ TEST_F(SectionContent, TextPastTheLimitIsDropped)
 
 TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
 {
-    TSection floating(Context, 0, Font(), nullptr, 1);
+    TSection floating(Context, 0, Font(), nullptr, THorzAlign::Left);
     floating.PlaceImage(Image(20, 20, TImageAlign::FloatLeft));
     floating.AppendText(" text");
     EXPECT_EQ(floating.Text(), std::string("\x04") + "text");
 
-    TSection inlined(Context, 0, Font(), nullptr, 1);
+    TSection inlined(Context, 0, Font(), nullptr, THorzAlign::Left);
     inlined.PlaceImage(Image(20, 20, TImageAlign::Bottom));
     inlined.AppendText(" text");
     EXPECT_EQ(inlined.Text(), std::string("\x04") + " text");
@@ -57,31 +57,32 @@ TEST_F(SectionContent, FloatsDoNotCountAsWordsForTheSpaceRule)
 
 TEST_F(SectionContent, FinishTextLeavesOneSpaceInAnEmptySection)
 {
-    TSection empty(Context, 0, Font(), nullptr, 2);
-    EXPECT_EQ(empty.FinishText(), 2);
+    TSection empty(Context, 0, Font(), nullptr, THorzAlign::Centre);
+    EXPECT_EQ(empty.FinishText(), THorzAlign::Centre);
     EXPECT_EQ(empty.Text(), " ");
 
-    TSection filled(Context, 0, Font(), nullptr, 3);
+    TSection filled(Context, 0, Font(), nullptr, THorzAlign::Right);
     filled.AppendText("abc");
-    EXPECT_EQ(filled.FinishText(), 3);
+    EXPECT_EQ(filled.FinishText(), THorzAlign::Right);
     EXPECT_EQ(filled.Text(), "abc");
 }
 
 TEST_F(SectionContent, ClearModes)
 {
-    struct Case { const char* value; int mode; };
-    constexpr Case Cases[] = {{"left", 1}, {"RIGHT", 2}, {"all", 3}, {"both", 3}, {"", 3}};
+    struct Case { const char* value; TClearMode mode; };
+    constexpr Case Cases[] = {{"left", TClearMode::Left}, {"RIGHT", TClearMode::Right}, {"all", TClearMode::All},
+                              {"both", TClearMode::All}, {"", TClearMode::All}};
     for (const Case& c : Cases) {
-        TSection section(Context, 0, Font(), nullptr, 1);
+        TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
         TAttributeList attributes;
         attributes.Add(std::make_unique<TAttribute>(AttrClear, c.value, 0));
         section.SetClear(attributes);
         EXPECT_EQ(section.ClearMode, c.mode) << c.value;
     }
-    TSection untouched(Context, 0, Font(), nullptr, 1);
-    untouched.ClearMode = 2;
+    TSection untouched(Context, 0, Font(), nullptr, THorzAlign::Left);
+    untouched.ClearMode = TClearMode::Right;
     untouched.SetClear(TAttributeList());
-    EXPECT_EQ(untouched.ClearMode, 2);
+    EXPECT_EQ(untouched.ClearMode, TClearMode::Right);
 }
 
 TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
@@ -89,7 +90,7 @@ TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
     auto& text = AddText("abc");
     EXPECT_EQ(text.Buffer[3], '\0');
     EXPECT_EQ(text.Owner, &Root);
-    auto& pre = Add(std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, 1));
+    auto& pre = Add(std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left));
     EXPECT_EQ(pre.Text(), " ");
     EXPECT_EQ(pre.Buffer[1], '\0');
 }
@@ -123,8 +124,8 @@ TEST_F(SectionContent, TextsStayWholeInTheDocumentsStore)
 // their own past the store's long-text size.
 TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
 {
-    TSection a(Context, 0, Font(), nullptr, 1);
-    TSection b(Context, 0, Font(), nullptr, 1);
+    TSection a(Context, 0, Font(), nullptr, THorzAlign::Left);
+    TSection b(Context, 0, Font(), nullptr, THorzAlign::Left);
     std::string textA, textB;
     for (int i = 0; i < 600; ++i) {
         std::string piece(1 + i % 90, char('a' + i % 26));
@@ -151,7 +152,7 @@ TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 {
     auto other = std::make_unique<TSectionList>();
     TBuildContext building(*other);
-    auto section = std::make_unique<TSection>(building, 0, Font(), nullptr, 1);
+    auto section = std::make_unique<TSection>(building, 0, Font(), nullptr, THorzAlign::Left);
     section->AppendText("harbour lights");
     ASSERT_TRUE(other->Texts.Holds(section->Buffer));
     TSection& taken = Add(std::move(section));
@@ -163,7 +164,7 @@ TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
 {
-    TSection section(Context, 0, Font(), nullptr, 1);
+    TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
     section.AppendText("abc");
     int size = section.BufferSize;
     EXPECT_EQ(size, 3 + 100);

@@ -39,13 +39,13 @@ TEST_F(BuildFixture, SpansRecordShiftAndFace)
     Build("x<SUP>2</SUP><TT>t</TT>");
     const TSection& section = *SectionWith("x2t");
     ASSERT_EQ(section.Fonts.Count(), 4);
-    EXPECT_EQ(section.Fonts[1].VShift, 2);
-    EXPECT_EQ(section.Fonts[2].VShift, 0);
+    EXPECT_EQ(section.Fonts[1].VShift, TVShift::Superscript);
+    EXPECT_EQ(section.Fonts[2].VShift, TVShift::None);
     EXPECT_EQ(section.Fonts[2].Font().Name(), "Courier New");
     EXPECT_EQ(section.Fonts[3].Font().Name(), "Times New Roman");
     // A new section starts without a shift but keeps the styles.
     Build("<B><SUB>a<BR>b");
-    EXPECT_EQ(SectionWith("b")->Fonts[0].VShift, 0);
+    EXPECT_EQ(SectionWith("b")->Fonts[0].VShift, TVShift::None);
     EXPECT_EQ(SpansOf("b"), "0:12B");
 }
 
@@ -128,8 +128,8 @@ TEST_F(BuildFixture, LineBreaksAndClear)
     } clears[] = {{"a<BR CLEAR=left>b", 1}, {"a<BR CLEAR=RIGHT>b", 2}, {"a<BR CLEAR=all>b", 3}, {"a<BR>b", 0}};
     for (const auto& c : clears) {
         Build(c.source);
-        EXPECT_EQ(SectionWith("b")->ClearMode, c.clear) << c.source;
-        EXPECT_EQ(SectionWith("a")->ClearMode, 0) << c.source;
+        EXPECT_EQ(CodeValue(SectionWith("b")->ClearMode), c.clear) << c.source;
+        EXPECT_EQ(SectionWith("a")->ClearMode, TClearMode::None) << c.source;
     }
 }
 

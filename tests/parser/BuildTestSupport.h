@@ -61,8 +61,8 @@ protected:
         else if (dynamic_cast<const TPreFormated*>(&text))
             word = "pre";
         word += "\"" + std::string(text.Text()) + "\"";
-        if (text.Justify == 2) word += "/c";
-        if (text.Justify == 3) word += "/r";
+        if (text.Justify == THorzAlign::Centre) word += "/c";
+        if (text.Justify == THorzAlign::Right) word += "/r";
         if (text.ListLevel != 0) word += "@" + std::to_string(text.ListLevel);
         return word;
     }
