@@ -168,7 +168,6 @@ public:
     // Pixel width of count characters from a position; trailing spaces left
     // out when asked (one character always stays).
     int TextWidth(int from, int count, bool excludeTrailingSpaces) const;
-    int DistanceToControl(int index) const;
 
 protected:
     // The marker's font: the first span's font as it was made, shared with

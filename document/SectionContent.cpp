@@ -158,11 +158,6 @@ void TSection::PlaceFormControl(TFormControlObj& control)
     AppendRaw(std::string_view(&ControlChar, 1));
 }
 
-int TSection::DistanceToControl(int index) const
-{
-    return InlineControls ? InlineControls->DistanceToControl(index) : NoObjectDistance;
-}
-
 void TSection::RefreshFonts()
 {
     OneLineWidth = -1;
