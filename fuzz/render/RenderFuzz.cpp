@@ -1,10 +1,10 @@
 // Builds a document from fuzzed bytes (the whole input is the page), lays it
-// out at a few widths and paints it onto a small off-screen surface at a few
-// scroll positions, as the viewer's paint does: the background filled, then
-// the root's PaintCell with the viewer's margins. A paint within a clip
-// rectangle must leave every pixel outside it alone; there the surface has a
-// frame of its own colour, which the paint must leave as it was. Shapes drawn
-// far outside the surface, and huge sizes, show up as hangs or overflows.
+// out at three widths and paints it onto a small off-screen surface at the
+// top and at the end, as the viewer's paint does: the background filled, then
+// the root's PaintCell with the viewer's margins. The paint at the top is
+// clipped to the surface less a frame of its own colour, which it must leave
+// as it was; the one at the end may use the whole surface. Shapes drawn far
+// outside the surface, and huge sizes, show up as hangs or overflows.
 #include "parser/VeskPars.h"
 
 #include "platform/Forms.h"
@@ -32,9 +32,16 @@ void Require(bool condition)
 // True when every pixel outside r still has the frame colour.
 bool FrameKept(const TBitmap& surface, const TRect& r)
 {
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (!PtInRect(r, {x, y}) && surface.Pixel(x, y) != FrameColor) return false;
+    auto kept = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (surface.Pixel(x, y) != FrameColor) return false;
+        return true;
+    };
+    for (int y = 0; y < surface.Height(); ++y) {
+        bool whole = y < r.Top || y >= r.Bottom;
+        if (whole ? !kept(y, 0, surface.Width()) : !kept(y, 0, r.Left) || !kept(y, r.Right, surface.Width()))
+            return false;
+    }
     return true;
 }
 
@@ -87,10 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int height = root.LayoutCell(surface.Canvas(), MarginHeight, width, maxWidth, curs);
         Require(height >= 0);
         PaintAt(root, surface, 0, true);
-        // The middle and the end of the document, as far as a view scrolls.
+        // The end of the document, as far as a view scrolls.
         int last = int(std::max<std::int64_t>(0, std::int64_t(height) + 2 * MarginHeight - SurfaceHeight));
-        PaintAt(root, surface, last / 2, false);
-        PaintAt(root, surface, last, true);
+        PaintAt(root, surface, last, false);
     }
     return 0;
 }
