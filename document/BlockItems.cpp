@@ -70,7 +70,9 @@ void THorzLine::ReadAttribute(const TAttribute& attribute)
             if (attribute.Number <= 100)
                 SpecWidth = attribute.Number;
         } else {
-            SpecWidth = attribute.Number;
+            // Clamped to 2^24 pixels, far wider than any page lays out, so
+            // that the rule's ends cannot overflow.
+            SpecWidth = std::min(attribute.Number, 1 << 24);
         }
         break;
     case AttrColor: {

@@ -127,7 +127,9 @@ bool THtmlBuilder::ApplyFontTag(THtmlSymbol symbol, bool preformatted)
     for (const TAttribute& attribute : Attrs()) {
         if (attribute.Code == AttrSize) {
             const std::string& text = attribute.Text;
-            int number = attribute.Number;
+            // Clamped to the seven steps either way: a larger size ends on
+            // the same step, and the relative sum cannot overflow.
+            int number = std::clamp(attribute.Number, -7, 7);
             if (text.size() >= 2 && (text[0] == '+' || text[0] == '-')) number += BaseSizeStep;
             step = std::clamp(number, 1, 7);
             if (!isFont) BaseSizeStep = step;

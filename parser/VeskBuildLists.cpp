@@ -2,6 +2,7 @@
 // markers and levels, and what a list holds besides its items.
 #include "VeskBuild.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -24,7 +25,9 @@ void THtmlBuilder::BuildList(int level, THtmlSymbol kind, TSymbolSet stop)
     bool plain = false;
     if (kind == TagOl) {
         const TAttribute* start = Attrs().FindAttribute(AttrStart);
-        if (start && start->Number >= 0) number = start->Number;
+        // Clamped so that counting on through the items of any page cannot
+        // overflow (a page has far fewer than a billion items).
+        if (start && start->Number >= 0) number = std::min(start->Number, 1000000000);
         const TAttribute* type = Attrs().FindAttribute(AttrType);
         if (type && !type->Text.empty()) style = type->Text[0];
     } else if (kind == TagUl) {

@@ -126,8 +126,16 @@ void TBitmap::LoadFromStream(TStream& stream)
     std::int64_t left = stream.Size() - stream.Position();
     if (left <= 0)
         throw EInvalidGraphic("Bitmap image is not valid");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(left));
-    stream.ReadBuffer(bytes.data(), left);
+    // The headers are read and checked first, so that neither a file that is
+    // no picture nor bytes past what its picture can use are read in.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(left, BmpHeadBytes)));
+    stream.ReadBuffer(bytes.data(), std::int64_t(bytes.size()));
+    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(left), BmpFileBytes(bytes, std::uint64_t(left)));
+    std::size_t head = bytes.size();
+    if (wanted > head) {
+        bytes.resize(static_cast<std::size_t>(wanted));
+        stream.ReadBuffer(bytes.data() + head, std::int64_t(wanted - head));
+    }
     LoadFromBytes(bytes);
 }
 

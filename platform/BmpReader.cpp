@@ -60,6 +60,9 @@ struct BmpHeader {
 
 constexpr std::size_t FileHeaderSize = 14;
 
+// The largest picture read, whatever the file: 8192 x 8192, 256 MB of pixels.
+constexpr std::int64_t MaxPicturePixels = std::int64_t(1) << 26;
+
 void ReadCoreHeader(const ByteReader& r, BmpHeader& h)
 {
     h.Core = true;
@@ -97,7 +100,7 @@ void CheckHeader(const BmpHeader& h)
     static constexpr int depths[] = {1, 4, 8, 16, 24, 32};
     if (std::find(std::begin(depths), std::end(depths), h.Bpp) == std::end(depths))
         Invalid();
-    if (h.Width <= 0 || h.Height <= 0 || h.Width * h.Height > TBitmap::MaxPixels)
+    if (h.Width <= 0 || h.Height <= 0 || h.Width * h.Height > std::min(MaxPicturePixels, TBitmap::MaxPixels))
         Invalid();
     switch (h.Compression) {
     case BI_RGB: break;
@@ -109,7 +112,8 @@ void CheckHeader(const BmpHeader& h)
     }
 }
 
-BmpHeader ReadHeaders(const ByteReader& r)
+// The headers of a file of fileSize bytes; r may hold just its first BmpHeadBytes.
+BmpHeader ReadHeaders(const ByteReader& r, std::uint64_t fileSize)
 {
     if (r.U8(0) != 'B' || r.U8(1) != 'M')
         Invalid();
@@ -118,7 +122,7 @@ BmpHeader ReadHeaders(const ByteReader& r)
     std::uint32_t headerSize = r.U32(FileHeaderSize);
     if (headerSize == 12)
         ReadCoreHeader(r, h);
-    else if (headerSize >= 40 && headerSize <= r.Size())
+    else if (headerSize >= 40 && headerSize <= fileSize)
         ReadInfoHeader(r, h, headerSize);
     else
         Invalid();
@@ -253,8 +257,10 @@ public:
     }
     void Run()
     {
-        // However runs and deltas skip, a picture far larger than its data
-        // could describe is refused before its pixels are allocated.
+        // A picture far larger than its data could describe is refused
+        // before its pixels are allocated: a run's two bytes paint at most
+        // 255 pixels, and a picture may be four times that, the rest left to
+        // what end-of-line, delta and end-of-bitmap escapes skip.
         std::int64_t dataBytes = std::int64_t(R.Size() - Pos);
         if (std::int64_t(W) * H > dataBytes * MaxPixelsPerByte)
             Invalid();
@@ -269,7 +275,7 @@ public:
     }
 
 private:
-    static constexpr std::int64_t MaxPixelsPerByte = 128 * 255;
+    static constexpr std::int64_t MaxPixelsPerByte = 2 * 255;
     std::uint8_t Next() { return R.U8(Pos++); }
     void Put(int index)
     {
@@ -341,10 +347,20 @@ bool BlackAndWhite(const std::vector<TPaletteEntry>& palette)
 
 } // namespace
 
+std::uint64_t BmpFileBytes(std::span<const std::uint8_t> head, std::uint64_t fileSize)
+{
+    BmpHeader h = ReadHeaders(ByteReader(head), fileSize);
+    // The pixels begin at the offset, or after a colour table of at most 256
+    // entries; no encoding takes more than 4 bytes a pixel and 4 a row (one-
+    // pixel runs, deltas, padding) and 4 at the end.
+    std::uint64_t start = std::max<std::uint64_t>(h.BitsAt, h.PaletteAt + 256 * 4);
+    return start + 4 * std::uint64_t(h.Width + 1) * std::uint64_t(h.Height) + 4;
+}
+
 TDecodedBmp DecodeBmp(std::span<const std::uint8_t> bytes)
 {
     ByteReader r(bytes);
-    BmpHeader h = ReadHeaders(r);
+    BmpHeader h = ReadHeaders(r, r.Size());
     TDecodedBmp out;
     auto table = ReadColorTable(r, h, out.Palette);
     if (h.BitsAt >= r.Size())

@@ -3,8 +3,26 @@
 #include "Region.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+int Saturated(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+// A rectangle moved by (dx, dy); an edge pushed past the int range stops at
+// its end, which is far outside any bitmap either way.
+TRect Moved(const TRect& r, int dx, int dy)
+{
+    return {Saturated(std::int64_t(r.Left) + dx), Saturated(std::int64_t(r.Top) + dy),
+            Saturated(std::int64_t(r.Right) + dx), Saturated(std::int64_t(r.Bottom) + dy)};
+}
+
+} // namespace
 
 TCanvas::TCanvas()
 {
@@ -109,13 +127,13 @@ void TCanvas::SetClipRect(const TRect& r)
 {
     ClipRegion.reset();
     HasClipRect = true;
-    DeviceClipRect = OffsetRect(r, -Origin.X, -Origin.Y);
+    DeviceClipRect = Moved(r, -Origin.X, -Origin.Y);
     ClipChanged();
 }
 
 void TCanvas::IntersectClipRect(const TRect& r)
 {
-    TRect d = OffsetRect(r, -Origin.X, -Origin.Y);
+    TRect d = Moved(r, -Origin.X, -Origin.Y);
     DeviceClipRect = HasClipRect ? IntersectRect(DeviceClipRect, d) : d;
     HasClipRect = true;
     ClipChanged();
@@ -166,7 +184,7 @@ const TCanvas::ClipState& TCanvas::CurrentClip() const
 
 TRect TCanvas::ClipRect() const
 {
-    return OffsetRect(CurrentClip().Bounds, Origin.X, Origin.Y);
+    return Moved(CurrentClip().Bounds, Origin.X, Origin.Y);
 }
 
 bool TCanvas::InClip(int deviceX, int deviceY) const
@@ -260,13 +278,13 @@ void TCanvas::FillRect(const TRect& r)
 {
     if (!Target || CanvasBrush.Style == TBrushStyle::bsClear)
         return;
-    FillDevice(*this, OffsetRect(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(CanvasBrush.Color)));
+    FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(CanvasBrush.Color)));
 }
 
 void TCanvas::FillRectColor(const TRect& r, TColor color)
 {
     if (Target)
-        FillDevice(*this, OffsetRect(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
+        FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
 }
 
 void TCanvas::FrameRect(const TRect& r)
@@ -274,7 +292,12 @@ void TCanvas::FrameRect(const TRect& r)
     if (!Target || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear)
         return;
     std::uint32_t word = PixelWord(DeviceColor(CanvasBrush.Color));
-    TRect d = OffsetRect(r, -Origin.X, -Origin.Y);
+    // Sides beyond the clip are pulled in to just outside it, where they
+    // still draw nothing, so that the arithmetic on them stays small.
+    TRect b = CurrentClip().Bounds;
+    TRect d = Moved(r, -Origin.X, -Origin.Y);
+    d = {std::clamp(d.Left, b.Left - 1, b.Right + 1), std::clamp(d.Top, b.Top - 1, b.Bottom + 1),
+         std::clamp(d.Right, b.Left - 1, b.Right + 1), std::clamp(d.Bottom, b.Top - 1, b.Bottom + 1)};
     FillDevice(*this, Rect(d.Left, d.Top, d.Right, d.Top + 1), word);
     FillDevice(*this, Rect(d.Left, d.Bottom - 1, d.Right, d.Bottom), word);
     FillDevice(*this, Rect(d.Left, d.Top, d.Left + 1, d.Bottom), word);
@@ -283,12 +306,12 @@ void TCanvas::FrameRect(const TRect& r)
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    return Target ? Target->Pixel(x - Origin.X, y - Origin.Y) : clBlack;
+    return Target ? Target->Pixel(Saturated(std::int64_t(x) - Origin.X), Saturated(std::int64_t(y) - Origin.Y)) : clBlack;
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
-    int dx = x - Origin.X, dy = y - Origin.Y;
+    int dx = Saturated(std::int64_t(x) - Origin.X), dy = Saturated(std::int64_t(y) - Origin.Y);
     if (Target && InClip(dx, dy))
         Target->SetPixel(dx, dy, DeviceColor(color));
 }
@@ -327,12 +350,36 @@ QPolygon ToQPolygon(std::span<const TPoint> points)
 
 } // namespace
 
+namespace {
+
+// How far outside the clip a pen's stroke can still reach in.
+int PenReach(const TPen& pen)
+{
+    return std::clamp(pen.Width, 1, 1 << 20) + 2;
+}
+
+// A coordinate pulled in to at most reach pixels outside [low, high]: what
+// lies beyond cannot be drawn, so the shape draws the same pixels, and the
+// arithmetic on it and the toolkit's work stay within the surface's size.
+int Pulled(int v, int low, int high, int reach)
+{
+    return Saturated(std::clamp<std::int64_t>(v, std::int64_t(low) - reach, std::int64_t(high) + reach));
+}
+
+} // namespace
+
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
+    TRect clip = ClipRect();
+    int reach = PenReach(CanvasPen);
+    left = Pulled(left, clip.Left, clip.Right, reach);
+    right = Pulled(right, clip.Left, clip.Right, reach);
+    top = Pulled(top, clip.Top, clip.Bottom, reach);
+    bottom = Pulled(bottom, clip.Top, clip.Bottom, reach);
     bool noPen = CanvasPen.Style == TPenStyle::psClear;
     // Without a pen the system fills one pixel less to the right and bottom.
     if (noPen) {
@@ -349,11 +396,23 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom)
 {
+    // Only an ellipse whose box, with the pen's reach, meets the clip is drawn.
+    TRect clip = ClipRect();
+    int reach = PenReach(CanvasPen);
+    if (std::max(left, right) < std::int64_t(clip.Left) - reach || std::min(left, right) > std::int64_t(clip.Right) + reach ||
+        std::max(top, bottom) < std::int64_t(clip.Top) - reach || std::min(top, bottom) > std::int64_t(clip.Bottom) + reach)
+        return;
     TCanvasPainter p(*this);
     if (!p.Active())
         return;
     SetUpShape(*this, p, true);
-    p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+    std::int64_t w = std::int64_t(right) - left - 1, h = std::int64_t(bottom) - top - 1;
+    // A box far beyond the surface goes as real numbers, whose edges cannot overflow.
+    constexpr std::int64_t Near = 1 << 24;
+    if (std::abs(std::int64_t(left)) < Near && std::abs(std::int64_t(top)) < Near && std::abs(w) < Near && std::abs(h) < Near)
+        p->drawEllipse(QRect(left, top, int(w), int(h)));
+    else
+        p->drawEllipse(QRectF(left, top, double(w), double(h)));
 }
 
 namespace {
@@ -362,26 +421,40 @@ namespace {
 // whichever direction the line runs, as the old drawing services do; the
 // toolkit's own rasteriser drops a different pixel for lines drawn leftwards
 // or upwards. Answers false for pens it leaves to the toolkit.
+//
+// The line takes one pixel per step along its longer axis; step k lies k
+// pixels along it and floor((2 * k * minor + major) / (2 * major)) along the
+// other (the pixels of the classic error-stepping loop, which rounds halves
+// the same way). Only the steps whose pixels fall within the clip are taken,
+// so the cost is bounded by the surface, whatever the end points.
 bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
 {
     const TPen& pen = canvas.Pen();
     if (pen.Width > 1 || pen.Style != TPenStyle::psSolid || pen.Mode != TPenMode::pmCopy)
         return false;
-    int dx = std::abs(to.X - from.X), sx = from.X < to.X ? 1 : -1;
-    int dy = -std::abs(to.Y - from.Y), sy = from.Y < to.Y ? 1 : -1;
-    int err = dx + dy;
-    TPoint p = from;
-    while (p != to) {
-        canvas.SetPixel(p.X, p.Y, pen.Color);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            p.X += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            p.Y += sy;
-        }
+    std::int64_t dx = std::abs(std::int64_t(to.X) - from.X), dy = std::abs(std::int64_t(to.Y) - from.Y);
+    int sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+    bool xMajor = dx >= dy;
+    std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    if (major == 0)
+        return true;
+    TRect clip = canvas.ClipRect();
+    std::int64_t start = xMajor ? from.X : from.Y, step = xMajor ? sx : sy;
+    std::int64_t low = xMajor ? clip.Left : clip.Top, high = xMajor ? clip.Right : clip.Bottom;
+    // The steps k with start + step * k in [low, high).
+    std::int64_t first = step > 0 ? low - start : start - high + 1;
+    std::int64_t last = step > 0 ? high - start : start - low + 1;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, major);
+    for (std::int64_t k = first; k < last; ++k) {
+        // 128 bits: k and minor may each come near 2^32.
+        auto across = static_cast<std::int64_t>((__int128(2) * k * minor + major) / (2 * major));
+        std::int64_t along = start + step * k;
+        std::int64_t other = (xMajor ? from.Y : from.X) + (xMajor ? sy : sx) * across;
+        if (xMajor)
+            canvas.SetPixel(int(along), int(other), pen.Color);
+        else
+            canvas.SetPixel(int(other), int(along), pen.Color);
     }
     return true;
 }

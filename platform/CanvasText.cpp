@@ -9,21 +9,37 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 namespace {
+
+// A coordinate worked out in 64 bits; one beyond the int range stops at its
+// end, where nothing can be drawn either way.
+int Saturated(std::int64_t v)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
 
 // The baseline origin of text of the given width, by the alignment flags.
 TPoint TextOrigin(unsigned align, int x, int y, int width, const TTextMetric& m)
 {
+    std::int64_t left = x;
     if ((align & TA_CENTER) == TA_CENTER)
-        x -= width / 2;
+        left -= width / 2;
     else if (align & TA_RIGHT)
-        x -= width;
+        left -= width;
     if ((align & TA_BASELINE) == TA_BASELINE)
-        return {x, y};
+        return {Saturated(left), y};
     if (align & TA_BOTTOM)
-        return {x, y - m.tmDescent};
-    return {x, y + m.tmAscent};
+        return {Saturated(left), Saturated(std::int64_t(y) - m.tmDescent)};
+    return {Saturated(left), Saturated(std::int64_t(y) + m.tmAscent)};
+}
+
+// The rectangle from (x, top) to (x + width, bottom), its right edge worked
+// out without overflow.
+TRect Span(int x, std::int64_t top, std::int64_t width, std::int64_t bottom)
+{
+    return Rect(x, Saturated(top), Saturated(x + width), Saturated(bottom));
 }
 
 // Renders one glyph the way the toolkit draws it at a whole-pixel pen
@@ -204,29 +220,36 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
         return;
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     TPoint o = canvas.OriginOffset();
-    int pen = origin.X - o.X, baseline = origin.Y - o.Y;
+    std::int64_t pen = std::int64_t(origin.X) - o.X, baseline = std::int64_t(origin.Y) - o.Y;
+    // Text wholly above or below the clip draws nothing.
+    const TTextMetric& m = e.Metrics.Metric;
+    int reach = m.tmHeight + std::max(4, e.EmPixels);   // as far as RenderGlyph looks
+    if (baseline + reach < clip.Bounds.Top || baseline - reach >= clip.Bounds.Bottom)
+        return;
     std::uint32_t word = PixelWord(color);
     bool mono = bitmap->Monochrome();
     // The background is guessed from the pixel at the text's origin; a wrong
     // guess only costs the lookups.
-    int gx = std::clamp(pen, 0, bitmap->Width() - 1), gy = std::clamp(baseline, 0, bitmap->Height() - 1);
+    int gx = int(std::clamp<std::int64_t>(pen, 0, bitmap->Width() - 1));
+    int gy = int(std::clamp<std::int64_t>(baseline, 0, bitmap->Height() - 1));
     const TBlendTable& table = BlendTableFor(word, bitmap->ScanLine(gy)[gx]);
     for (unsigned char c : text) {
         const TGlyphMask& mask = MaskOf(e, c);
-        if (mask.Width > 0)
-            BlendGlyph(*bitmap, clip, mask, pen, baseline, table, mono);
+        // Only glyphs that meet the clip are blended, so positions stay small.
+        std::int64_t left = pen + mask.Left;
+        if (mask.Width > 0 && left < clip.Bounds.Right && left + mask.Width > clip.Bounds.Left)
+            BlendGlyph(*bitmap, clip, mask, int(pen), int(baseline), table, mono);
         pen += e.Metrics.Widths[c];
     }
 }
 
 void DrawDecorations(TCanvas& canvas, const TFont& font, const TFontMetrics& m, TPoint origin, int width, TColor color)
 {
+    std::int64_t y = origin.Y;
     if (font.Style() & fsUnderline)
-        canvas.FillRectColor(Rect(origin.X, origin.Y + m.UnderlinePos, origin.X + width,
-                                  origin.Y + m.UnderlinePos + m.LineThickness), color);
+        canvas.FillRectColor(Span(origin.X, y + m.UnderlinePos, width, y + m.UnderlinePos + m.LineThickness), color);
     if (font.Style() & fsStrikeOut)
-        canvas.FillRectColor(Rect(origin.X, origin.Y - m.StrikeOutPos, origin.X + width,
-                                  origin.Y - m.StrikeOutPos + m.LineThickness), color);
+        canvas.FillRectColor(Span(origin.X, y - m.StrikeOutPos, width, y - m.StrikeOutPos + m.LineThickness), color);
 }
 
 } // namespace
@@ -242,9 +265,12 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     }
     TPoint origin = TextOrigin(Align, x, y, width, m);
     if (Align & TA_UPDATECP)
-        PenPos.X = (Align & TA_CENTER) == TA_CENTER ? PenPos.X : (Align & TA_RIGHT) ? PenPos.X - width : PenPos.X + width;
+        PenPos.X = (Align & TA_CENTER) == TA_CENTER ? PenPos.X
+                   : (Align & TA_RIGHT)            ? Saturated(std::int64_t(PenPos.X) - width)
+                                                   : Saturated(std::int64_t(PenPos.X) + width);
     if (DcBkMode == OPAQUE && width > 0)
-        FillRectColor(Rect(origin.X, origin.Y - m.tmAscent, origin.X + width, origin.Y + m.tmDescent), DcBkColor);
+        FillRectColor(Span(origin.X, std::int64_t(origin.Y) - m.tmAscent, width, std::int64_t(origin.Y) + m.tmDescent),
+                      DcBkColor);
     TColor color = DeviceColor(DcTextColor);
     DrawGlyphs(*this, e, origin, text, color);
     DrawDecorations(*this, CanvasFont, e.Metrics, origin, width, color);
@@ -260,7 +286,8 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
     // Clipped to the rectangle as well, for the time of the text.
     bool hadClip = HasClipRect;
     TRect savedClip = DeviceClipRect;
-    TRect device = OffsetRect(r, -Origin.X, -Origin.Y);
+    TRect device = Rect(Saturated(std::int64_t(r.Left) - Origin.X), Saturated(std::int64_t(r.Top) - Origin.Y),
+                        Saturated(std::int64_t(r.Right) - Origin.X), Saturated(std::int64_t(r.Bottom) - Origin.Y));
     DeviceClipRect = hadClip ? IntersectRect(DeviceClipRect, device) : device;
     HasClipRect = true;
     ClipChanged();

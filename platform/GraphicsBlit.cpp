@@ -5,6 +5,7 @@
 #include "Graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -113,6 +114,21 @@ void ForSpans(const Target& t, int y, int x0, int x1, F&& write)
     t.Clip->ForEachSpan(y, x0, x1, write);
 }
 
+// The device rectangle from (left, top) to (right, bottom), worked out in 64
+// bits, cut to the clip bounds: the only pixels a blit may touch, so its
+// loops and buffers are bounded by the surface, whatever the coordinates.
+TRect Visible(const Target& t, std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom)
+{
+    const TRect& b = t.Clip->Bounds;
+    left = std::max<std::int64_t>(left, b.Left);
+    top = std::max<std::int64_t>(top, b.Top);
+    right = std::min<std::int64_t>(right, b.Right);
+    bottom = std::min<std::int64_t>(bottom, b.Bottom);
+    if (left >= right || top >= bottom)
+        return {};
+    return Rect(int(left), int(top), int(right), int(bottom));
+}
+
 } // namespace
 
 bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
@@ -121,11 +137,14 @@ bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
         return false;
     Target t = TargetFor(dst, rop);
     TPoint o = dst.OriginOffset();
-    int dx = x - o.X, dy = y - o.Y;
-    std::vector<std::uint32_t> none(static_cast<std::size_t>(w), 0);
-    for (int row = std::max(dy, 0); row < std::min(dy + h, t.Bitmap->Height()); ++row) {
+    std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
+    TRect v = Visible(t, dx, dy, dx + w, dy + h);
+    if (v.IsEmpty())
+        return true;
+    std::vector<std::uint32_t> none(static_cast<std::size_t>(v.Width()), 0);
+    for (int row = v.Top; row < v.Bottom; ++row) {
         std::uint32_t* line = t.Bitmap->ScanLine(row);
-        ForSpans(t, row, dx, dx + w, [&](int a, int b) {
+        ForSpans(t, row, v.Left, v.Right, [&](int a, int b) {
             CombineSpan(line + a, none.data(), b - a, [&](std::uint32_t s, std::uint32_t d) { return Ternary(t.Index, t.Brush, s, d); });
         });
     }
@@ -143,23 +162,26 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
     TPoint o = dst.OriginOffset(), so = src.OriginOffset();
-    int dx = x - o.X, dy = y - o.Y;
-    int sdx = sx - so.X, sdy = sy - so.Y;
-    // The destination columns whose source lies inside the source bitmap.
-    int x0 = std::max(dx, dx - sdx), x1 = std::min(dx + w, dx - sdx + from->Width());
-    int y0 = std::max(dy, dy - sdy), y1 = std::min(dy + h, dy - sdy + from->Height());
-    if (x0 >= x1 || y0 >= y1)
+    std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
+    std::int64_t sdx = std::int64_t(sx) - so.X, sdy = std::int64_t(sy) - so.Y;
+    // The destination pixels within the clip whose source lies inside the
+    // source bitmap; destination x reads source x + shiftX.
+    std::int64_t shiftX = sdx - dx, shiftY = sdy - dy;
+    TRect v = Visible(t, std::max(dx, -shiftX), std::max(dy, -shiftY), std::min(dx + w, from->Width() - shiftX),
+                      std::min(dy + h, from->Height() - shiftY));
+    if (v.IsEmpty())
         return true;
+    int x0 = v.Left, x1 = v.Right, y0 = v.Top, y1 = v.Bottom;
     // Copies within one bitmap go bottom up when moving down.
     bool upward = from == t.Bitmap && dy > sdy;
     if (index == 0xCC && convert.How == Conversion::None) {
         // A plain copy: whole runs at once, overlapping runs included.
         for (int i = 0; i < y1 - y0; ++i) {
             int ry = upward ? y1 - 1 - i : y0 + i;
-            const std::uint32_t* s = from->ScanLine(ry - dy + sdy) + (sdx - dx);
+            const std::uint32_t* s = from->ScanLine(int(ry + shiftY));
             std::uint32_t* line = t.Bitmap->ScanLine(ry);
             ForSpans(t, ry, x0, x1, [&](int a, int b) {
-                std::memmove(line + a, s + a, std::size_t(b - a) * sizeof(std::uint32_t));
+                std::memmove(line + a, s + (a + shiftX), std::size_t(b - a) * sizeof(std::uint32_t));
             });
         }
         return true;
@@ -167,9 +189,7 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
     std::vector<std::uint32_t> row(static_cast<std::size_t>(x1 - x0));
     for (int i = 0; i < y1 - y0; ++i) {
         int ry = upward ? y1 - 1 - i : y0 + i;
-        if (ry < t.Clip->Bounds.Top || ry >= t.Clip->Bounds.Bottom)
-            continue;
-        const std::uint32_t* s = from->ScanLine(ry - dy + sdy) + (x0 - dx + sdx);
+        const std::uint32_t* s = from->ScanLine(int(ry + shiftY)) + (x0 + shiftX);
         for (int k = 0; k < x1 - x0; ++k)
             row[static_cast<std::size_t>(k)] = convert(s[k]);
         std::uint32_t* line = t.Bitmap->ScanLine(ry);
@@ -180,20 +200,23 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
 
 namespace {
 
-// One axis of a stretch: for destination position i, the source range
+// One axis of a stretch: for destination position from + i, the source range
 // [First[i], Last[i]) (a single index unless shrinking with a combining mode).
+// Only the positions [from, to) that can be drawn are mapped.
 struct AxisMap {
     std::vector<int> First, Last;
 };
 
-AxisMap MapAxis(int dstLen, int srcStart, int srcLen, bool flip, bool combine, int srcLimit)
+AxisMap MapAxis(std::int64_t from, std::int64_t to, std::int64_t dstLen, std::int64_t srcStart, std::int64_t srcLen,
+                bool flip, bool combine, int srcLimit)
 {
     AxisMap m;
-    m.First.resize(static_cast<std::size_t>(dstLen));
-    m.Last.resize(static_cast<std::size_t>(dstLen));
-    for (int i = 0; i < dstLen; ++i) {
-        std::int64_t a = std::int64_t(i) * srcLen / dstLen;
-        std::int64_t b = combine ? std::max(a + 1, std::int64_t(i + 1) * srcLen / dstLen) : a + 1;
+    m.First.resize(static_cast<std::size_t>(to - from));
+    m.Last.resize(static_cast<std::size_t>(to - from));
+    for (std::int64_t i = from; i < to; ++i) {
+        // Lengths are at most 2^31, so the products fit in 64 bits.
+        std::int64_t a = i * srcLen / dstLen;
+        std::int64_t b = combine ? std::max(a + 1, (i + 1) * srcLen / dstLen) : a + 1;
         if (flip) {
             std::int64_t fa = srcLen - b, fb = srcLen - a;
             a = fa;
@@ -203,15 +226,15 @@ AxisMap MapAxis(int dstLen, int srcStart, int srcLen, bool flip, bool combine, i
         b += srcStart;
         a = std::clamp<std::int64_t>(a, 0, srcLimit);
         b = std::clamp<std::int64_t>(b, 0, srcLimit);
-        m.First[static_cast<std::size_t>(i)] = static_cast<int>(a);
-        m.Last[static_cast<std::size_t>(i)] = static_cast<int>(b);   // a == b: outside the source
+        m.First[static_cast<std::size_t>(i - from)] = static_cast<int>(a);
+        m.Last[static_cast<std::size_t>(i - from)] = static_cast<int>(b);   // a == b: outside the source
     }
     return m;
 }
 
 // A negative extent runs left (or up) from pos, pos itself included: the
 // mirrored copy of a w-pixel row is drawn at x = w - 1 with extent -w.
-void Normalize(int& pos, int& len, bool& flip)
+void Normalize(std::int64_t& pos, std::int64_t& len, bool& flip)
 {
     if (len < 0) {
         pos += len + 1;
@@ -227,39 +250,43 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
 {
     std::uint8_t index = RopIndex(rop);
     if (!UsesSource(index))
-        return PatBlt(dst, x, y, std::abs(w), std::abs(h), rop);
+        return PatBlt(dst, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
     const TBitmap* from = src.Bitmap();
     if (!dst.Bitmap() || !from || w == 0 || h == 0 || sw == 0 || sh == 0)
         return false;
+    // 64 bits from here: a negative extent is turned round without overflow.
+    std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;
-    Normalize(x, w, flipX);
-    Normalize(sx, sw, flipX);
-    Normalize(y, h, flipY);
-    Normalize(sy, sh, flipY);
-    if (std::int64_t(w) * h > TBitmap::MaxPixels)
+    Normalize(x64, w64, flipX);
+    Normalize(sx64, sw64, flipX);
+    Normalize(y64, h64, flipY);
+    Normalize(sy64, sh64, flipY);
+    if (w64 * h64 > TBitmap::MaxPixels)
         return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
     TPoint o = dst.OriginOffset(), so = src.OriginOffset();
-    int dx = x - o.X, dy = y - o.Y;
+    std::int64_t dx = x64 - o.X, dy = y64 - o.Y;
     int mode = dst.StretchBltMode();
     bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
     bool useAnd = mode == BLACKONWHITE;
     // Only the destination pixels that can be drawn are mapped.
-    TRect visible = IntersectRect(t.Clip->Bounds, Rect(dx, dy, dx + w, dy + h));
+    TRect visible = Visible(t, dx, dy, dx + w64, dy + h64);
     if (visible.IsEmpty())
         return true;
-    AxisMap cols = MapAxis(w, sx - so.X, sw, flipX, combine && sw > w, from->Width());
-    AxisMap rows = MapAxis(h, sy - so.Y, sh, flipY, combine && sh > h, from->Height());
+    AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w64, sx64 - so.X, sw64, flipX, combine && sw64 > w64,
+                           from->Width());
+    AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h64, sy64 - so.Y, sh64, flipY, combine && sh64 > h64,
+                           from->Height());
     std::vector<std::uint32_t> row(static_cast<std::size_t>(visible.Width()));
     std::vector<bool> inside(static_cast<std::size_t>(visible.Width()));
     for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
-        std::size_t ri = static_cast<std::size_t>(ry - dy);
+        std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
         int r0 = rows.First[ri], r1 = rows.Last[ri];
         if (r0 >= r1)
             continue;
         for (int cx = visible.Left; cx < visible.Right; ++cx) {
-            std::size_t ci = static_cast<std::size_t>(cx - dx);
+            std::size_t ci = static_cast<std::size_t>(cx - visible.Left);
             int c0 = cols.First[ci], c1 = cols.Last[ci];
             std::size_t k = static_cast<std::size_t>(cx - visible.Left);
             inside[k] = c0 < c1;

@@ -195,6 +195,9 @@ std::vector<BadCase> BadCases()
         {"negative width", WithHeaderField(good, 18, 0xFFFFFFFE)},
         {"zero height", WithHeaderField(good, 22, 0)},
         {"absurd size refused before allocating", WithHeaderField(WithHeaderField(good, 18, 0x10000), 22, 0x10000)},
+        {"RLE of 16384 x 16384 pixels in 8 KB", BuildBmp(BmpLayout(16384, 16384, 8, Bytes(8300, 0)).Colors({0}).Compressed(1))},
+        {"RLE of 4096 x 4096 pixels in 8 KB", BuildBmp(BmpLayout(4096, 4096, 8, Bytes(8192, 0)).Colors({0}).Compressed(1))},
+        {"RLE of one end of bitmap for a 100 x 100 picture", BuildBmp(BmpLayout(100, 100, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
         {"more rows than the file holds", WithHeaderField(good, 22, 1000)},
         {"most negative height", WithHeaderField(good, 22, 0x80000000)},
         {"depth 7", BuildBmp(BmpLayout(2, 2, 7, Bytes(16, 0)))},
@@ -232,31 +235,114 @@ TEST(BmpReader, DamageMessageIsTheFixedText)
     }
 }
 
-// Every prefix of every good file, and random byte changes, either load or
-// raise EInvalidGraphic: nothing else escapes and nothing reads past the end.
+// What loading some bytes gave: the reader's error, or a picture. Any other
+// exception fails the test that asked.
+struct Loaded {
+    bool Picture = false;
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels;   // rows top down
+    friend bool operator==(const Loaded&, const Loaded&) = default;
+};
+
+Loaded LoadFrom(const Bytes& file, bool viaStream)
+{
+    TBitmap bitmap;
+    try {
+        if (viaStream) {
+            TMemoryStream stream(file);
+            bitmap.LoadFromStream(stream);
+        } else {
+            bitmap.LoadFromBytes(file);
+        }
+    } catch (const EInvalidGraphic&) {
+        return {};
+    }
+    Loaded result{true, bitmap.Width(), bitmap.Height(), {}};
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            result.Pixels.push_back(bitmap.Pixel(x, y));
+    return result;
+}
+
+// The same from bytes and from a stream, which reads the headers first.
+Loaded Load(const Bytes& file)
+{
+    Loaded fromBytes = LoadFrom(file, false);
+    EXPECT_EQ(fromBytes, LoadFrom(file, true)) << "bytes and stream disagree";
+    return fromBytes;
+}
+
+// The bytes an uncompressed picture may lack at the end of its last row.
+std::size_t LastRowPadding(const BmpLayout& layout)
+{
+    if (layout.Compression == 1 || layout.Compression == 2)
+        return 0;
+    std::size_t rowBits = std::size_t(layout.Bpp) * std::size_t(std::abs(layout.Width));
+    return (rowBits + 31) / 32 * 4 - (rowBits + 7) / 8;
+}
+
+// A file cut anywhere short of its last pixel byte is refused as a whole: the
+// reader keeps no partial rows, of uncompressed pixels or of run-length data
+// without its end. Only the last row's padding may be missing, and then the
+// picture is whole. Random byte changes give the reader's error or a picture
+// no larger than the file can describe; changes confined to the pixels of an
+// uncompressed file always give a picture of the header's size.
 TEST(BmpReader, SurvivesTruncationAndMutation)
 {
     std::mt19937 random(1234);
     for (const GoodCase& c : GoodCases()) {
+        SCOPED_TRACE(c.Name);
         Bytes file = BuildBmp(c.Layout);
-        for (std::size_t size = 0; size < file.size(); ++size) {
-            TBitmap bitmap;
-            try {
-                bitmap.LoadFromBytes(Truncated(file, size));
-            } catch (const EInvalidGraphic&) {
+        std::size_t complete = file.size() - LastRowPadding(c.Layout);
+        for (std::size_t size = 0; size <= file.size(); ++size) {
+            Loaded loaded = Load(Truncated(file, size));
+            ASSERT_EQ(loaded.Picture, size >= complete) << "cut to " << size << " of " << file.size();
+            if (loaded.Picture) {
+                EXPECT_EQ(loaded.Pixels, c.Expected) << "cut to " << size;
             }
         }
+        bool uncompressed = c.Layout.Compression != 1 && c.Layout.Compression != 2;
+        std::size_t pixelsAt = file.size() - c.Layout.Bits.size();
         for (int round = 0; round < 300; ++round) {
+            bool inPixels = uncompressed && round % 2 == 0;
             Bytes mutated = file;
-            for (int k = 0; k < 3; ++k)
-                mutated[random() % mutated.size()] = std::uint8_t(random());
-            TBitmap bitmap;
-            try {
-                bitmap.LoadFromBytes(mutated);
-            } catch (const EInvalidGraphic&) {
+            for (int k = 0; k < 3; ++k) {
+                std::size_t at = inPixels ? pixelsAt + random() % c.Layout.Bits.size() : random() % mutated.size();
+                mutated[at] = std::uint8_t(random());
+            }
+            Loaded loaded = Load(mutated);
+            if (inPixels) {
+                ASSERT_TRUE(loaded.Picture) << "round " << round;
+                EXPECT_EQ(loaded.Width, c.Width);
+                EXPECT_EQ(loaded.Height, c.Height);
+            } else if (loaded.Picture) {
+                ASSERT_GT(loaded.Width, 0);
+                ASSERT_GT(loaded.Height, 0);
+                EXPECT_LE(std::int64_t(loaded.Width) * loaded.Height, std::int64_t(2 * 255 * mutated.size()));
             }
         }
     }
+}
+
+// The stream's reads stop at the headers of bytes that are no picture, and
+// at what the picture can use of a bitmap followed by other data.
+TEST(BmpReader, StreamReadsNoMoreThanThePictureNeeds)
+{
+    Bytes notBitmap(1 << 20, 'G');
+    TMemoryStream other(notBitmap);
+    TBitmap bitmap;
+    EXPECT_THROW(bitmap.LoadFromStream(other), EInvalidGraphic);
+    EXPECT_LE(other.Position(), 100);
+
+    Bytes file = BuildBmp(BmpLayout(2, 1, 24, Bytes{0, 0, 255, 0, 255, 0, 0, 0}));
+    std::size_t size = file.size();
+    file.resize(size + (1 << 20), 0xAB);
+    TMemoryStream trailing(file);
+    bitmap.LoadFromStream(trailing);
+    EXPECT_EQ(bitmap.Pixel(0, 0), R);
+    EXPECT_EQ(bitmap.Pixel(1, 0), G);
+    EXPECT_LT(trailing.Position(), 2000);
 }
 
 TEST(BmpReader, MissingFileRaisesOpenErrorWithTheNameAsGiven)

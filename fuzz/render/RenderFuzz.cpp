@@ -1,0 +1,104 @@
+// Builds a document from fuzzed bytes (the whole input is the page), lays it
+// out at three widths and paints it onto a small off-screen surface at the
+// top and at the end, as the viewer's paint does: the background filled, then
+// the root's PaintCell with the viewer's margins. The paint at the top is
+// clipped to the surface less a frame of its own colour, which it must leave
+// as it was; the one at the end may use the whole surface. Shapes drawn far
+// outside the surface, and huge sizes, show up as hangs or overflows.
+#include "parser/VeskPars.h"
+
+#include "viewer/ViewerMargins.h"
+
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr int SurfaceWidth = 320;
+constexpr int SurfaceHeight = 240;
+constexpr int MarginWidth = DefaultMarginWidth;
+constexpr int MarginHeight = DefaultMarginHeight;
+constexpr TColor FrameColor = RGB(1, 2, 3);
+
+void Require(bool condition)
+{
+    if (!condition) __builtin_trap();
+}
+
+// True when every pixel outside r still has the frame colour.
+bool FrameKept(const TBitmap& surface, const TRect& r)
+{
+    auto kept = [&](int y, int from, int to) {
+        for (int x = from; x < to; ++x)
+            if (surface.Pixel(x, y) != FrameColor) return false;
+        return true;
+    };
+    for (int y = 0; y < surface.Height(); ++y) {
+        bool whole = y < r.Top || y >= r.Bottom;
+        if (whole ? !kept(y, 0, surface.Width()) : !kept(y, 0, r.Left) || !kept(y, r.Right, surface.Width()))
+            return false;
+    }
+    return true;
+}
+
+// One paint of the view scrolled to y; with framed, clipped to the surface
+// less a frame of 3 pixels, which must stay untouched.
+void PaintAt(TSectionList& root, TBitmap& surface, int y, bool framed)
+{
+    root.SetScrollY(y);
+    surface.Canvas().RemoveClipping();
+    surface.Canvas().FillRectColor(Rect(0, 0, SurfaceWidth, SurfaceHeight), FrameColor);
+    TRect inside = framed ? Rect(3, 3, SurfaceWidth - 3, SurfaceHeight - 3) : Rect(0, 0, SurfaceWidth, SurfaceHeight);
+    // A canvas of its own per paint, as the viewer's paint panel makes one.
+    TCanvas canvas(&surface);
+    canvas.SetClipRect(inside);
+    canvas.SetBrushColor(root.BackgroundColor | PaletteRelative);
+    canvas.FillRect(inside);
+    root.PaintCell(canvas, Rect(MarginWidth, 1, SurfaceWidth, SurfaceHeight), 2000, MarginWidth, MarginHeight);
+    if (framed) Require(FrameKept(surface, inside));
+}
+
+}  // namespace
+
+// The font library keeps a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view source(reinterpret_cast<const char*>(data), size);
+    TSectionList root;
+    root.SetDefaults(TDocumentDefaults());
+    TAnchorList anchors;
+    TBuildEvents events;
+    events.OnMeta = [](TObject*, const std::string&, const std::string&, const std::string&) {};
+    events.OnSoundRequest = [](TObject*, const std::string&, int, bool) {};
+    try {
+        BuildFromBuffer(root, anchors, source, events);
+    } catch (const EParseError&) {
+    }
+    TBitmap surface(SurfaceWidth, SurfaceHeight);
+    for (int width : {1, 200, 780}) {
+        int maxWidth = 0;
+        int curs = 0;
+        int height = root.LayoutCell(surface.Canvas(), MarginHeight, width, maxWidth, curs);
+        Require(height >= 0);
+        PaintAt(root, surface, 0, true);
+        // The end of the document, as far as a view scrolls.
+        int last = int(std::max<std::int64_t>(0, std::int64_t(height) + 2 * MarginHeight - SurfaceHeight));
+        PaintAt(root, surface, last, false);
+    }
+    return 0;
+}
