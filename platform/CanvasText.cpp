@@ -13,13 +13,6 @@
 
 namespace {
 
-// A coordinate worked out in 64 bits; one beyond the int range stops at its
-// end, where nothing can be drawn either way.
-int Saturated(std::int64_t v)
-{
-    return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
-}
-
 // The baseline origin of text of the given width, by the alignment flags.
 TPoint TextOrigin(unsigned align, int x, int y, int width, const TTextMetric& m)
 {

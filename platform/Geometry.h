@@ -1,6 +1,10 @@
 // Points, sizes and rectangles.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 struct TPoint {
     int X = 0;
     int Y = 0;
@@ -34,3 +38,14 @@ inline bool PtInRect(const TRect& r, TPoint p)
 TRect IntersectRect(const TRect& a, const TRect& b);   // empty (all 0) when they do not meet
 TRect UnionRect(const TRect& a, const TRect& b);
 inline TRect OffsetRect(TRect r, int dx, int dy) { return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy}; }
+
+// A coordinate worked out in 64 bits, brought back into the int range: one
+// pushed past it stops at its end, far outside any bitmap either way.
+inline int Saturated(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
+
+// A rectangle moved by (dx, dy), its edges saturated.
+inline TRect Moved(const TRect& r, int dx, int dy)
+{
+    return {Saturated(std::int64_t(r.Left) + dx), Saturated(std::int64_t(r.Top) + dy),
+            Saturated(std::int64_t(r.Right) + dx), Saturated(std::int64_t(r.Bottom) + dy)};
+}
