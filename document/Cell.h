@@ -132,6 +132,9 @@ public:
     // looks and marker fonts its sections share.
     TTextStore Texts;
     TFontCache SharedFonts;
+    // Where a text section's layout gathers its lines before they settle in
+    // the section, kept from one section to the next.
+    std::vector<LineRec> LineScratch;
 
     bool ViewImages = false;
     int ScrollY = 0;

@@ -69,11 +69,11 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
 
 void TSection::LayoutLines(IndentManager& indent, int y)
 {
-    // The lines are gathered in a list kept from one section to the next and
-    // then copied, so that a section's lines take one block of their exact
-    // number instead of a series of growing ones.
-    thread_local std::vector<LineRec> kept;
-    std::vector<LineRec> gathered = std::move(kept);
+    // The lines are gathered in the document's scratch list and then copied,
+    // so that a section's lines take one block of their exact number instead
+    // of a series of growing ones.
+    std::vector<LineRec> own;
+    std::vector<LineRec>& gathered = Owner ? Owner->LineScratch : own;
     gathered.clear();
     LineState state(indent, y, gathered);
     if (int clear = ClearHeight(indent, y); clear > 0) {
@@ -107,7 +107,6 @@ void TSection::LayoutLines(IndentManager& indent, int y)
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
     Lines.assign(gathered.begin(), gathered.end());
-    kept = std::move(gathered);
 }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const

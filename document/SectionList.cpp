@@ -45,6 +45,7 @@ void TSectionList::Clear()
     BackgroundFetched = false;
     FreeAll();
     Texts.Clear();
+    LineScratch = {};
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();
