@@ -59,8 +59,7 @@ inline Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int c
 struct TTextPiece {
     int Pos = 0;
     int Length = 0;
-    int SpanIndex = 0;                  // the span in effect at Pos
-    const TFontObj* Span = nullptr;
+    const TFontObj* Span = nullptr;     // the span in effect at Pos
     TImageObj* Image = nullptr;
     TFormControlObj* Control = nullptr;
 
@@ -72,10 +71,10 @@ struct TTextPiece {
 // the page's text is text like any other.
 class TPieceWalker {
 public:
-    // The span hint is a span at or before from (0 when not known).
+    // The span hint is the index of a span at or before from (0 when not known).
     TPieceWalker(const TSection& section, int from, int end, int spanHint = 0)
-        : Section(section), Fonts(section.Fonts), Controls(section.InlineControls.get()), Pos(from), End(end),
-          Span(spanHint)
+        : Section(section), Controls(section.InlineControls.get()), LastSpan(section.Fonts.end() - 1),
+          Span(section.Fonts.begin() + spanHint), Pos(from), End(end)
     {
         while (NextImage < Section.Images.Count() && Section.Images.Item(NextImage)->TextPos < from)
             ++NextImage;
@@ -84,6 +83,7 @@ public:
                 ++NextControl;
         ImagePos = ImagePosition();
         ControlPos = ControlPosition();
+        ObjectPos = std::min(ImagePos, ControlPos);
         SpanEnd = SpanEndPosition();
     }
 
@@ -97,30 +97,24 @@ public:
         SelEnd = end;
     }
 
-    bool Next(TTextPiece& piece)
+    // Inlined: the line fitter asks for a piece or two per line.
+    [[gnu::always_inline]] bool Next(TTextPiece& piece)
     {
         if (Pos >= End)
             return false;
         if (Pos >= SpanEnd) {
-            while (Span + 1 < Fonts.Count() && Fonts[Span + 1].TextPos <= Pos)
+            while (Span != LastSpan && Span[1].TextPos <= Pos)
                 ++Span;
             SpanEnd = SpanEndPosition();
         }
         piece.Pos = Pos;
-        piece.SpanIndex = Span;
-        piece.Span = &Fonts[Span];
+        piece.Span = Span;
         piece.Image = nullptr;
         piece.Control = nullptr;
-        if (ImagePos == Pos) {
-            piece.Image = Section.Images.Item(NextImage++);
-            piece.Length = 1;
-            ImagePos = ImagePosition();
-        } else if (ControlPos == Pos) {
-            piece.Control = Controls->Items[NextControl++];
-            piece.Length = 1;
-            ControlPos = ControlPosition();
+        if (ObjectPos == Pos) {
+            TakeObject(piece);
         } else {
-            int stop = std::min(std::min(SpanEnd, End), std::min(ImagePos, ControlPos));
+            int stop = std::min(std::min(SpanEnd, End), ObjectPos);
             if (Cut && Pos < SelStart)
                 stop = std::min(stop, SelStart);
             else if (Cut && Pos < SelEnd)
@@ -132,6 +126,19 @@ public:
     }
 
 private:
+    // The image or control placeholder at Pos; an image first should both claim it.
+    void TakeObject(TTextPiece& piece)
+    {
+        if (ImagePos == Pos) {
+            piece.Image = Section.Images.Item(NextImage++);
+            ImagePos = ImagePosition();
+        } else {
+            piece.Control = Controls->Items[static_cast<std::size_t>(NextControl++)];
+            ControlPos = ControlPosition();
+        }
+        ObjectPos = std::min(ImagePos, ControlPos);
+        piece.Length = 1;
+    }
     int ControlCount() const { return static_cast<int>(Controls->Items.size()); }
     int ImagePosition() const
     {
@@ -139,19 +146,21 @@ private:
     }
     int ControlPosition() const
     {
-        return Controls && NextControl < ControlCount() ? Controls->Items[NextControl]->TextPos : INT_MAX;
+        return Controls && NextControl < ControlCount() ? Controls->Items[static_cast<std::size_t>(NextControl)]->TextPos
+                                                        : INT_MAX;
     }
-    int SpanEndPosition() const { return Span + 1 < Fonts.Count() ? Fonts[Span + 1].TextPos : Section.CharCount; }
+    int SpanEndPosition() const { return Span != LastSpan ? Span[1].TextPos : Section.CharCount; }
 
     const TSection& Section;
-    const TFontList& Fonts;
     const TFormControlList* Controls;
+    const TFontObj* LastSpan;
+    const TFontObj* Span;
     int Pos;
     int End;
-    int Span;
     int SpanEnd = 0;
     int ImagePos = INT_MAX;
     int ControlPos = INT_MAX;
+    int ObjectPos = INT_MAX;   // the nearer of the two
     int NextImage = 0;
     int NextControl = 0;
     bool Cut = false;

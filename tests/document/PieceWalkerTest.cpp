@@ -31,13 +31,13 @@ protected:
 
     // Each piece as "pos+length" with i for an image, c for a control and
     // the span index for text.
-    static std::string Pieces(TPieceWalker walk)
+    static std::string Pieces(const TSection& section, TPieceWalker walk)
     {
         std::string out;
         for (TTextPiece piece; walk.Next(piece);) {
             out += out.empty() ? "" : " ";
             out += std::to_string(piece.Pos) + "+" + std::to_string(piece.Length);
-            out += piece.Image ? "i" : piece.Control ? "c" : ":" + std::to_string(piece.SpanIndex);
+            out += piece.Image ? "i" : piece.Control ? "c" : ":" + std::to_string(piece.Span - &section.Fonts[0]);
         }
         return out;
     }
@@ -63,7 +63,7 @@ TEST_F(PieceWalker, PiecesEndAtSpansObjectsAndTheSelection)
         TPieceWalker walk(section, c.from, c.end);
         if (c.selStart >= 0)
             walk.CutAtSelection(c.selStart, c.selEnd);
-        EXPECT_EQ(Pieces(walk), c.pieces) << c.from << ".." << c.end << " selection " << c.selStart << ".." << c.selEnd;
+        EXPECT_EQ(Pieces(section, walk), c.pieces) << c.from << ".." << c.end << " selection " << c.selStart << ".." << c.selEnd;
     }
 }
 
