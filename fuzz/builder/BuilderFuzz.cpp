@@ -3,6 +3,8 @@
 // sections, so that a section freed while still named, or a build that
 // leaves the model in a state its layout cannot take, shows up. The first byte picks the options;
 // the rest is the page. Seeded with the test fixtures' pages.
+#include "fuzz/PageFuzz.h"
+
 #include "parser/VeskPars.h"
 
 #include "platform/Forms.h"
@@ -16,11 +18,6 @@
 #include <unordered_set>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
 
 // Everything a document grows is bounded by the page: text, sections and
 // spans can only come from its bytes (an include adds at most 64 of them).
@@ -50,16 +47,6 @@ struct TScriptBound : TNoViewer {
 };
 
 }  // namespace
-
-// The font library keeps a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application().Initialize(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,6 +5,8 @@
 // clipped to the surface less a frame of its own colour, which it must leave
 // as it was; the one at the end may use the whole surface. Shapes drawn far
 // outside the surface, and huge sizes, show up as hangs or overflows.
+#include "fuzz/PageFuzz.h"
+
 #include "parser/VeskPars.h"
 
 #include "viewer/ViewerMargins.h"
@@ -25,11 +27,6 @@ constexpr int SurfaceHeight = 240;
 constexpr int MarginWidth = DefaultMarginWidth;
 constexpr int MarginHeight = DefaultMarginHeight;
 constexpr TColor FrameColor = RGB(1, 2, 3);
-
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
 
 // True when every pixel outside r still has the frame colour.
 bool FrameKept(const TBitmap& surface, const TRect& r)
@@ -65,16 +62,6 @@ void PaintAt(TSectionList& root, TBitmap& surface, int y, bool framed)
 }
 
 }  // namespace
-
-// The font library keeps a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    Application().Initialize(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

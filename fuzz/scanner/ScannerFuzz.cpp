@@ -1,6 +1,8 @@
 // Runs every symbol reader of the scanner over fuzzed input. The first byte
 // picks the options; the rest is the source. Traps when a reader stops
 // making progress or keeps more than the scanner's limits allow.
+#include "fuzz/PageFuzz.h"
+
 #include "parser/VeskPars.h"
 
 #include <cstddef>
@@ -9,11 +11,6 @@
 #include <string_view>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition) __builtin_trap();
-}
 
 enum class TReader { Normal, TextArea, Script, LikeBuilder };
 
