@@ -1,6 +1,8 @@
 // Blits on tiny bitmaps: each raster operation, the colour/monochrome
 // conversions both ways, the stretch modes when shrinking, and clipping to
 // the bitmaps, the clip rectangle, the clip region and the origin.
+#include "BitmapPixels.h"
+
 #include "platform/Graphics.h"
 #include "platform/Region.h"
 
@@ -20,15 +22,6 @@ std::unique_ptr<TBitmap> Make(int w, int h, std::vector<TColor> pixels, bool mon
     for (int i = 0; i < w * h; ++i)
         b->SetPixel(i % w, i / w, pixels[std::size_t(i)]);
     return b;
-}
-
-std::vector<TColor> Pixels(const TBitmap& b)
-{
-    std::vector<TColor> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            out.push_back(b.Pixel(x, y));
-    return out;
 }
 
 constexpr TColor W = clWhite, K = clBlack, R = clRed, B = clBlue, G = clLime, Y = clYellow;

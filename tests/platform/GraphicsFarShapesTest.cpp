@@ -1,6 +1,8 @@
 // Drawing with coordinates anywhere in the int range: every primitive touches
 // only the pixels of its surface and clip, draws there what the same shape
 // ending just beyond the surface draws, and takes no longer for being large.
+#include "BitmapPixels.h"
+
 #include "platform/Graphics.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +18,6 @@ namespace {
 
 constexpr int Width = 24;
 constexpr int Height = 16;
-
-std::vector<TColor> Pixels(const TBitmap& b)
-{
-    std::vector<TColor> out;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            out.push_back(b.Pixel(x, y));
-    return out;
-}
 
 // The classic error-stepping loop of a one-pixel line, end point left out,
 // with each pixel kept where it lands inside r.
