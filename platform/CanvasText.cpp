@@ -205,8 +205,9 @@ std::uint32_t PixelWord(TColor rgb)
 }
 
 // Draws the bytes with their pens at the summed advances from the origin
-// (logical coordinates on the baseline).
-void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, TColor color)
+// (logical coordinates on the baseline); width is the sum of the advances.
+void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, int width,
+                TColor color)
 {
     TBitmap* bitmap = canvas.Bitmap();
     if (!bitmap || bitmap->Empty())
@@ -226,6 +227,19 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
     int gx = int(std::clamp<std::int64_t>(pen, 0, bitmap->Width() - 1));
     int gy = int(std::clamp<std::int64_t>(baseline, 0, bitmap->Height() - 1));
     const TBlendTable& table = BlendTableFor(word, bitmap->ScanLine(gy)[gx]);
+    // A glyph's mask reaches at most the renderer's pad beyond its advance: a
+    // run inside the clip's columns by that much needs no test per glyph.
+    int pad = std::max(4, e.EmPixels);
+    if (pen - pad >= clip.Bounds.Left && pen + width + pad <= clip.Bounds.Right) {
+        int x = int(pen);
+        for (unsigned char c : text) {
+            const TGlyphMask& mask = MaskOf(e, c);
+            if (mask.Width > 0)
+                BlendGlyph(*bitmap, clip, mask, x, int(baseline), table, mono);
+            x += e.Metrics.Widths[c];
+        }
+        return;
+    }
     for (unsigned char c : text) {
         const TGlyphMask& mask = MaskOf(e, c);
         // Only glyphs that meet the clip are blended, so positions stay small.
@@ -265,7 +279,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
         FillRectColor(Span(origin.X, std::int64_t(origin.Y) - m.tmAscent, width, std::int64_t(origin.Y) + m.tmDescent),
                       DcBkColor);
     TColor color = DeviceColor(DcTextColor);
-    DrawGlyphs(*this, e, origin, text, color);
+    DrawGlyphs(*this, e, origin, text, width, color);
     DrawDecorations(*this, CanvasFont, e.Metrics, origin, width, color);
 }
 
@@ -285,7 +299,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
     HasClipRect = true;
     ClipChanged();
     TColor color = DeviceColor(DcTextColor);
-    DrawGlyphs(*this, e, origin, text, color);
+    DrawGlyphs(*this, e, origin, text, width, color);
     DrawDecorations(*this, CanvasFont, e.Metrics, origin, width, color);
     HasClipRect = hadClip;
     DeviceClipRect = savedClip;
