@@ -227,10 +227,11 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
     int gx = int(std::clamp<std::int64_t>(pen, 0, bitmap->Width() - 1));
     int gy = int(std::clamp<std::int64_t>(baseline, 0, bitmap->Height() - 1));
     const TBlendTable& table = BlendTableFor(word, bitmap->ScanLine(gy)[gx]);
-    // A glyph's mask reaches at most the renderer's pad beyond its advance: a
-    // run inside the clip's columns by that much needs no test per glyph.
+    // A glyph's mask reaches at most the renderer's pad beyond its advance. A
+    // run that ends inside the clip, from a pen of ordinary size, is drawn
+    // without a test per glyph: the blend cuts what lies left of the clip.
     int pad = std::max(4, e.EmPixels);
-    if (pen - pad >= clip.Bounds.Left && pen + width + pad <= clip.Bounds.Right) {
+    if (pen > -(std::int64_t(1) << 30) && pen + width + pad <= clip.Bounds.Right) {
         int x = int(pen);
         for (unsigned char c : text) {
             const TGlyphMask& mask = MaskOf(e, c);
