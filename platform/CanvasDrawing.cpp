@@ -256,9 +256,12 @@ bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
     std::int64_t last = step > 0 ? high - start : start - low + 1;
     first = std::max<std::int64_t>(first, 0);
     last = std::min(last, major);
+    // 2 * k * minor needs 128 bits only when k and minor may come near 2^32.
+    bool wide = major >= (std::int64_t(1) << 30);
     for (std::int64_t k = first; k < last; ++k) {
-        // 128 bits: k and minor may each come near 2^32.
-        auto across = static_cast<std::int64_t>((__int128(2) * k * minor + major) / (2 * major));
+        std::int64_t across = minor == 0 ? 0
+                              : wide     ? static_cast<std::int64_t>((__int128(2) * k * minor + major) / (2 * major))
+                                         : (2 * k * minor + major) / (2 * major);
         std::int64_t along = start + step * k;
         std::int64_t other = (xMajor ? from.Y : from.X) + (xMajor ? sy : sx) * across;
         if (xMajor)
