@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "0"
+#endif
+
 namespace {
 
 struct TSubcommand {
@@ -24,11 +28,18 @@ constexpr TSubcommand Subcommands[] = {
      RenderCommand},
 };
 
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out, "usage: vesk COMMAND ARGS...\n");
+    for (const TSubcommand& command : Subcommands)
+        std::fprintf(out, "  vesk %.*s\n", int(command.Usage.size()), command.Usage.data());
+    std::fprintf(out, "  vesk -h, --help     show this help and exit\n"
+                      "  vesk -V, --version  show the version and exit\n");
+}
+
 int Usage()
 {
-    std::fprintf(stderr, "usage: vesk COMMAND ARGS...\n");
-    for (const TSubcommand& command : Subcommands)
-        std::fprintf(stderr, "  vesk %.*s\n", int(command.Usage.size()), command.Usage.data());
+    PrintUsage(stderr);
     return 2;
 }
 
@@ -37,6 +48,15 @@ int Usage()
 int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
+    std::string_view first = argv[1];
+    if (first == "-h" || first == "--help") {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (first == "-V" || first == "--version") {
+        std::printf("vesk %s\n", VELMORA_VERSION);
+        return 0;
+    }
     std::vector<std::string> args(argv + 2, argv + argc);
     SetDiscRoot(std::filesystem::current_path().string());
     for (const TSubcommand& command : Subcommands)
