@@ -11,13 +11,16 @@ if [ ! -d "$disc" ]; then
   exit 2
 fi
 
-velmora_install_missing
-velmora_build
-
+# The display is checked before anything is built; without one, only what
+# the virtual display needs is installed, so that the advice below works.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  velmora_install_packages xvfb xauth
   echo "run.sh: there is no display to open the Velmora window on." >&2
   echo "Start it on a virtual display instead:" >&2
   echo "    xvfb-run -s '-screen 0 1024x768x24' ./run.sh $*" >&2
   exit 1
 fi
+
+velmora_install_missing
+velmora_build velmora
 exec ./build/launcher/velmora "$disc"

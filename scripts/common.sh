@@ -12,9 +12,14 @@ VELMORA_PACKAGES=(
 
 # Installs only the packages that are not there yet; no apt call otherwise.
 velmora_install_missing() {
+  velmora_install_packages "${VELMORA_PACKAGES[@]}" "$@"
+}
+
+# Installs those of the packages named that are not there yet.
+velmora_install_packages() {
   local missing=()
   local pkg
-  for pkg in "${VELMORA_PACKAGES[@]}" "$@"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$pkg")
     fi
@@ -27,11 +32,17 @@ velmora_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures and builds into build/ (or $VELMORA_BUILD_DIR).
+# Configures and builds into build/ (or $VELMORA_BUILD_DIR): everything, or
+# only the targets named.
 velmora_build() {
   local dir="${VELMORA_BUILD_DIR:-build}"
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)"
+  local targets=()
+  local target
+  for target in "$@"; do
+    targets+=(--target "$target")
+  done
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
