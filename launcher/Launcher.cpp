@@ -17,6 +17,9 @@
 
 namespace {
 
+// The first picture the menu loads; every disc has it.
+constexpr const char* MenuBackground = "\\Data\\fon.bmp";
+
 void PrintUsage(std::FILE* out)
 {
     std::fputs("Usage: velmora [DISC]\n"
@@ -61,6 +64,14 @@ int RunLauncher(int argc, char** argv)
         return 2;
     }
     SetDiscRoot(disc);
+    // A folder without the menu's background is no disc: the menu would open
+    // black, with buttons nobody can see.
+    if (!FileExists(MenuBackground)) {
+        std::string shown = disc == "." ? std::filesystem::current_path(ec).string() : disc;
+        std::fprintf(stderr, "velmora: %s is not a Velmora disc (no Data\\fon.bmp)\n", shown.c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
 
     TApplication& app = Application();
     app.Initialize(argc, argv);

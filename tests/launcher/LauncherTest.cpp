@@ -302,6 +302,8 @@ TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
         {{"velmora", "--frobnicate"}, 2},
         {{"velmora", "/no/such/disc/folder"}, 2},
         {{"velmora", "a", "b"}, 2},
+        {{"velmora", TestFolder("not-a-disc").string()}, 2},   // an empty folder
+        {{"velmora", "/"}, 2},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
