@@ -73,6 +73,10 @@ int RunLauncher(int argc, char** argv)
         return 2;
     }
 
+    if (std::string problem = PlatformProblem(); !problem.empty()) {
+        std::fprintf(stderr, "velmora: %s\n", problem.c_str());
+        return 1;
+    }
     TApplication& app = Application();
     app.Initialize(argc, argv);
     app.Title = "Velmora";

@@ -5,11 +5,13 @@
 #include "Widget.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -19,6 +21,26 @@ TApplication& Application()
 {
     static TApplication app;
     return app;
+}
+
+std::string PlatformProblem()
+{
+    std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(':', 0, 0).toStdString();
+    bool x11 = qEnvironmentVariableIsSet("DISPLAY"), wayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    if ((platform.empty() && !x11 && !wayland) || (platform == "xcb" && !x11) ||
+        (platform.starts_with("wayland") && !wayland))
+        return "no display to open the window on (set DISPLAY, or run it under xvfb-run)";
+    // The toolkit's plugins for a platform named outright, where it keeps them.
+    const std::pair<const char*, const char*> Plugins[] = {{"offscreen", "libqoffscreen.so"}, {"xcb", "libqxcb.so"}};
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
+        return {};
+    std::filesystem::path folder = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString();
+    for (const auto& [name, file] : Plugins) {
+        std::error_code ec;
+        if (platform == name && !std::filesystem::exists(folder / "platforms" / file, ec))
+            return "the toolkit's " + platform + " platform is not installed (Debian's qt6-qpa-plugins has it)";
+    }
+    return {};
 }
 
 void TApplication::Initialize(int& argc, char** argv)

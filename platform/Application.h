@@ -16,6 +16,11 @@ class TWinControl;
 // Messages posted to a control are delivered after the current event.
 constexpr unsigned WM_USER = 0x0400;
 
+// What keeps the toolkit from starting here, as advice for the user ("no
+// display to open the window on (...)"); empty when nothing does. Asked
+// before Initialize, which would end the process instead.
+std::string PlatformProblem();
+
 // The one application object: forms, the message loop, the error handler.
 class TApplication {
 public:

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace {
 
 // A control that records what reaches it.
@@ -183,4 +188,33 @@ TEST_F(Forms, ClipboardTextIsSingleByte)
 {
     SetClipboardText("Caf\xE9 \x80 5");
     EXPECT_EQ(ClipboardText(), "Caf\xE9 \x80 5");
+}
+
+// Before the toolkit starts, the program can tell that it would not: no
+// display for the platform asked for, or that platform not installed.
+TEST(PlatformProblem, NamesWhatKeepsTheToolkitFromStarting)
+{
+    struct Case { const char* platform; const char* display; const char* wayland; const char* problem; };
+    const Case Cases[] = {
+        {nullptr, nullptr, nullptr, "no display"},
+        {nullptr, ":0", nullptr, ""},
+        {nullptr, nullptr, "wayland-0", ""},
+        {"xcb", nullptr, "wayland-0", "no display"},
+        {"wayland", ":0", nullptr, "no display"},
+        {"offscreen", nullptr, nullptr, ""},
+    };
+    auto saved = [](const char* name) { const char* v = std::getenv(name); return v ? std::optional<std::string>(v) : std::nullopt; };
+    auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::optional<std::string> before[3];
+    for (int i = 0; i < 3; ++i) before[i] = saved(names[i]);
+    for (const Case& c : Cases) {
+        set(names[0], c.platform);
+        set(names[1], c.display);
+        set(names[2], c.wayland);
+        std::string problem = PlatformProblem();
+        EXPECT_EQ(problem.substr(0, std::string_view(c.problem).size()), c.problem) << (c.platform ? c.platform : "-");
+        EXPECT_EQ(problem.empty(), *c.problem == 0) << problem;
+    }
+    for (int i = 0; i < 3; ++i) set(names[i], before[i] ? before[i]->c_str() : nullptr);
 }

@@ -19,6 +19,10 @@ void StartOffscreenToolkit()
 {
     // Fonts need the toolkit's application; no window is ever shown.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (std::string problem = PlatformProblem(); !problem.empty()) {
+        std::fprintf(stderr, "vesk: %s\n", problem.c_str());
+        std::exit(1);
+    }
     static int argc = 1;
     static char name[] = "vesk";
     static char* argv[] = {name, nullptr};
