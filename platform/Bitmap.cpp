@@ -118,7 +118,12 @@ TCanvas& TBitmap::Canvas()
 void TBitmap::LoadFromFile(std::string_view discName)
 {
     TFileStream stream(discName);
-    LoadFromStream(stream);
+    try {
+        LoadFromStream(stream);
+    } catch (const EInvalidGraphic& damaged) {
+        // The message names the picture, as the one for a missing file does.
+        throw EInvalidGraphic(std::string(damaged.what()) + ": " + std::string(discName));
+    }
 }
 
 void TBitmap::LoadFromStream(TStream& stream)

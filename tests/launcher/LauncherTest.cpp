@@ -193,6 +193,16 @@ TEST_F(Launcher, MissingPictureSkipsTheRestOfTheActivation)
     EXPECT_TRUE(Application().Terminated());
 }
 
+TEST_F(Launcher, DamagedPictureIsNamedInItsMessage)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-damaged-picture");
+    fs::resize_file(disc / "Data" / "b1n.bmp", 40);
+    Start(disc);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Bitmap image is not valid: \\Data\\b1n.bmp"});
+    ClickOn(Form1->Image7);
+    EXPECT_TRUE(Application().Terminated());
+}
+
 TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
 {
     fs::path disc = CopyOfSampleDisc("launcher-missing-table");
