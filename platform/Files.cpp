@@ -118,8 +118,13 @@ std::string ExtractFileExt(std::string_view name)
     return std::string(name.substr(p));
 }
 
+// A zero byte would cut the name where the system reads it, and the cut
+// name may mean another file, or the folder above the disc.
+bool HoldsZero(std::string_view name) { return name.find('\0') != std::string_view::npos; }
+
 std::optional<std::string> ResolveDiscPath(std::string_view name)
 {
+    if (HoldsZero(name)) return std::nullopt;
     fs::path path = Root;
     for (const std::string& part : Components(name)) {
         std::optional<fs::path> next = MatchEntry(path, part);
@@ -131,6 +136,7 @@ std::optional<std::string> ResolveDiscPath(std::string_view name)
 
 std::string NativeDiscPath(std::string_view name)
 {
+    if (HoldsZero(name)) return {};
     fs::path path = Root;
     bool matching = true;
     for (const std::string& part : Components(name)) {

@@ -37,7 +37,8 @@ std::string ExtractFileExt(std::string_view name);
 // without regard to case; nothing when there is no such entry.
 std::optional<std::string> ResolveDiscPath(std::string_view name);
 // The native path a name would have: the existing components matched without
-// regard to case and the rest as written.
+// regard to case and the rest as written. A name holding a zero byte
+// resolves to nothing and has no native path (empty).
 std::string NativeDiscPath(std::string_view name);
 
 bool FileExists(std::string_view name);        // a file, not a directory

@@ -44,6 +44,22 @@ TEST_F(DiscFiles, NamesResolveCaseInsensitivelyAgainstTheRoot)
     }
 }
 
+// A zero byte, raw or decoded from a link's %00, would cut the name where the
+// system reads it; such a name means no file at all.
+TEST_F(DiscFiles, NamesHoldingAZeroByteResolveToNothing)
+{
+    using namespace std::string_literals;
+    const std::string names[] = {"\\Data\\fon.bmp\0.txt"s, "\\Data\0\\..\\..\\x"s, "..\0\\Data\\fon.bmp"s, "\0"s,
+                                 "\\History\0"s};
+    ASSERT_TRUE(SetCurrentDir("\\"));
+    for (const std::string& name : names) {
+        EXPECT_FALSE(ResolveDiscPath(name)) << name.size();
+        EXPECT_FALSE(FileExists(name));
+        EXPECT_FALSE(DirectoryExists(name));
+        EXPECT_EQ(NativeDiscPath(name), "");
+    }
+}
+
 TEST_F(DiscFiles, ExpansionKeepsTheCaseAsWritten)
 {
     ASSERT_TRUE(SetCurrentDir("\\history"));
