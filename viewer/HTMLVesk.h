@@ -118,9 +118,15 @@ private:
 // What kind of file a document was loaded from.
 enum class TFileKind : std::uint8_t { Html = 0, PlainText = 1, Picture = 2 };
 
+// A reading position: the index of the root section shown at the top times
+// 65536, plus the offset into it (which wraps at 65536). It is 64 bits wide,
+// so that a page of any number of sections keeps its place; below 32768
+// sections the values are those of a 32-bit position.
+using TDocPosition = std::int64_t;
+
 // One history entry's place in its document.
 struct PositionObj {
-    int DocPos = 0;
+    TDocPosition DocPos = 0;
     TFileKind DocKind = TFileKind::Html;
 };
 
@@ -143,14 +149,15 @@ public:
     virtual bool FireHotSpotClick();
     std::string ExpandLinkName(const std::string& link) override;
     bool PositionTo(const std::string& anchor);
-    int GetPosition();
-    void SetPosition(int position);
+    TDocPosition GetPosition();
+    void SetPosition(TDocPosition position);
     void ScrollTo(int y);
     int GetScrollPos() const { return VScrollBar.Position(); }
     void SetScrollPos(int y);
     void DoLayout();
     void RelayoutKeepPosition();
-    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind, int oldPos);
+    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind,
+                     TDocPosition oldPos);
     void ClearHistory();
     // The selected text as plain text with CR LF line ends.
     std::string SelectedText();

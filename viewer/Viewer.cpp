@@ -69,7 +69,7 @@ void ThtmlVesk::RelayoutKeeping(const std::function<void()>& change)
     });
     change();
     if (DocumentRoot->Count() > 0) {
-        int position = GetPosition();
+        TDocPosition position = GetPosition();
         DoLayout();
         SetPosition(position);
         PaintPanel.Invalidate();

@@ -41,7 +41,7 @@ void ThtmlVesk::LoadAndRecord(const std::string& name, TFileKind kind)
 {
     if (FProcessing || name.empty()) return;
     std::string oldFile = CurrentFile, oldTitle = Title;
-    int oldPos = GetPosition();
+    TDocPosition oldPos = GetPosition();
     TFileKind oldKind = FileKind;
     LoadDocument(name, kind);
     if (CurrentFile != oldFile || FileKind != oldKind) BumpHistory(oldFile, oldTitle, oldKind, oldPos);
@@ -145,24 +145,24 @@ void ThtmlVesk::RelayoutKeepPosition()
     if (FProcessing) return;
     SetProcessing(true);
     TScopeExit restore([this] { SetProcessing(false); });
-    int position = GetPosition();
+    TDocPosition position = GetPosition();
     DoLayout();
     SetPosition(position);
 }
 
-int ThtmlVesk::GetPosition()
+TDocPosition ThtmlVesk::GetPosition()
 {
     int y = GetScrollPos();
     int top = 0, index = 0;
     if (!DocumentRoot->FindSectionAtY(y, top, index)) return 0;
-    return index * 65536 + ((y - top) & 65535);
+    return TDocPosition(index) * 65536 + ((y - top) & 65535);
 }
 
-void ThtmlVesk::SetPosition(int position)
+void ThtmlVesk::SetPosition(TDocPosition position)
 {
     if (position < 0) return;
-    int index = int(unsigned(position) >> 16 & 0xFFFF);
-    if (index < DocumentRoot->Count()) ScrollTo(DocumentRoot->GetSectionTop(index) + (position & 65535));
+    TDocPosition index = position >> 16;
+    if (index < DocumentRoot->Count()) ScrollTo(DocumentRoot->GetSectionTop(int(index)) + int(position & 65535));
 }
 
 void ThtmlVesk::ScrollTo(int y)
@@ -203,7 +203,7 @@ bool ThtmlVesk::FireHotSpotClick()
 void ThtmlVesk::FollowLink()
 {
     if (FireHotSpotClick()) return;
-    int oldPos = GetPosition();
+    TDocPosition oldPos = GetPosition();
     std::string link = CurrentUrl;
     if (!link.empty() && link[0] == '#') {
         if (PositionTo(link)) BumpHistory(CurrentFile, Title, FileKind, oldPos);
@@ -239,7 +239,7 @@ std::string ThtmlVesk::ExpandLinkName(const std::string& link)
 }
 
 void ThtmlVesk::BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind,
-                            int oldPos)
+                            TDocPosition oldPos)
 {
     if (FHistoryMaxCount <= 0 || CurrentFile.empty()) return;
     if (oldFile == CurrentFile && oldKind == FileKind && oldPos == GetPosition()) return;

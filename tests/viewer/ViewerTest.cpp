@@ -91,6 +91,30 @@ TEST_F(Viewer, ReloadingTheSameFileKeepsThePosition)
     EXPECT_EQ(View->GetScrollPos(), 0);
 }
 
+// A position is the section at the top and the offset into it; a page of
+// more sections than 16 bits count keeps it too, through a relayout.
+TEST_F(Viewer, PositionsHoldOnPagesOfAnyNumberOfSections)
+{
+    std::string breaks;
+    for (int i = 0; i < 70000; ++i)
+        breaks += "line " + std::to_string(i) + "<BR>";
+    WriteFile(Disc / "Pages" / "breaks.htm", breaks);
+    View->LoadFromFile("\\Pages\\breaks.htm");
+    ASSERT_GT(View->DocumentRoot->Count(), 65536);
+    for (double part : {0.1, 0.6, 0.99}) {
+        int y = int(View->DocHeight * part);
+        View->ScrollTo(y);
+        y = View->GetScrollPos();
+        TDocPosition position = View->GetPosition();
+        EXPECT_GE(position, 0);
+        View->ScrollTo(0);
+        View->SetPosition(position);
+        EXPECT_EQ(View->GetScrollPos(), y) << part;
+        View->SetMarginHeight(View->MarginHeight() + 1);   // lays out again, keeping the place
+        EXPECT_NEAR(View->GetScrollPos(), y, 2) << part;
+    }
+}
+
 TEST_F(Viewer, AMissingFileLeavesTheDocumentAsItWas)
 {
     View->LoadFromFile("\\Pages\\long.htm");
