@@ -54,6 +54,7 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
     htmlVesk1.OnHotSpotClick = [this](TObject* s, const std::string& src, bool& handled) {
         htmlVesk1HotSpotClick(s, src, handled);
     };
+    htmlVesk1.OnKeyDown = [this](TObject* s, unsigned short& key, TShiftState sh) { htmlVesk1KeyDown(s, key, sh); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
 
     LoadImageList(ImageList1, "Form2", "ImageList1");
@@ -81,6 +82,8 @@ void TForm2::FormActivate(TObject*)
     static const char* const startPages[] = {"\\History\\history.htm", "\\Photos\\photo.htm",
                                               "\\Disks\\music.htm", "\\Help\\help.htm"};
     if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
+    // The page takes the keys at once, so that they scroll it without a click first.
+    htmlVesk1.SetFocus();
 }
 
 void TForm2::RestoreButtons() { RestorePictureButtons(Buttons); }
@@ -93,6 +96,14 @@ void TForm2::Image4MouseMove(TObject*, TShiftState, int, int) { LightPictureButt
 
 void TForm2::Image3Click(TObject*) { Close(); }
 void TForm2::Image4Click(TObject*) { Close(); }
+
+// Esc goes back to the menu, as BACK does.
+void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState)
+{
+    if (key != VK_ESCAPE) return;
+    key = 0;
+    Close();
+}
 
 // Line index of the install table; indexes outside it raise the list error
 // with the index asked for.

@@ -34,6 +34,7 @@ public:
     void Image3Click(TObject* Sender);
     void Image4Click(TObject* Sender);
     void htmlVesk1HotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
+    void htmlVesk1KeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
 
     // Image3 with ImageList1, Image4 with ImageList2.
     std::array<TPictureButton, 2> Buttons;

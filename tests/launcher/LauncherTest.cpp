@@ -12,6 +12,9 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -215,6 +218,25 @@ TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
     EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
+}
+
+// The keys reach the page as soon as its window shows; Esc goes back like BACK.
+TEST_F(Launcher, TheSectionTakesTheKeysAndEscGoesBack)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);   // history
+    ASSERT_TRUE(Form2->Showing());
+    // The window's focus is the one its activation gives the keys to.
+    QWidget* viewer = plat::WidgetOf(Form2->htmlVesk1);
+    QWidget* focused = viewer->window()->focusWidget();
+    ASSERT_EQ(focused, viewer);
+    QTest::keyClick(focused, Qt::Key_End);
+    EXPECT_GT(Form2->htmlVesk1.GetScrollPos(), 0);
+    QTest::keyClick(focused, Qt::Key_Home);
+    EXPECT_EQ(Form2->htmlVesk1.GetScrollPos(), 0);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(Form2->Showing());
+    EXPECT_TRUE(Form1->Showing());
 }
 
 TEST_F(Launcher, MissingStartPageIsReported)
