@@ -33,6 +33,8 @@ TForm1::TForm1()
     }
     Image1.SetAlign(TAlign::alClient);
     Image1.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image1MouseMove(s, sh, x, y); };
+    // A button the pointer leaves the window from goes dark as well.
+    OnMouseLeave = [this](TObject*) { RestoreButtons(); };
     Image6.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image6MouseMove(s, sh, x, y); };
     Image2.OnClick = [this](TObject* s) { Image2Click(s); };
     Image3.OnClick = [this](TObject* s) { Image3Click(s); };

@@ -56,6 +56,7 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
     };
     htmlVesk1.OnKeyDown = [this](TObject* s, unsigned short& key, TShiftState sh) { htmlVesk1KeyDown(s, key, sh); };
     OnActivate = [this](TObject* s) { FormActivate(s); };
+    OnMouseLeave = [this](TObject*) { RestoreButtons(); };
 
     LoadImageList(ImageList1, "Form2", "ImageList1");
     LoadImageList(ImageList2, "Form2", "ImageList2");

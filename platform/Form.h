@@ -41,6 +41,9 @@ public:
     // program (and at start for the main form); not when the user switches
     // programs and back.
     TNotifyEvent OnActivate;
+    // Raised when the pointer leaves the window (not when it moves onto one
+    // of the window's own controls).
+    TNotifyEvent OnMouseLeave;
 
 protected:
     void PaintWidget(void* painter) override;

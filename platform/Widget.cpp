@@ -81,6 +81,10 @@ bool ControlWidget::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate && IsForm) {
         Application().FormActivated(static_cast<TForm*>(Owner));
     }
+    if (e->type() == QEvent::Leave && IsForm) {
+        auto* form = static_cast<TForm*>(Owner);
+        if (form->OnMouseLeave) Dispatch([&] { form->OnMouseLeave(form); });
+    }
     return QWidget::event(e);
 }
 

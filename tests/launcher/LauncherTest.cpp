@@ -132,6 +132,14 @@ TEST_F(Launcher, ButtonsLightUnderTheMouseOneAtATime)
     EXPECT_TRUE(Lit(4));
     MoveOver(Form1->Image1, 400, 30);  // onto the background
     EXPECT_EQ(LitCount(), 0);
+
+    // Out of the window straight from a button: the window hears the pointer leave.
+    MoveOver(Form1->Image5);
+    EXPECT_TRUE(Lit(3));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(plat::WidgetOf(*Form1), &leave);
+    EXPECT_EQ(LitCount(), 0);
+    EXPECT_TRUE(ShowsListPicture(Form1->Image5, Form1->ImageList4, 1));
 }
 
 TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
