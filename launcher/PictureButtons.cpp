@@ -2,6 +2,8 @@
 
 #include "platform/Graphics.h"
 
+#include <exception>
+
 void ApplyDiscWindowSettings(TForm& form)
 {
     form.SetClientSize(800, 600);
@@ -39,4 +41,19 @@ void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all)
     RestorePictureButtons(all);
     DrawListPicture(*button.List, 0, *button.Image);
     button.Lit = true;
+}
+
+void RunEachStep(std::initializer_list<std::function<void()>> steps)
+{
+    std::exception_ptr first;
+    for (const std::function<void()>& step : steps) {
+        try {
+            step();
+        } catch (...) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
 }

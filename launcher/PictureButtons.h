@@ -5,6 +5,8 @@
 
 #include "platform/Forms.h"
 
+#include <functional>
+#include <initializer_list>
 #include <span>
 
 // The settings both windows have: an 800 x 600 client area without border,
@@ -28,3 +30,8 @@ void RestorePictureButtons(std::span<TPictureButton> buttons);
 
 // Lights a button unless it is lit already: the others are restored first.
 void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all);
+
+// Runs the steps of a window's activation each on its own: one file that
+// cannot be read leaves the others to load. The first failure is raised once
+// all have run, so the user is told of it as before and loses nothing else.
+void RunEachStep(std::initializer_list<std::function<void()>> steps);

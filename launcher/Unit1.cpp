@@ -52,14 +52,16 @@ TForm1::TForm1()
 
 void TForm1::FormActivate(TObject*)
 {
-    Image1.LoadFromFile("\\Data\\fon.bmp");
-    Image2.LoadFromFile("\\Data\\b1n.bmp");
-    Image3.LoadFromFile("\\Data\\b2n.bmp");
-    Image4.LoadFromFile("\\Data\\b3n.bmp");
-    Image5.LoadFromFile("\\Data\\b4n.bmp");
-    Image7.LoadFromFile("\\Data\\b5n.bmp");
-    Image6.LoadFromFile("\\Data\\title.bmp");
-    RestoreButtons();
+    RunEachStep({
+        [&] { Image1.LoadFromFile("\\Data\\fon.bmp"); },
+        [&] { Image2.LoadFromFile("\\Data\\b1n.bmp"); },
+        [&] { Image3.LoadFromFile("\\Data\\b2n.bmp"); },
+        [&] { Image4.LoadFromFile("\\Data\\b3n.bmp"); },
+        [&] { Image5.LoadFromFile("\\Data\\b4n.bmp"); },
+        [&] { Image7.LoadFromFile("\\Data\\b5n.bmp"); },
+        [&] { Image6.LoadFromFile("\\Data\\title.bmp"); },
+        [&] { RestoreButtons(); },
+    });
 }
 
 void TForm1::Image1MouseMove(TObject*, TShiftState, int, int) { RestoreButtons(); }

@@ -73,18 +73,21 @@ void TForm2::LoadInstallTable()
 
 void TForm2::FormActivate(TObject*)
 {
-    LoadInstallTable();
-    Image1.LoadFromFile("\\Data\\fon2.bmp");
-    Image2.LoadFromFile("\\Data\\title" + IntToStr(SectionNumber) + ".bmp");
-    Image3.LoadFromFile("\\Data\\b5n.bmp");
-    Image4.LoadFromFile("\\Data\\b6n.bmp");
-    RestoreButtons();
-
     static const char* const startPages[] = {"\\History\\history.htm", "\\Photos\\photo.htm",
                                               "\\Disks\\music.htm", "\\Help\\help.htm"};
-    if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
-    // The page takes the keys at once, so that they scroll it without a click first.
-    htmlVesk1.SetFocus();
+    RunEachStep({
+        [&] { LoadInstallTable(); },
+        [&] { Image1.LoadFromFile("\\Data\\fon2.bmp"); },
+        [&] { Image2.LoadFromFile("\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
+        [&] { Image3.LoadFromFile("\\Data\\b5n.bmp"); },
+        [&] { Image4.LoadFromFile("\\Data\\b6n.bmp"); },
+        [&] { RestoreButtons(); },
+        [&] {
+            if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
+        },
+        // The page takes the keys at once, so that they scroll it without a click first.
+        [&] { htmlVesk1.SetFocus(); },
+    });
 }
 
 void TForm2::RestoreButtons() { RestorePictureButtons(Buttons); }

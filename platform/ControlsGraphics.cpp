@@ -36,7 +36,14 @@ void TImage::Changed() { Invalidate(); }
 
 void TImage::PaintWidget(void* painter)
 {
-    if (Bitmap->Empty()) return;
+    if (Bitmap->Empty()) {
+        // Nothing to show: the window's own colour, not whatever was there.
+        const TControl* c = Parent();
+        while (c && !dynamic_cast<const TForm*>(c)) c = c->Parent();
+        TColor color = c ? static_cast<const TForm*>(c)->Color : clBtnFace;
+        PainterOf(painter).fillRect(QRect(0, 0, Width(), Height()), ToQColor(ColorToRGB(color)));
+        return;
+    }
     QImage image = BitmapImage(*Bitmap);
     if (Stretch) PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
     else PainterOf(painter).drawImage(0, 0, image);

@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -190,15 +192,22 @@ TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
     EXPECT_FALSE(Form2->ListBox1.Visible());
 }
 
-TEST_F(Launcher, MissingPictureSkipsTheRestOfTheActivation)
+// One file that cannot be read is reported and left out; everything else of
+// the window still loads, and the missing picture shows the window's colour.
+TEST_F(Launcher, MissingPictureLeavesTheRestOfTheActivationLoaded)
 {
     fs::path disc = CopyOfSampleDisc("launcher-missing-picture");
     fs::remove(disc / "Data" / "b3n.bmp");
+    fs::remove(disc / "Data" / "b4n.bmp");
     Start(disc);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp"});
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp"});   // the first only
     EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));   // loaded before the failure
-    EXPECT_TRUE(Form1->Image5.Picture().Empty());               // skipped after it
-    EXPECT_TRUE(Form1->Image6.Picture().Empty());
+    EXPECT_TRUE(ShowsFile(Form1->Image6, "\\Data\\title.bmp"));   // and after it
+    EXPECT_TRUE(ShowsFile(Form1->Image7, "\\Data\\b5n.bmp"));
+    EXPECT_TRUE(Form1->Image4.Picture().Empty());
+    QImage shown = plat::WidgetOf(Form1->Image4)->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(GetRValue(ColorToRGB(clBtnFace)), GetGValue(ColorToRGB(clBtnFace)),
+                                             GetBValue(ColorToRGB(clBtnFace))));
 
     ClickOn(Form1->Image7);   // the close cross still ends the program
     EXPECT_TRUE(Application().Terminated());
@@ -214,7 +223,9 @@ TEST_F(Launcher, DamagedPictureIsNamedInItsMessage)
     EXPECT_TRUE(Application().Terminated());
 }
 
-TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
+// The install table is only needed for the install links: without it the
+// section still shows its pictures and its page.
+TEST_F(Launcher, MissingInstallTableStillShowsTheSection)
 {
     fs::path disc = CopyOfSampleDisc("launcher-missing-table");
     fs::remove(disc / "Data" / "qox.dat");
@@ -222,8 +233,8 @@ TEST_F(Launcher, MissingInstallTableLeavesTheSectionUnloaded)
     ClickOn(Form1->Image2);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\qox.dat"});
     EXPECT_TRUE(Form2->Showing());
-    EXPECT_TRUE(Form2->Image2.Picture().Empty());
-    EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "");
+    EXPECT_TRUE(ShowsFile(Form2->Image2, "\\Data\\title1.bmp"));
+    EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\History\\history.htm");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
 }
