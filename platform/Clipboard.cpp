@@ -6,19 +6,20 @@
 #include <QGuiApplication>
 #include <QString>
 
-void SetClipboardText(std::string_view text)
+namespace {
+
+QString FromCodePage(std::string_view text)
 {
     const CodePageTable& table = CodePageToUnicode(1252);
     QString s;
     s.reserve(qsizetype(text.size()));
     for (unsigned char c : text) s.append(QChar(table[c]));
-    QGuiApplication::clipboard()->setText(s);
+    return s;
 }
 
-std::string ClipboardText()
+std::string ToCodePage(const QString& s)
 {
     const CodePageTable& table = CodePageToUnicode(1252);
-    QString s = QGuiApplication::clipboard()->text();
     std::string out;
     out.reserve(std::size_t(s.size()));
     for (QChar ch : s) {
@@ -32,4 +33,22 @@ std::string ClipboardText()
         out += byte;
     }
     return out;
+}
+
+} // namespace
+
+void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(FromCodePage(text)); }
+
+std::string ClipboardText() { return ToCodePage(QGuiApplication::clipboard()->text()); }
+
+void SetSelectionText(std::string_view text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection()) clipboard->setText(FromCodePage(text), QClipboard::Selection);
+}
+
+std::string SelectionText()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? ToCodePage(clipboard->text(QClipboard::Selection)) : std::string();
 }

@@ -161,7 +161,8 @@ public:
     void ClearHistory();
     // The selected text as plain text with CR LF line ends.
     std::string SelectedText();
-    // Copies the selection to the clipboard.
+    // Copies the selection to the clipboard, with line feeds for line ends
+    // and no spaces hanging before them, as desktop programs here expect.
     void CopyToClipboard();
 
     // Published properties.
@@ -278,6 +279,8 @@ protected:
     void HandleMessage(unsigned msg, std::intptr_t wParam, std::intptr_t lParam) override;
 
 private:
+    // A finished selection becomes the primary selection, pasted by a middle click.
+    void OfferSelection();
     // What the document calls: the events' handlers, the surface, scrolling.
     bool HandlesImageRequests() const override { return bool(FOnImageRequest); }
     void ImageRequested(const std::string& src, TStream*& stream) override;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -12,6 +14,22 @@ bool IsWordChar(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
            (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || c >= 248;
+}
+
+// The copy as desktop programs here expect it: line feeds for the CR LF of
+// line ends, and the spaces that hang at the end of a wrapped line left out.
+std::string DesktopText(std::string_view copy)
+{
+    std::string out;
+    out.reserve(copy.size());
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+        if (copy[i] == '\r' && i + 1 < copy.size() && copy[i + 1] == '\n')
+            continue;
+        if (copy[i] == '\n')
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += copy[i];
+    }
+    return out;
 }
 
 } // namespace
@@ -196,6 +214,7 @@ void ThtmlVesk::PanelMouseUp(TMouseButton button, TShiftState shift, int x, int 
     }
     if (button != TMouseButton::mbLeft) return;
     ExtendSelection(x, y);
+    if (Selecting) OfferSelection();
     Selecting = false;
     AutoScrolling = false;
     if (!LeftDown) return;
@@ -261,6 +280,7 @@ void ThtmlVesk::SelectWord(int x, int y)
     while (first > 0 && wordAt(first - 1)) --first;
     DocumentRoot->SelStart = first;
     DocumentRoot->SelEnd = last + 1;
+    OfferSelection();
     PaintPanel.Invalidate();
 }
 
@@ -302,7 +322,13 @@ std::string ThtmlVesk::SelectedText()
 void ThtmlVesk::CopyToClipboard()
 {
     if (DocumentRoot->SelStart >= DocumentRoot->SelEnd) return;
-    SetClipboardText(SelectedText());
+    SetClipboardText(DesktopText(SelectedText()));
+}
+
+void ThtmlVesk::OfferSelection()
+{
+    if (DocumentRoot->SelStart >= DocumentRoot->SelEnd) return;
+    SetSelectionText(DesktopText(SelectedText()));
 }
 
 void ThtmlVesk::DoEnter()

@@ -146,6 +146,29 @@ TEST_F(ViewerInput, CtrlCCopiesTheSelection)
     EXPECT_EQ(ClipboardText(), "Plain");
 }
 
+// The clipboard gets line feeds and no spaces hanging at wrapped line ends,
+// as desktop programs here expect; the copy text itself keeps CR LF.
+TEST_F(ViewerInput, CopiesCarryLineFeedsWithoutHangingSpaces)
+{
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+    WriteFile(Disc / "long.htm", "<P>" + words + "<P>last");
+    View->LoadFromFile("\\long.htm");
+    View->PaintPanel.Repaint();
+    View->DocumentRoot->SelStart = 0;
+    View->DocumentRoot->SelEnd = IndexOf("last") + 4;
+    std::string copy = View->SelectedText();
+    ASSERT_NE(copy.find(" \r\n"), std::string::npos) << "the copy has a wrapped line";
+    View->SetFocus();
+    QTest::keyClick(plat::WidgetOf(*View), Qt::Key_C, Qt::ControlModifier);
+    std::string pasted = ClipboardText();
+    EXPECT_EQ(pasted.find('\r'), std::string::npos);
+    EXPECT_EQ(pasted.find(" \n"), std::string::npos);
+    EXPECT_NE(pasted.find("\n"), std::string::npos);
+    EXPECT_EQ(pasted.substr(0, 11), "word0 word1");
+    EXPECT_EQ(pasted.substr(pasted.size() - 5), "last\n");   // the selected line end
+}
+
 TEST_F(ViewerInput, TheWheelScrollsThreeLinesANotch)
 {
     std::string page;
