@@ -5,8 +5,22 @@
 
 #include <QHBoxLayout>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <algorithm>
+
+namespace {
+
+// The classic look of the platform's bars: raised arrows and thumb with
+// visible edges on a stippled track. Made once; the bars share it.
+QStyle* BarStyle()
+{
+    static QStyle* style = QStyleFactory::create("Windows");
+    return style;
+}
+
+} // namespace
 
 struct TScrollBar::Impl {
     QScrollBar* Bar = nullptr;   // a child of the control's widget
@@ -22,6 +36,9 @@ TScrollBar::TScrollBar(TWinControl* parent, TScrollBarKind kind)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Bar->Bar);
     Bar->Bar->setFocusPolicy(Qt::NoFocus);
+    if (QStyle* style = BarStyle()) Bar->Bar->setStyle(style);
+    // Bars are pointed at with the arrow, whatever the control beside them shows.
+    Bar->Bar->setCursor(Qt::ArrowCursor);
     Apply();
     QObject::connect(Bar->Bar, &QScrollBar::actionTriggered, [this](int action) {
         if (Bar->Applying) return;

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,20 @@ TEST_F(Forms, ScrollBarsReportActionsAndKeepThePositionTheirOwnerSets)
     EXPECT_EQ(seen[0], std::make_pair(SB_LINEUP, 39800 - 16));
     EXPECT_EQ(seen[1], std::make_pair(SB_PAGEDOWN, 105));
     EXPECT_EQ(seen[2], std::make_pair(SB_TOP, 0));
+}
+
+// Bars are drawn as the platform's classic bars, with edges that show on a
+// light page, and point with the arrow whatever their neighbour's cursor is.
+TEST_F(Forms, ScrollBarsLookAndPointAsThePlatformsDo)
+{
+    TForm* form = Application().CreateForm<TForm>();
+    form->SetCursor(crIBeam);
+    TScrollBar bar(form, TScrollBarKind::sbVertical);
+    bar.SetBounds(0, 0, 16, 200);
+    auto* widget = plat::WidgetOf(bar)->findChild<QScrollBar*>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(widget->style()->name().toLower(), "windows");
 }
 
 TEST_F(Forms, ClipboardTextIsSingleByte)
