@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 namespace plat {
@@ -95,9 +96,22 @@ void ControlWidget::paintEvent(QPaintEvent* e)
     Dispatch([&] { ControlAccess::Paint(*Owner, &painter); });
 }
 
+namespace {
+
+// The window of the last left press. A double click's second press that
+// lands in another window belongs to the first press's window, which a
+// click on it may have closed; it must not act in the window now under the
+// pointer.
+QPointer<QWidget> LastPressWindow;
+
+} // namespace
+
 void ControlWidget::mousePressEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton) PressedInside = true;
+    if (e->button() == Qt::LeftButton) {
+        PressedInside = true;
+        LastPressWindow = window();
+    }
     TPoint p{int(e->position().x()), int(e->position().y())};
     Dispatch([&] { ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.X, p.Y); });
 }
@@ -120,6 +134,7 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e)
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && LastPressWindow != window()) return;
     if (e->button() == Qt::LeftButton) PressedInside = true;
     TPoint p{int(e->position().x()), int(e->position().y())};
     // The second press comes first, so that the double click sees where it was.

@@ -70,9 +70,14 @@ void MouseDrag(const TControl& control, int x0, int y0, int x1, int y1)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(x1, y1));
 }
 
+// As the toolkit delivers a double click: a click, then the second press as
+// the double-click event, then its release.
 void MouseDoubleClickOn(const TControl& control, int x, int y)
 {
-    QTest::mouseDClick(plat::WidgetOf(control), Qt::LeftButton, {}, QPoint(x, y));
+    QWidget* widget = plat::WidgetOf(control);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(x, y));
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(x, y));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(x, y));
 }
 
 void MouseWheelOn(const TControl& control, int x, int y, int delta)

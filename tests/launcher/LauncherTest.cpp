@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -237,6 +238,41 @@ TEST_F(Launcher, MissingInstallTableStillShowsTheSection)
     EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\History\\history.htm");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
+}
+
+// The second press of a double click, as the toolkit delivers it to whatever
+// lies under the pointer by then, and its release.
+void SecondPressOn(TControl& control)
+{
+    QWidget* widget = plat::WidgetOf(control);
+    QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A double click whose first click closes the section window must not act
+// with its second press in the menu that appears under the pointer.
+TEST_F(Launcher, DoubleClicksDoNotGoThroughToTheMenu)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);   // history
+    ASSERT_TRUE(Form2->Showing());
+    ClickOn(Form2->Image3);   // the section's close cross, where the menu has its own
+    EXPECT_FALSE(Form2->Showing());
+    SecondPressOn(Form1->Image7);
+    EXPECT_FALSE(Application().Terminated());
+
+    ClickOn(Form1->Image2);
+    ClickOn(Form2->Image4);   // BACK, over the menu's help button
+    SecondPressOn(Form1->Image5);
+    EXPECT_FALSE(Form2->Showing());
+
+    MouseDoubleClickOn(Form1->Image5, 3, 3);   // a double click of its own still opens help
+    EXPECT_TRUE(Form2->Showing());
 }
 
 // The keys reach the page as soon as its window shows; Esc goes back like BACK.
