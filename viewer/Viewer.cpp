@@ -2,6 +2,8 @@
 #include "HTMLVesk.h"
 #include "ScopeExit.h"
 
+#include "images/VeskUn2.h"
+
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -18,8 +20,7 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
 {
     // The cursor table's slots for links and text (the picture unit's
     // resources on the original system).
-    Screen().SetCursorSlot(HandCursor, crHandPoint);
-    Screen().SetCursorSlot(TextCursor, crIBeam);
+    InitImageUnit();
     SetBounds(0, 0, 150, 150);
     DocumentRoot->CharSet = FCharSet;
     BorderBox.SetAlign(TAlign::alClient);
