@@ -4,7 +4,7 @@
 
 #include "platform/Canvas.h"
 
-#include <unordered_map>
+#include <vector>
 
 std::unique_ptr<TBitmap> MakeColorMask(const TBitmap& bitmap, bool useColor, TColor color)
 {
@@ -117,21 +117,31 @@ std::uint32_t Word(const TPaletteEntry& e)
     return 0xFF000000u | std::uint32_t(e.peRed) << 16 | std::uint32_t(e.peGreen) << 8 | e.peBlue;
 }
 
-// Nearest entries of a palette, remembered per colour.
+// Nearest entries of a palette, remembered per colour in a small table
+// indexed by a hash of the colour (a later colour of the same slot takes it).
 class TNearest {
 public:
-    explicit TNearest(const TPalette& palette) : Palette(palette) {}
+    explicit TNearest(const TPalette& palette) : Palette(palette), Slots(SlotCount) {}
     int Index(std::uint32_t word)
     {
-        auto [at, added] = Known.try_emplace(word, 0);
-        if (added)
-            at->second = Palette.NearestIndex(RGB(int(word >> 16 & 0xFF), int(word >> 8 & 0xFF), int(word & 0xFF)));
-        return at->second;
+        word |= 0xFF000000u;
+        Slot& s = Slots[(word * 2654435761u) >> (32 - SlotBits)];
+        if (s.Word != word) {
+            s.Word = word;
+            s.Index = Palette.NearestIndex(RGB(int(word >> 16 & 0xFF), int(word >> 8 & 0xFF), int(word & 0xFF)));
+        }
+        return s.Index;
     }
 
 private:
+    static constexpr int SlotBits = 12;
+    static constexpr std::size_t SlotCount = std::size_t(1) << SlotBits;
+    struct Slot {
+        std::uint32_t Word = 0;   // no colour: every word looked up has its top byte set
+        int Index = 0;
+    };
     const TPalette& Palette;
-    std::unordered_map<std::uint32_t, int> Known;
+    std::vector<Slot> Slots;
 };
 
 } // namespace
