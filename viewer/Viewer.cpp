@@ -80,7 +80,11 @@ void ThtmlVesk::RelayoutKeeping(const std::function<void()>& change)
 void ThtmlVesk::SetViewImages(bool value)
 {
     if (value == DocumentRoot->ViewImages || FProcessing) return;
-    RelayoutKeeping([&] { DocumentRoot->ViewImages = value; });
+    RelayoutKeeping([&] {
+        DocumentRoot->ViewImages = value;
+        if (DocumentRoot->Count() > 0)
+            DocumentRoot->FetchBackground();
+    });
 }
 
 void ThtmlVesk::SetDefBackground(TColor value)
@@ -159,6 +163,7 @@ void ThtmlVesk::SetImageCacheCount(int value)
     value = std::clamp(value, 0, 20);
     if (value == FImageCacheCount) return;
     FImageCacheCount = value;
+    ImageCache().SetMaxAge(value);
 }
 
 void ThtmlVesk::SetNoSelect(bool value)
