@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,10 +29,8 @@ void SavePicture(const fs::path& path, int width, int height, TColor colour)
 
 std::string FileBytes(const fs::path& path)
 {
-    TMemoryStream stream;
-    stream.LoadFromFile(path.string());
-    auto data = stream.Data();
-    return std::string(data.begin(), data.end());
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class ViewerImages : public testing::Test {
@@ -76,10 +77,10 @@ protected:
         int index = 0;
         return ImageCache().Find(ImageCacheKey(name), index) ? ImageCache().Objects(index) : nullptr;
     }
-    TBitmap Shot()
+    std::unique_ptr<TBitmap> Shot()
     {
-        TBitmap shot;
-        CaptureControl(View->PaintPanel, shot);
+        auto shot = std::make_unique<TBitmap>();
+        CaptureControl(View->PaintPanel, *shot);
         return shot;
     }
 
@@ -215,7 +216,8 @@ TEST_F(ViewerImages, ATransparentPictureShowsThePageThroughItsKeyColour)
     std::vector<TImageObj*> images = Images();
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0]->MaskKind, TMaskKind::Corner);
-    TBitmap shot = Shot();
+    std::unique_ptr<TBitmap> shotOwner = Shot();
+    const TBitmap& shot = *shotOwner;
     auto at = [&](const TImageObj& image, int x, int y) {
         return shot.Pixel(image.DrawX + x, image.DrawY - View->DocumentRoot->ScrollY + y) & 0xFFFFFF;
     };
@@ -234,7 +236,8 @@ TEST_F(ViewerImages, AMissingPictureShowsAFramedPlaceholderWithItsAltText)
     ASSERT_EQ(images.size(), 1u);
     const TImageObj& image = *images[0];
     EXPECT_EQ(image.Graphic.Bitmap, &BrokenPicture());
-    TBitmap shot = Shot();
+    std::unique_ptr<TBitmap> shotOwner = Shot();
+    const TBitmap& shot = *shotOwner;
     // The exclamation picture stands 4 pixels in from the frame's corner.
     int left = image.DrawX - 4;
     int top = image.DrawY - View->DocumentRoot->ScrollY - 4;
@@ -246,7 +249,7 @@ TEST_F(ViewerImages, AMissingPictureShowsAFramedPlaceholderWithItsAltText)
     int dark = 0;
     for (int y = top + 4; y < top + image.ImageHeight - 1; ++y)
         for (int x = left + 24; x < left + image.ImageWidth - 2; ++x)
-            dark += (shot.Pixel(x, y) & 0xFFFFFF) == clBlack;
+            dark += (shot.Pixel(x, y) & 0xFF) < 0x60;   // text drawn in black, smoothed
     EXPECT_GT(dark, 20);
     for (int y = top + 1; y < top + image.ImageHeight - 1; ++y)
         EXPECT_EQ(shot.Pixel(left + 22, y) & 0xFFFFFF, TColor(clWhite)) << y;
@@ -289,7 +292,7 @@ TEST_F(ViewerImages, TheBodyBackgroundPictureIsFetchedOnceAndTiled)
     ASSERT_NE(root.BackgroundBitmap, nullptr);
     EXPECT_EQ(root.BackgroundBitmap->Width(), 8);
     EXPECT_EQ(Entry("D:\\tile.bmp")->Users, 1);
-    auto red = [&](int x, int y) { return (Shot().Pixel(x, y) & 0xFFFFFF) == clRed; };
+    auto red = [&](int x, int y) { return (Shot()->Pixel(x, y) & 0xFFFFFF) == clRed; };
     EXPECT_TRUE(red(400, 392));
     View->ScrollTo(3);
     EXPECT_TRUE(red(400, 389));
