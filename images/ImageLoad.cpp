@@ -56,18 +56,24 @@ std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
 
 } // namespace
 
+// The file is opened once: its first bytes tell the kind, and the decoder
+// reads on from its start.
 std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
 {
     try {
+        TFileStream file(name);
+        std::uint8_t head[11] = {};
+        std::int64_t got = file.Read(head, sizeof head);
+        file.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
-        switch (DetectFileKind(name)) {
+        switch (DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))))) {
         case TImageKind::Bmp:
             bitmap = std::make_unique<TBitmap>();
-            bitmap->LoadFromFile(name);
+            bitmap->LoadFromStream(file);
             break;
         case TImageKind::Jpeg: {
             TJPEGImage jpeg;
-            jpeg.LoadFromFile(name);
+            jpeg.LoadFromStream(file);
             bitmap = DecodeJpeg(jpeg);
             break;
         }

@@ -172,20 +172,24 @@ TDib::TDib(TCanvas& canvas, const TBitmap& bitmap) : FWidth(bitmap.Width()), FHe
         e[2] = table[i].peRed;
     }
     FBits.assign(rowSize * std::size_t(FHeight), 0);
-    TPalette indexes(table);
-    TNearest nearest(indexes);
-    for (int y = 0; y < FHeight; ++y) {
-        const std::uint32_t* src = bitmap.ScanLine(FHeight - 1 - y);
-        std::uint8_t* row = FBits.data() + rowSize * std::size_t(y);
-        if (bits == 24) {
+    if (bits == 24) {
+        for (int y = 0; y < FHeight; ++y) {
+            const std::uint32_t* src = bitmap.ScanLine(FHeight - 1 - y);
+            std::uint8_t* row = FBits.data() + rowSize * std::size_t(y);
             for (int x = 0; x < FWidth; ++x, row += 3) {
                 std::uint32_t p = src[x];
                 row[0] = std::uint8_t(p);
                 row[1] = std::uint8_t(p >> 8);
                 row[2] = std::uint8_t(p >> 16);
             }
-            continue;
         }
+        return;
+    }
+    TPalette indexes(table);
+    TNearest nearest(indexes);
+    for (int y = 0; y < FHeight; ++y) {
+        const std::uint32_t* src = bitmap.ScanLine(FHeight - 1 - y);
+        std::uint8_t* row = FBits.data() + rowSize * std::size_t(y);
         for (int x = 0; x < FWidth; ++x) {
             auto index = static_cast<std::uint8_t>(nearest.Index(src[x]));
             std::size_t bit = std::size_t(x) * std::size_t(bits);

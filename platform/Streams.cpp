@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 std::int64_t TStream::Size()
 {
@@ -55,29 +60,42 @@ void TMemoryStream::LoadFromFile(std::string_view fileName)
     Pos = 0;
 }
 
+// A disc file read through its descriptor at a position of its own: a
+// stream costs one open, one status query and the reads it is asked for.
 struct TFileStream::Impl {
-    std::ifstream In;
+    int Fd = -1;
     std::int64_t Size = 0;
+    std::int64_t Pos = 0;
+    ~Impl()
+    {
+        if (Fd >= 0) ::close(Fd);
+    }
 };
 
 TFileStream::TFileStream(std::string_view fileName) : File(std::make_unique<Impl>())
 {
     std::optional<std::string> path = ResolveDiscPath(fileName);
-    if (path && FileExists(fileName)) File->In.open(*path, std::ios::binary);
-    if (!path || !File->In.is_open()) throw EFOpenError(SFOpenError(fileName));
-    File->In.seekg(0, std::ios::end);
-    File->Size = static_cast<std::int64_t>(File->In.tellg());
-    File->In.seekg(0, std::ios::beg);
+    if (path) File->Fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (File->Fd < 0 || ::fstat(File->Fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw EFOpenError(SFOpenError(fileName));
+    File->Size = static_cast<std::int64_t>(status.st_size);
 }
 
 TFileStream::~TFileStream() = default;
 
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count)
 {
-    if (count <= 0) return 0;
-    File->In.clear();
-    File->In.read(static_cast<char*>(buffer), count);
-    return static_cast<std::int64_t>(File->In.gcount());
+    std::int64_t done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t n = ::pread(File->Fd, out + done, static_cast<std::size_t>(count - done), File->Pos + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    File->Pos += done;
+    return done;
 }
 
 std::int64_t TFileStream::Write(const void*, std::int64_t)
@@ -87,13 +105,11 @@ std::int64_t TFileStream::Write(const void*, std::int64_t)
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    File->In.clear();
     std::int64_t base = origin == TSeekOrigin::Beginning ? 0
-                      : origin == TSeekOrigin::Current   ? static_cast<std::int64_t>(File->In.tellg())
+                      : origin == TSeekOrigin::Current   ? File->Pos
                                                          : File->Size;
-    std::int64_t pos = std::max<std::int64_t>(0, base + offset);
-    File->In.seekg(pos);
-    return pos;
+    File->Pos = std::max<std::int64_t>(0, base + offset);
+    return File->Pos;
 }
 
 std::vector<std::uint8_t> ReadFileBytes(std::string_view fileName)
