@@ -4,6 +4,7 @@
 #include "document/VeskSubs.h"
 
 #include "platform/Forms.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 
@@ -11,6 +12,13 @@ namespace {
 
 constexpr int AnimationInterval = 50;
 constexpr int ParkedX = -4000;
+
+// A document at least this big (its texts and top sections, roughly) hands
+// the memory it freed back to the system when it is cleared, keeping a
+// reserve for the next page; a small one leaves it for the next page.
+constexpr std::size_t LargeDocument = 4u << 20;
+constexpr std::size_t SectionBytes = sizeof(TSection);
+constexpr std::size_t KeptReserve = 1u << 20;
 
 std::string CutFace(std::string_view face) { return std::string(face.substr(0, FaceLimit)); }
 
@@ -38,14 +46,15 @@ TSectionList::~TSectionList()
 
 void TSectionList::Clear()
 {
+    bool large = Texts.Bytes() + static_cast<std::size_t>(Count()) * SectionBytes >= LargeDocument;
     // The background picture belongs to the picture cache, which the picture
     // loader asks to release it by BackgroundName.
     BackgroundBitmap = nullptr;
     BackgroundName.clear();
     BackgroundFetched = false;
-    FreeAll();
+    ClearSections();
     Texts.Clear();
-    LineScratch = {};
+    std::vector<LineRec>().swap(LineScratch);
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();
@@ -53,6 +62,8 @@ void TSectionList::Clear()
     SelEnd = 0;
     MapList.Clear();
     PendingImages.clear();
+    if (large)
+        ReturnFreeMemory(KeptReserve);
 }
 
 void TSectionList::SetViewer(TViewerCallbacks* viewer) { FViewer = viewer ? viewer : &NoViewer(); }
