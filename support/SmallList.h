@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -26,7 +25,7 @@ public:
     {
         clear();
         if (OnHeap())
-            std::free(Heap);
+            ::operator delete(Heap);
     }
 
     std::size_t size() const { return Size; }
@@ -92,7 +91,7 @@ public:
         T* old = Heap;   // the inline room overlaps the pointer
         std::uninitialized_move(old, old + Size, Inline());
         std::destroy(old, old + Size);
-        std::free(old);
+        ::operator delete(old);
         Capacity = N;
     }
 
@@ -103,14 +102,12 @@ private:
 
     void Reserve(std::size_t capacity)
     {
-        T* grown = static_cast<T*>(std::malloc(capacity * sizeof(T)));
-        if (!grown)
-            throw std::bad_alloc();
+        T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
         T* items = data();
         std::uninitialized_move(items, items + Size, grown);
         std::destroy(items, items + Size);
         if (OnHeap())
-            std::free(Heap);
+            ::operator delete(Heap);
         Heap = grown;
         Capacity = static_cast<std::uint32_t>(capacity);
     }
