@@ -14,9 +14,10 @@ constexpr int AnimationInterval = 50;
 constexpr int ParkedX = -4000;
 
 // A document at least this big (its texts and top sections, roughly) hands
-// the memory it freed back to the system when it is cleared, keeping a
-// reserve for the next page; a small one leaves it for the next page.
-constexpr std::size_t LargeDocument = 4u << 20;
+// the memory it freed back to the system when it is cleared. A smaller one
+// leaves it to the heap as the reserve for the next page, which then needs
+// no fresh pages from the system: that reserve stays below this size.
+constexpr std::size_t LargeDocument = 32u << 20;
 constexpr std::size_t SectionBytes = sizeof(TSection);
 constexpr std::size_t KeptReserve = 1u << 20;
 

@@ -168,8 +168,8 @@ constexpr bool OwnHeap = false;
 constexpr bool OwnHeap = false;
 #endif
 
-// After a large document is cleared the process is about as large as before
-// it was loaded: the freed heap went back to the system. (A sanitizer's heap
+// After a large document (200000 sections) is cleared the process is about
+// as large as before it was loaded: the freed heap went back to the system. (A sanitizer's heap
 // keeps freed memory on purpose, and only the GNU C library's heap is asked.)
 TEST_F(DocumentMemory, ClearingALargeDocumentShrinksTheProcess)
 {
@@ -181,7 +181,7 @@ TEST_F(DocumentMemory, ClearingALargeDocumentShrinksTheProcess)
     Load(OrdinaryPage(10));
     Root.Clear();
     long before = ResidentKb();
-    Load(OrdinaryPage(40000));
+    Load(Repeated("<BR>", 200000));
     long loaded = ResidentKb();
     ASSERT_GT(loaded - before, 16 << 10);
     Root.Clear();
