@@ -20,6 +20,16 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
     added.SetOwner(Owner);
 }
 
+void TCell::ClearSections()
+{
+    FreeAll();
+    // (Assigning {} would keep the room: it empties, it does not free.)
+    std::vector<int>().swap(BandTops);
+    std::vector<int>().swap(BandReach);
+    // The bands of the floats and list levels, with their room.
+    IndentManager = ::IndentManager();
+}
+
 int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs)
 {
     IndentManager.ClearBands();

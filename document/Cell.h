@@ -38,6 +38,8 @@ public:
 
     // Takes the section over (nothing for none) and attaches it to the root.
     void AddSection(std::unique_ptr<TSectionBase> section);
+    // Frees the sections and what the last layout recorded about them.
+    void ClearSections();
     virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
     virtual void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
     virtual int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y);

@@ -52,7 +52,7 @@ TSpanLook::TSpanLook(const TMyFont& font) : Font(font), Metrics(&Font.Metrics())
     Descent = static_cast<std::int16_t>(tm.tmDescent);
 }
 
-std::shared_ptr<const TSpanLook> TFontCache::Look(const TMyFont& font)
+TSharedRef<const TSpanLook> TFontCache::Look(const TMyFont& font)
 {
     if (Recent[Last] && SameFont(Recent[Last]->Font, font))
         return Recent[Last];
@@ -61,18 +61,18 @@ std::shared_ptr<const TSpanLook> TFontCache::Look(const TMyFont& font)
             Last = i;
             return Recent[i];
         }
-    auto made = std::make_shared<const TSpanLook>(font);
+    auto made = TSharedRef<const TSpanLook>::Make(font);
     Last = Next;
     Recent[Next] = made;
     Next = (Next + 1) % Kept;
     return made;
 }
 
-std::shared_ptr<TMyFont> TFontCache::BulletFont(const TMyFont& font)
+TSharedRef<TMyFont> TFontCache::BulletFont(const TMyFont& font)
 {
-    if (auto last = LastBullet.lock(); last && SameFont(*last, font))
-        return last;
-    auto made = std::make_shared<TMyFont>(font);
+    if (LastBullet && SameFont(*LastBullet, font))
+        return LastBullet;
+    auto made = TSharedRef<TMyFont>::Make(font);
     LastBullet = made;
     return made;
 }

@@ -4,6 +4,7 @@
 
 #include "document/Codes.h"
 
+#include "support/SharedRef.h"
 #include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
@@ -52,18 +53,19 @@ struct TSpanLook {
 // made last (a page changes among a few fonts, so a new span nearly always
 // finds its look here) and the marker font made last (list items run in
 // sequence with the same font). The document owns it; a look or a marker font
-// lives on only as long as a span or an item holds it.
+// lives on as long as a span or an item holds it, or the cache keeps it among
+// the ones made last.
 class TFontCache {
 public:
-    std::shared_ptr<const TSpanLook> Look(const TMyFont& font);
-    std::shared_ptr<TMyFont> BulletFont(const TMyFont& font);
+    TSharedRef<const TSpanLook> Look(const TMyFont& font);
+    TSharedRef<TMyFont> BulletFont(const TMyFont& font);
 
 private:
     static constexpr std::size_t Kept = 16;
-    std::array<std::shared_ptr<const TSpanLook>, Kept> Recent;
+    std::array<TSharedRef<const TSpanLook>, Kept> Recent;
     std::size_t Next = 0;
     std::size_t Last = 0;   // the one found last, asked first
-    std::weak_ptr<TMyFont> LastBullet;
+    TSharedRef<TMyFont> LastBullet;
 };
 
 // One font span: from TextPos on, a font with its screen metrics, a vertical
@@ -93,7 +95,7 @@ public:
     void SetUrlTarget(const TUrlTarget& target);
 
 private:
-    std::shared_ptr<const TSpanLook> Look;
+    TSharedRef<const TSpanLook> Look;
     std::unique_ptr<TUrlTarget> Link;
 };
 
@@ -126,6 +128,8 @@ public:
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
     void RefreshAll(TSectionList& document);
+    // Gives back the room kept for further spans.
+    void Fit() { Spans.shrink_to_fit(); }
 
 private:
     std::size_t Checked(int index) const

@@ -10,6 +10,7 @@
 #include "document/Images.h"
 #include "document/TextStore.h"
 
+#include "support/SharedRef.h"
 #include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
@@ -57,7 +58,8 @@ public:
     void SetOwner(TSectionList* root);
     // Called once when a flow takes the section, before its owner is set:
     // text sections settle their text then, in the document's store when the
-    // flow gives one (its texts live as long as the document's sections).
+    // flow gives one (its texts live as long as the document's sections), and
+    // give back the room their lists kept for more.
     virtual void TakenByFlow(TTextStore* store);
 
     virtual void CopySelectedText();
@@ -118,7 +120,7 @@ public:
     TSmallList<LineRec, 1> Lines;
     // List items only: the font of their marker. Items whose marker fonts are
     // alike share one; a shared one is copied before it is changed.
-    std::shared_ptr<TMyFont> BulletFont;
+    TSharedRef<TMyFont> BulletFont;
     TListKind ListKind = TListKind::None;
     THorzAlign Justify = THorzAlign::Left;   // any but Left and Centre aligns right
     TClearMode ClearMode = TClearMode::None;

@@ -123,6 +123,7 @@ void TSection::TakenByFlow(TTextStore* store)
 {
     if (CharCount > 0)
         TerminateText(store);
+    Fonts.Fit();
 }
 
 // The text is complete once its flow holds it, so the room kept for further

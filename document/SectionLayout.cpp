@@ -123,7 +123,9 @@ int TSection::ClearHeight(const IndentManager& indent, int y) const
 // The span in effect at pos, looked for from a span at or before it.
 int TSection::SpanFrom(int spanIndex, int pos) const
 {
-    while (spanIndex + 1 < Fonts.Count() && Fonts[spanIndex + 1].TextPos <= pos)
+    const TFontObj* spans = Fonts.begin();
+    int count = Fonts.Count();
+    while (spanIndex + 1 < count && spans[spanIndex + 1].TextPos <= pos)
         ++spanIndex;
     return spanIndex;
 }
@@ -239,9 +241,11 @@ void TSection::TextBand(LineRec& line, int first) const
     if (std::all_of(text, text + line.Count, IsObjectChar))
         return;
     int end = line.Start + line.Count;
-    for (int i = first; i < Fonts.Count() && (i == first || Fonts[i].TextPos < end); ++i) {
-        line.LineHeight = std::max<int>(line.LineHeight, Fonts[i].LineSpacing());
-        line.MaxDescent = std::max<int>(line.MaxDescent, Fonts[i].Descent());
+    const TFontObj* spans = Fonts.begin();
+    int count = Fonts.Count();
+    for (int i = first; i < count && (i == first || spans[i].TextPos < end); ++i) {
+        line.LineHeight = std::max<int>(line.LineHeight, spans[i].LineSpacing());
+        line.MaxDescent = std::max<int>(line.MaxDescent, spans[i].Descent());
     }
 }
 

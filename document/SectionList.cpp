@@ -4,6 +4,7 @@
 #include "document/VeskSubs.h"
 
 #include "platform/Forms.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 
@@ -11,6 +12,14 @@ namespace {
 
 constexpr int AnimationInterval = 50;
 constexpr int ParkedX = -4000;
+
+// A document at least this big (its texts and top sections, roughly) hands
+// the memory it freed back to the system when it is cleared. A smaller one
+// leaves it to the heap as the reserve for the next page, which then needs
+// no fresh pages from the system: that reserve stays below this size.
+constexpr std::size_t LargeDocument = 32u << 20;
+constexpr std::size_t SectionBytes = sizeof(TSection);
+constexpr std::size_t KeptReserve = 1u << 20;
 
 std::string CutFace(std::string_view face) { return std::string(face.substr(0, FaceLimit)); }
 
@@ -47,14 +56,15 @@ void TSectionList::ReleaseBackground()
 
 void TSectionList::Clear()
 {
+    bool large = Texts.Bytes() + static_cast<std::size_t>(Count()) * SectionBytes >= LargeDocument;
     // The background picture belongs to the picture cache.
     BackgroundBitmap = nullptr;
     ReleaseBackground();
     BackgroundName.clear();
     BackgroundFetched = false;
-    FreeAll();
+    ClearSections();
     Texts.Clear();
-    LineScratch = {};
+    std::vector<LineRec>().swap(LineScratch);
     FormControls.clear();
     Forms.Clear();
     AnimatedImages.clear();
@@ -62,6 +72,8 @@ void TSectionList::Clear()
     SelEnd = 0;
     MapList.Clear();
     PendingImages.clear();
+    if (large)
+        ReturnFreeMemory(KeptReserve);
 }
 
 void TSectionList::SetViewer(TViewerCallbacks* viewer) { FViewer = viewer ? viewer : &NoViewer(); }

@@ -101,6 +101,14 @@ bool TTextStore::Holds(const char* text) const
     return false;
 }
 
+std::size_t TTextStore::Bytes() const
+{
+    std::size_t bytes = 0;
+    for (const TBlock& block : Blocks)
+        bytes += block.Size;
+    return bytes;
+}
+
 void TTextStore::Clear()
 {
     Blocks.clear();

@@ -28,6 +28,8 @@ public:
     void Trim(char* piece, std::size_t size);
     // Whether the text lies in one of the store's blocks.
     bool Holds(const char* text) const;
+    // The bytes of all blocks.
+    std::size_t Bytes() const;
     void Clear();
 
     static constexpr std::size_t BlockSize = 64 * 1024;

@@ -99,6 +99,8 @@ void THtmlBuilder::Finish()
     Scan.ScriptMode = false;
     GivePending();
     CloseSection();
+    // The document's top flow is complete: the room its list kept for more goes.
+    Context.Document.Fit();
 }
 
 void THtmlBuilder::OpenSection(int level, THorzAlign justify)

@@ -1,12 +1,13 @@
 // A list that holds its first N items in itself and only the rest on the
 // heap. Most text sections have one font span and one line, so keeping
-// those in the section saves a block apiece.
+// those in the section saves a block apiece. The room for the inline items
+// doubles as the pointer to the heap block once the list has one, so the
+// list costs the section N items and two counts.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -17,28 +18,30 @@ class TSmallList {
     static_assert(N > 0);
 
 public:
-    TSmallList() = default;
+    TSmallList() {}
     TSmallList(const TSmallList&) = delete;
     TSmallList& operator=(const TSmallList&) = delete;
     ~TSmallList()
     {
         clear();
-        if (Items != Inline())
-            std::free(Items);
+        if (OnHeap())
+            ::operator delete(Heap);
     }
 
     std::size_t size() const { return Size; }
     bool empty() const { return Size == 0; }
     std::size_t capacity() const { return Capacity; }
 
-    T& operator[](std::size_t i) { return Items[i]; }
-    const T& operator[](std::size_t i) const { return Items[i]; }
-    T& back() { return Items[Size - 1]; }
-    const T& back() const { return Items[Size - 1]; }
-    T* begin() { return Items; }
-    T* end() { return Items + Size; }
-    const T* begin() const { return Items; }
-    const T* end() const { return Items + Size; }
+    T* data() { return OnHeap() ? Heap : Inline(); }
+    const T* data() const { return OnHeap() ? Heap : Inline(); }
+    T& operator[](std::size_t i) { return data()[i]; }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    T& back() { return data()[Size - 1]; }
+    const T& back() const { return data()[Size - 1]; }
+    T* begin() { return data(); }
+    T* end() { return data() + Size; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + Size; }
 
     template <class... Args>
     T& emplace_back(Args&&... args)
@@ -46,17 +49,18 @@ public:
         if (Size == Capacity) {
             // The item is made before the move, as it may refer to an old one.
             T made(std::forward<Args>(args)...);
-            Reserve(Capacity * 2);
-            return *new (Items + Size++) T(std::move(made));
+            Reserve(std::size_t(Capacity) * 2);
+            return *new (data() + Size++) T(std::move(made));
         }
-        return *new (Items + Size++) T(std::forward<Args>(args)...);
+        return *new (data() + Size++) T(std::forward<Args>(args)...);
     }
     void push_back(const T& item) { emplace_back(item); }
     void push_back(T&& item) { emplace_back(std::move(item)); }
 
     void clear()
     {
-        std::destroy(Items, Items + Size);
+        T* items = data();
+        std::destroy(items, items + Size);
         Size = 0;
     }
 
@@ -69,28 +73,49 @@ public:
         std::size_t count = static_cast<std::size_t>(std::distance(first, last));
         if (count > Capacity)
             Reserve(count);
+        T* items = data();
         for (; first != last; ++first)
-            new (Items + Size++) T(*first);
+            new (items + Size++) T(*first);
+    }
+
+    // Gives back the room beyond the items: they move into the list itself
+    // when they fit there, else into a heap block of their exact number.
+    void shrink_to_fit()
+    {
+        if (!OnHeap() || Size == Capacity)
+            return;
+        if (Size > N) {
+            Reserve(Size);
+            return;
+        }
+        T* old = Heap;   // the inline room overlaps the pointer
+        std::uninitialized_move(old, old + Size, Inline());
+        std::destroy(old, old + Size);
+        ::operator delete(old);
+        Capacity = N;
     }
 
 private:
+    bool OnHeap() const { return Capacity > N; }
     T* Inline() { return std::launder(reinterpret_cast<T*>(Storage)); }
+    const T* Inline() const { return std::launder(reinterpret_cast<const T*>(Storage)); }
 
     void Reserve(std::size_t capacity)
     {
-        T* grown = static_cast<T*>(std::malloc(capacity * sizeof(T)));
-        if (!grown)
-            throw std::bad_alloc();
-        std::uninitialized_move(Items, Items + Size, grown);
-        std::destroy(Items, Items + Size);
-        if (Items != Inline())
-            std::free(Items);
-        Items = grown;
+        T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+        T* items = data();
+        std::uninitialized_move(items, items + Size, grown);
+        std::destroy(items, items + Size);
+        if (OnHeap())
+            ::operator delete(Heap);
+        Heap = grown;
         Capacity = static_cast<std::uint32_t>(capacity);
     }
 
-    alignas(T) unsigned char Storage[N * sizeof(T)];
-    T* Items = Inline();
+    union {
+        alignas(T) unsigned char Storage[N * sizeof(T)];
+        T* Heap;
+    };
     std::uint32_t Size = 0;
     std::uint32_t Capacity = N;
 };

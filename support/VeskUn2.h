@@ -116,12 +116,14 @@ public:
         return -1;
     }
 
-    // Frees every item in index order and empties the list.
+    // Frees every item in index order and empties the list, giving its room back.
     void FreeAll()
     {
         for (auto& item : Items) item.reset();
-        Items.clear();
+        Storage().swap(Items);
     }
+    // Gives back the room kept for further items, once a list is complete.
+    void Fit() { Items.shrink_to_fit(); }
     void Clear() { FreeAll(); }
 
     iterator begin() { return iterator(Items.begin()); }

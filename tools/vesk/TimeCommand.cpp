@@ -1,15 +1,18 @@
 // vesk time PAGE [-w WIDTH] [-n N]: the page loaded and laid out N times the
 // way the viewer does it, each time re-laid out at a 600 pixel control and
 // back; one line per phase with the median and least milliseconds and the
-// peak resident memory of the process when the phase ended.
+// peak resident memory of the process when the phase ended, and a last line
+// with the resident memory once the document is cleared again.
 #include "Commands.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -27,6 +30,14 @@ long PeakResidentKb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+long ResidentKb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 double Timed(TPhase& phase, const std::function<void()>& work)
@@ -94,5 +105,8 @@ int TimeCommand(TCommandArgs args)
     std::printf("vesk time: %s, %d runs, layout width %d, re-layout at %d and back\n", page->c_str(), runs, width,
                 narrow);
     for (const TPhase* phase : {&build, &layout, &total, &relayout, &back}) Print(*phase);
+    loaded.Root.Clear();
+    loaded.Anchors.Clear();
+    std::printf("%-14s resident %8.1f MB\n", "cleared", double(ResidentKb()) / 1024);
     return 0;
 }
