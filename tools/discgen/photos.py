@@ -399,12 +399,16 @@ def scene_gannet():
     paint(img, m, (130, 130, 130), 0.8)
     light(img, glow_spot((BW, BH), 820, 150, 160, 0.8), (230, 230, 230))
     # thirty people looking anywhere but at the band
+    spots = sorted((rng.uniform(470, 760), rng.uniform(-20, BW + 20)) for _ in range(30))
+    for k, tone in enumerate((24, 40, 62)):
+        people, d = mask((BW, BH))
+        for foot, x in spots[k * 10:(k + 1) * 10]:
+            h = 220 + (foot - 470) * 1.1
+            person(d, x, foot + h * 0.6, h * 1.4, rng.choice(("down", "down", "one")), lean=rng.uniform(-1, 1))
+        paint(img, people, (tone,) * 3, 0.97)
+        rim = ImageChops.subtract(people, ImageChops.offset(people, 3, 3))
+        light(img, rim.filter(ImageFilter.GaussianBlur(1.5)), (200, 200, 200), 0.4)
     people, d = mask((BW, BH))
-    for i in range(30):
-        x = rng.uniform(-20, BW + 20)
-        foot = rng.uniform(470, 760)
-        h = 220 + (foot - 470) * 1.1
-        person(d, x, foot + h * 0.6, h * 1.4, rng.choice(("down", "down", "one")), lean=rng.uniform(-1, 1))
     # and the dog
     d.ellipse((520, 640, 640, 690), fill=255)
     d.ellipse((620, 610, 670, 650), fill=255)
@@ -412,7 +416,7 @@ def scene_gannet():
     for x in (530, 555, 600, 622):
         d.rectangle((x, 670, x + 9, 715), fill=255)
     d.line([(525, 650), (490, 620)], fill=255, width=8)
-    paint(img, people, (18, 18, 18), 0.96)
+    paint(img, people, (70, 70, 70))
     # flash: the front of the crowd catches light, the back falls away
     light(img, glow_spot((BW, BH), BW * 0.5, BH * 1.05, 620, 0.45), (255, 255, 255))
     return finish(img, 11988, "bw", grain_amount=13, vig=0.5)
@@ -934,7 +938,7 @@ def scene_wall():
     m, d = mask((BW, BH))
     for k in range(11):
         x = -20 + k * 92 + rng.uniform(-20, 20)
-        person(d, x, 760, 330 + rng.uniform(-30, 30), rng.choice(("down", "down", "one")), lean=rng.uniform(-1, 1))
+        person(d, x, 860, 400 + rng.uniform(-40, 40), rng.choice(("down", "down", "down", "one")), lean=rng.uniform(-1, 1))
     paint(img, m, (14, 10, 16))
     rim = ImageChops.subtract(m, ImageChops.offset(m, -4, 3))
     light(img, rim.filter(ImageFilter.GaussianBlur(2)), (255, 180, 100), 0.6)
@@ -947,8 +951,8 @@ def scene_wall():
 BAND_AREAS = [
     ("teo", "rect", (38, 96, 142, 326)),
     ("maren", "circle", (208, 168, 62)),
-    ("ines", "poly", (264, 110, 300, 92, 334, 104, 350, 60, 364, 62, 356, 120, 386, 250,
-                      372, 330, 300, 334, 276, 250)),
+    ("ines", "poly", (278, 108, 300, 100, 318, 108, 333, 70, 348, 56, 352, 72, 348, 160,
+                      384, 200, 386, 300, 372, 334, 280, 336, 270, 250, 270, 150)),
     ("jonah", "rect", (380, 168, 470, 330)),
 ]
 
@@ -1013,20 +1017,23 @@ def scene_band():
     # Maren in the middle
     figure(img, 416, 660, 420, (120, 46, 40), hair=(110, 60, 30), long_hair=True, width=0.95)
     # Ines with the double bass
+    figure(img, 600, 668, 440, (40, 60, 56), hair=(30, 24, 20), long_hair=True, width=0.95)
     m, d = mask((BW, BH))
-    d.ellipse((560, 330, 710, 520), fill=255)
-    d.ellipse((570, 450, 720, 650), fill=255)
-    d.rectangle((628, 140, 648, 360), fill=255)
-    d.ellipse((622, 118, 656, 150), fill=255)
-    d.line([(638, 650), (638, 672)], fill=255, width=6)
+    d.ellipse((618, 330, 752, 500), fill=255)
+    d.ellipse((610, 440, 766, 650), fill=255)
+    d.rectangle((674, 140, 692, 360), fill=255)
+    d.ellipse((668, 116, 700, 150), fill=255)
+    d.line([(688, 650), (688, 672)], fill=255, width=6)
     paint(img, m, (110, 56, 26))
-    figure(img, 620, 664, 440, (40, 60, 56), hair=(30, 24, 20), long_hair=True, width=0.95, arms="one")
     m, d = mask((BW, BH))
-    d.ellipse((590, 350, 680, 480), fill=255)
-    d.ellipse((600, 480, 700, 620), fill=255)
-    d.line([(634, 150), (634, 610)], fill=160, width=2)
-    d.line([(642, 150), (642, 610)], fill=160, width=2)
+    d.ellipse((640, 350, 730, 480), fill=255)
+    d.ellipse((640, 470, 740, 620), fill=255)
+    d.line([(680, 150), (680, 610)], fill=160, width=2)
+    d.line([(687, 150), (687, 610)], fill=160, width=2)
     paint(img, m, (140, 76, 34), 0.7)
+    m, d = mask((BW, BH))
+    d.line([(640, 330), (676, 300)], fill=255, width=12)
+    paint(img, m, (40, 60, 56))
     # Jonah sitting on a drum case on the right, a camera round his neck
     m, d = mask((BW, BH))
     d.rounded_rectangle((770, 520, 930, 660), radius=10, fill=255)
@@ -1050,7 +1057,7 @@ def scene_band():
 PW, PH = PORTRAIT[0] * S, PORTRAIT[1] * S
 
 
-def portrait(seed, bg_stops, coat, hair, long_hair, prop=None, tone="slide"):
+def portrait(seed, bg_stops, coat, hair, style, prop=None, tone="slide"):
     rng = random.Random(seed)
     img = gradient((PW, PH), bg_stops)
     m, d = mask((PW, PH))
@@ -1072,17 +1079,29 @@ def portrait(seed, bg_stops, coat, hair, long_hair, prop=None, tone="slide"):
     paint(img, m, (212, 168, 136))
     # hair
     m, d = mask((PW, PH))
-    d.chord((cx - 62, 64, cx + 62, 190), 180, 360, fill=255)
-    if long_hair:
-        d.rounded_rectangle((cx - 66, 110, cx - 42, 280), radius=12, fill=255)
-        d.rounded_rectangle((cx + 42, 110, cx + 66, 280), radius=12, fill=255)
+    if style == "long":        # parted at the side, down to the shoulders
+        d.chord((cx - 62, 66, cx + 62, 196), 180, 360, fill=255)
+        d.polygon([(cx - 62, 130), (cx - 10, 76), (cx - 40, 120)], fill=255)
+        d.rounded_rectangle((cx - 68, 112, cx - 44, 292), radius=12, fill=255)
+        d.rounded_rectangle((cx + 44, 112, cx + 68, 292), radius=12, fill=255)
+    elif style == "beard":     # short hair and a beard
+        d.chord((cx - 60, 70, cx + 60, 170), 180, 360, fill=255)
+        d.chord((cx - 56, 120, cx + 56, 236), 20, 160, fill=255)
+    elif style == "bun":       # tied back
+        d.chord((cx - 58, 72, cx + 58, 180), 180, 360, fill=255)
+        d.ellipse((cx - 30, 40, cx + 30, 90), fill=255)
+    else:                      # short and curly
+        for k in range(9):
+            a = math.pi * (1.05 + 0.9 * k / 8)
+            x, y = cx + 50 * math.cos(a), 140 + 62 * math.sin(a)
+            d.ellipse((x - 20, y - 20, x + 20, y + 20), fill=255)
     paint(img, m, hair)
     # eyes and mouth, barely
     m, d = mask((PW, PH))
     for ex in (cx - 22, cx + 22):
-        d.ellipse((ex - 6, 146, ex + 6, 154), fill=255)
-    d.arc((cx - 18, 176, cx + 18, 200), 20, 160, fill=255, width=3)
-    paint(img, m, (70, 44, 36), 0.8)
+        d.ellipse((ex - 5, 147, ex + 5, 153), fill=255)
+    d.line([(cx - 12, 192), (cx + 12, 192)], fill=160, width=3)
+    paint(img, m, (70, 44, 36), 0.7)
     # side light
     m, d = mask((PW, PH))
     d.ellipse((cx - 56, 80, cx + 56, 230), fill=255)
@@ -1138,10 +1157,10 @@ def prop_drums(img):
 
 PORTRAITS = {
     "maren": (31, [(0, (150, 180, 206)), (0.5, (210, 200, 190)), (1, (90, 110, 130))],
-              (120, 46, 40), (110, 60, 30), True, prop_sea),
-    "teo": (32, [(0, (90, 70, 56)), (1, (40, 30, 26))], (60, 62, 70), (70, 50, 30), False, prop_harmonium),
-    "ines": (33, [(0, (60, 70, 80)), (1, (24, 28, 34))], (40, 60, 56), (30, 24, 20), True, prop_bass),
-    "jonah": (34, [(0, (100, 96, 90)), (1, (46, 44, 42))], (130, 110, 70), (40, 30, 24), False, prop_drums),
+              (120, 46, 40), (110, 60, 30), "long", prop_sea),
+    "teo": (32, [(0, (90, 70, 56)), (1, (40, 30, 26))], (60, 62, 70), (70, 50, 30), "beard", prop_harmonium),
+    "ines": (33, [(0, (60, 70, 80)), (1, (24, 28, 34))], (40, 60, 56), (30, 24, 20), "bun", prop_bass),
+    "jonah": (34, [(0, (100, 96, 90)), (1, (46, 44, 42))], (130, 110, 70), (40, 30, 24), "curly", prop_drums),
 }
 
 
@@ -1281,8 +1300,8 @@ def main():
     band = scene_band()
     save_jpeg(band, "band.jpg")
     save_jpeg(thumbnail(band), "band_t.jpg")
-    for name, (seed, stops, coat, hair, long_hair, prop) in PORTRAITS.items():
-        save_jpeg(portrait(seed, stops, coat, hair, long_hair, prop), f"{name}_p.jpg")
+    for name, (seed, stops, coat, hair, style, prop) in PORTRAITS.items():
+        save_jpeg(portrait(seed, stops, coat, hair, style, prop), f"{name}_p.jpg")
     save_jpeg(paper_tile(), "paper.jpg")
     if (PHOTOS / "band.htm").exists():
         check_band_page()
