@@ -115,7 +115,8 @@ public:
     TWinControl* ControlParent() override { return nullptr; }
 };
 
-// A picture name whose request answered "not yet", with the image waiting for it.
+// A picture name whose request answered "not yet", with the image waiting
+// for it (none for the page background).
 struct TPendingImage {
     std::string Name;
     TImageObj* Image = nullptr;
@@ -170,15 +171,26 @@ public:
     // Parks or hides the controls the last paint did not place.
     void PlaceFormControls();
     int GetSectionTop(int index) const;
+    // Whether a request for the picture answered "not yet" in this document
+    // (names compared without regard to case).
+    bool IsPendingImage(std::string_view name) const;
+    // A picture by name through the cache, the viewer's image requests or
+    // the file; it belongs to the cache. maskKind asks for a corner mask and
+    // tells which mask came.
+    TGraphic FetchImage(std::string_view name, TMaskKind& maskKind, TFetchOutcome& outcome);
+    // The background picture, asked for once per document while images are shown.
+    TBitmap* FetchBackground();
     int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override;
     int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
 
 private:
     void SizeFormControls(TCanvas& canvas);
+    void ReleaseBackground();
     void RestartAnimations();
     void ClearPaintedPictures();
     void AnimationTick();
     void ResumeAnimation();
 
     TViewerCallbacks* FViewer;
+    std::string BackgroundCacheName;   // the cache entry the background holds
 };

@@ -4,6 +4,8 @@
 
 #include "document/Codes.h"
 
+#include "images/VeskUn2.h"
+
 #include "support/VeskUn2.h"
 
 #include "platform/Graphics.h"
@@ -24,7 +26,11 @@ class TSectionList;
 class TImageObj {
 public:
     explicit TImageObj(int position) : TextPos(position) {}
-    virtual ~TImageObj() = default;
+    // Reads SRC, ALT, ALIGN, BORDER, WIDTH, HEIGHT, HSPACE, TRANSP, ISMAP and USEMAP.
+    TImageObj(int position, const TAttributeList& attributes);
+    virtual ~TImageObj();
+    TImageObj(const TImageObj&) = delete;
+    TImageObj& operator=(const TImageObj&) = delete;
 
     int TextPos;
     int ObjHeight = 0;
@@ -39,24 +45,37 @@ public:
     std::string Alt;
     TImageAlign ImageAlign = TImageAlign::Bottom;
     bool NoBorder = false;
+    TGraphic Graphic;                  // from the cache, or a shared placeholder
+    TBitmap* MaskBitmap = nullptr;     // belongs to the cache or the unit
     TSectionList* Owner = nullptr;
+    TMaskKind MaskKind = TMaskKind::None;
+    bool IsMap = false;         // server-side map: clicks send the point
+    bool UseMap = false;        // client-side map named by UsedMapName
     bool HasBorder = false;
     int DrawX = 0;
     int FloatX = 0;
     int DrawY = 0;
+    std::string UsedMapName;
     int HSpace = 5;
     TFormControlObj* FormControl = nullptr;
     TCell* Cell = nullptr;
-    bool IsMap = false;         // server-side map: clicks send the point
-    bool UseMap = false;        // client-side map named by UsedMapName
-    std::string UsedMapName;
 
     bool Floating() const { return ImageAlign == TImageAlign::FloatLeft || ImageAlign == TImageAlign::FloatRight; }
-    // Settles the size taken in the line for the available width.
+    // Whether the object shows a placeholder instead of its picture.
+    bool ShowsPlaceholder() const;
+    // Fetches the picture once and settles the size taken in the line for
+    // the available width.
     virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
     // Draws the image at canvas X with top and baseline in document Y, and
     // records where its picture went (DrawX, DrawY) for the hit tests.
     virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);
+
+private:
+    void Fetch(TSectionList& document);
+    void DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int y);
+
+    std::string CacheName;               // the entry this object is a user of
+    std::unique_ptr<TGIFImage> OwnCopy;  // an animated picture of its own
 };
 
 // A section's images in ascending TextPos; owns them. Most sections have

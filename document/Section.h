@@ -144,6 +144,8 @@ public:
     void TerminateText(TTextStore* store = nullptr);
     // Places an image object at the end of the text with its ImageChar.
     TImageObj& PlaceImage(std::unique_ptr<TImageObj> image);
+    // An image object made from a tag's attributes, standing in the flow.
+    TImageObj& AddImage(const TAttributeList& attributes, TCell* cell);
     // Places a form control (owned by its form) at the end of the text.
     void PlaceFormControl(TFormControlObj& control);
 

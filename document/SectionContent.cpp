@@ -149,6 +149,13 @@ TImageObj& TSection::PlaceImage(std::unique_ptr<TImageObj> image)
     return placed;
 }
 
+TImageObj& TSection::AddImage(const TAttributeList& attributes, TCell* cell)
+{
+    TImageObj& image = PlaceImage(std::make_unique<TImageObj>(CharCount, attributes));
+    image.Cell = cell;
+    return image;
+}
+
 void TSection::PlaceFormControl(TFormControlObj& control)
 {
     if (!InlineControls)

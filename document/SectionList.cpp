@@ -34,13 +34,22 @@ TSectionList::~TSectionList()
 {
     // Sections go first: their objects may refer to the forms' controls.
     FreeAll();
+    ReleaseBackground();
+}
+
+// The background's cache entry loses this document as a user, if it was one.
+void TSectionList::ReleaseBackground()
+{
+    if (!BackgroundCacheName.empty())
+        ImageCache().Release(BackgroundCacheName);
+    BackgroundCacheName.clear();
 }
 
 void TSectionList::Clear()
 {
-    // The background picture belongs to the picture cache, which the picture
-    // loader asks to release it by BackgroundName.
+    // The background picture belongs to the picture cache.
     BackgroundBitmap = nullptr;
+    ReleaseBackground();
     BackgroundName.clear();
     BackgroundFetched = false;
     FreeAll();
@@ -79,6 +88,41 @@ void TSectionList::SetBackgroundName(std::string_view name)
     BackgroundBitmap = nullptr;
     BackgroundName = std::string(name);
     BackgroundFetched = false;
+}
+
+bool TSectionList::IsPendingImage(std::string_view name) const
+{
+    for (const TPendingImage& pending : PendingImages)
+        if (SameText(pending.Name, name))
+            return true;
+    return false;
+}
+
+TGraphic TSectionList::FetchImage(std::string_view name, TMaskKind& maskKind, TFetchOutcome& outcome)
+{
+    TImageRequest request;
+    if (FViewer->HandlesImageRequests())
+        request = [this](const std::string& src, TStream*& stream) { FViewer->ImageRequested(src, stream); };
+    return FetchPicture(name, request, maskKind, outcome);
+}
+
+TBitmap* TSectionList::FetchBackground()
+{
+    if (!ViewImages || BackgroundName.empty() || BackgroundFetched || BackgroundBitmap)
+        return BackgroundBitmap;
+    std::string name = BackgroundName;
+    if (!FViewer->HandlesImageRequests())
+        name = FViewer->ExpandLinkName(name);
+    TMaskKind maskKind = TMaskKind::None;
+    TFetchOutcome outcome;
+    TGraphic picture = FetchImage(name, maskKind, outcome);
+    if (picture && BackgroundCacheName.empty())
+        BackgroundCacheName = ImageCacheKey(name);
+    BackgroundBitmap = picture.Bitmap;
+    if (outcome.Pending)
+        PendingImages.push_back({name, nullptr});
+    BackgroundFetched = true;
+    return BackgroundBitmap;
 }
 
 void TSectionList::SetScrollY(int y)
@@ -141,7 +185,22 @@ int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, i
 {
     AnimationTimer->SetEnabled(false);
     ClearPaintedPictures();
-    int bottom = TCell::PaintCell(canvas, clip, clipWidth, x, y);
+    // On an 8-bit display every picture was mapped onto the shared palette.
+    const TPalette* previous = nullptr;
+    if (SharedPalette()) {
+        previous = SelectPalette(canvas, SharedPalette(), true);
+        RealizePalette(canvas);
+    }
+    int bottom = 0;
+    try {
+        bottom = TCell::PaintCell(canvas, clip, clipWidth, x, y);
+    } catch (...) {
+        if (SharedPalette())
+            SelectPalette(canvas, previous, true);
+        throw;
+    }
+    if (SharedPalette())
+        SelectPalette(canvas, previous, true);
     if (ControlsMoved) {
         PlaceFormControls();
         ControlsMoved = false;

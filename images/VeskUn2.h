@@ -139,6 +139,8 @@ public:
     int BitsSize() const { return static_cast<int>(FBits.size()); }
 
 private:
+    int FWidth = 0;
+    int FHeight = 0;
     std::vector<std::uint8_t> FHeader;
     std::vector<std::uint8_t> FBits;
 };

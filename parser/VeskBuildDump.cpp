@@ -97,6 +97,56 @@ void DumpLines(std::string& out, const TSection& section)
     }
 }
 
+const char* AlignName(TImageAlign align)
+{
+    switch (align) {
+    case TImageAlign::Top: return "top";
+    case TImageAlign::Middle: return "middle";
+    case TImageAlign::Bottom: return "bottom";
+    case TImageAlign::FloatLeft: return "float-left";
+    case TImageAlign::FloatRight: return "float-right";
+    }
+    return "?";
+}
+
+std::string PictureKind(const TGraphic& graphic)
+{
+    if (graphic.Gif) return "gif";
+    if (!graphic.Bitmap) return "none";
+    if (graphic.Bitmap == &PendingPicture()) return "pending";
+    if (graphic.Bitmap == &BrokenPicture()) return "broken";
+    return "bitmap";
+}
+
+std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// Each image with its picture, sizes, alignment and where it was last drawn.
+void DumpImages(std::string& out, const TSection& section)
+{
+    int i = 0;
+    for (const TImageObj& image : section.Images) {
+        TGraphic g = image.Graphic;
+        out += "  image " + std::to_string(i++) + " pos=" + std::to_string(image.TextPos) + " src=" +
+               Quoted(image.Source) + " picture=" + PictureKind(g);
+        if (g.Bitmap)
+            out += " " + Size(g.Bitmap->Width(), g.Bitmap->Height());
+        else if (g.Gif)
+            out += " " + Size(g.Gif->Width(), g.Gif->Height());
+        out += " size=" + Size(image.ImageWidth, image.ImageHeight) + (image.SizeFixed ? "" : " open") +
+               " obj=" + Size(image.ObjWidth, image.ObjHeight) + " align=" + AlignName(image.ImageAlign);
+        if (image.Floating())
+            out += " floatx=" + std::to_string(image.FloatX);
+        out += " drawn=" + std::to_string(image.DrawX) + "," + std::to_string(image.DrawY) +
+               " mask=" + std::to_string(CodeValue(image.MaskKind));
+        if (image.HasBorder) out += " border";
+        if (image.HSpace != 5) out += " hspace=" + std::to_string(image.HSpace);
+        if (image.UseMap) out += " usemap=" + Quoted(image.UsedMapName);
+        if (image.IsMap) out += " ismap";
+        if (!image.Alt.empty()) out += " alt=" + Quoted(image.Alt);
+        out += '\n';
+    }
+}
+
 void DumpSection(std::string& out, const TSectionBase& section, int index)
 {
     out += "section " + std::to_string(index) + " " + Kind(section) + " top=" + std::to_string(section.TopY) +
@@ -111,6 +161,7 @@ void DumpSection(std::string& out, const TSectionBase& section, int index)
            " list=" + std::to_string(CodeValue(text->ListKind)) + " clear=" + std::to_string(CodeValue(text->ClearMode)) + '\n';
     DumpSpans(out, *text);
     DumpLines(out, *text);
+    DumpImages(out, *text);
 }
 
 int SectionIndex(const TSectionList& root, const TSectionBase* section)
@@ -140,6 +191,14 @@ std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
     out += "base " + Quoted(ParsedBase()) + " target " + Quoted(ParsedBaseTarget()) + '\n';
     out += "background " + Hex32(root.BackgroundColor) + " " + Quoted(root.BackgroundName) + " text " +
            Hex32(root.FontColor) + " link " + Hex32(root.HotSpotColor) + '\n';
+    if (!root.BackgroundName.empty()) {
+        out += "background picture " + Quoted(root.BackgroundName);
+        if (root.BackgroundBitmap)
+            out += " " + Size(root.BackgroundBitmap->Width(), root.BackgroundBitmap->Height());
+        else
+            out += root.BackgroundFetched ? " none" : " not fetched";
+        out += '\n';
+    }
     for (int i = 0; i < anchors.Count(); ++i) {
         int index = SectionIndex(root, anchors.Objects(i));
         out += "anchor " + Quoted(anchors.Strings(i)) + " section " + (index < 0 ? "none" : std::to_string(index)) + '\n';

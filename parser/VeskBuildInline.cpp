@@ -69,7 +69,12 @@ void THtmlBuilder::HandleCommonTag(int level)
         HandleScript();
         Next();
         break;
-    default:   // TagImg, TagInput, EndTextArea: nothing of theirs is text
+    case TagImg:
+        OpenSectionIfNone(level);
+        CurSection->AddImage(Attrs(), CurFlow);
+        Next();
+        break;
+    default:   // TagInput, EndTextArea: nothing of theirs is text
         Next();
     }
 }

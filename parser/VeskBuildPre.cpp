@@ -56,7 +56,11 @@ bool THtmlBuilder::PreTag(int level)
         GivePending();
         CloseLink();
         return false;
-    case TagInput: case TagImg: GivePending(); return false;
+    case TagInput: GivePending(); return false;
+    case TagImg:
+        GivePending();
+        CurSection->AddImage(Attrs(), CurFlow);
+        return false;
     case TagSelect:
         GivePending();
         ReadSelectOptions();

@@ -55,7 +55,7 @@ void TControl::SetCursor(TCursor cursor)
 {
     if (cursor == CursorShape) return;
     CursorShape = cursor;
-    Native->setCursor(QCursor(plat::CursorShapeOf(cursor)));
+    Native->setCursor(plat::CursorOf(cursor));
 }
 
 void TControl::SetAlign(TAlign align)

@@ -254,6 +254,9 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
     const TBitmap* from = src.Bitmap();
     if (!dst.Bitmap() || !from || w == 0 || h == 0 || sw == 0 || sh == 0)
         return false;
+    // Nothing to stretch: a picture drawn at its own size is a plain copy.
+    if (w == sw && h == sh && w > 0 && h > 0)
+        return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
     // 64 bits from here: a negative extent is turned round without overflow.
     std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;

@@ -6,10 +6,13 @@
 
 #include "Classes.h"
 
+#include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -48,11 +51,15 @@ struct HeaderInfo {
 // What the decoder writes to: caller-owned buffers only.
 struct DecodeTarget {
     std::uint32_t* Pixels = nullptr;   // Width * Height words, or null to read the header only
-    unsigned char* Row = nullptr;      // Width * 3 bytes
 };
 
+// Our 0xFFRRGGBB words, byte by byte in memory.
+constexpr J_COLOR_SPACE PixelWords = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
 // 0 on success, else libjpeg's message code (or -1). Plain C data only here.
-int RunDecoder(const std::uint8_t* data, std::size_t size, HeaderInfo& header, const DecodeTarget& target)
+// The data comes from the source given, else from the bytes.
+int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t size, HeaderInfo& header,
+               const DecodeTarget& target)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
@@ -65,25 +72,121 @@ int RunDecoder(const std::uint8_t* data, std::size_t size, HeaderInfo& header, c
         return error.Code <= 0 ? -1 : error.Code;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
+    if (source)
+        info.src = source;
+    else
+        jpeg_mem_src(&info, const_cast<unsigned char*>(data), static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     header.Width = static_cast<int>(info.image_width);
     header.Height = static_cast<int>(info.image_height);
     header.Gray = info.jpeg_color_space == JCS_GRAYSCALE;
     if (target.Pixels) {
-        info.out_color_space = JCS_RGB;
+        // The rows are decoded straight into the bitmap's words.
+        info.out_color_space = PixelWords;
         jpeg_start_decompress(&info);
-        JSAMPROW row = target.Row;
         while (info.output_scanline < info.output_height) {
-            std::uint32_t* out = target.Pixels + std::size_t(info.output_scanline) * info.output_width;
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(target.Pixels + std::size_t(info.output_scanline) * info.output_width);
             jpeg_read_scanlines(&info, &row, 1);
-            for (JDIMENSION x = 0; x < info.output_width; ++x)
-                out[x] = 0xFF000000u | std::uint32_t(row[3 * x]) << 16 | std::uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2];
         }
         jpeg_finish_decompress(&info);
     }
     jpeg_destroy_decompress(&info);
     return 0;
+}
+
+// A libjpeg source that reads a stream in chunks and keeps what it read, so
+// that the header is checked before the rest of the data is read in. Running
+// out of data, or past Limit bytes, ends the header as damaged.
+struct StreamSource {
+    jpeg_source_mgr Base;
+    TStream* Stream;
+    std::vector<std::uint8_t>* Kept;   // every byte handed to libjpeg so far
+    std::size_t Limit;
+    bool Failed;                       // the stream or the memory failed
+    unsigned char Chunk[4096];
+};
+
+// Appends up to the chunk's size; false at the end, past the limit or when the
+// stream or the memory fails. No exception leaves it: libjpeg's frames are C.
+bool ReadChunk(StreamSource& s, std::size_t& got)
+{
+    got = 0;
+    if (s.Kept->size() >= s.Limit)
+        return false;
+    try {
+        std::size_t want = std::min(sizeof s.Chunk, s.Limit - s.Kept->size());
+        std::int64_t n = s.Stream->Read(s.Chunk, std::int64_t(want));
+        if (n <= 0)
+            return false;
+        got = static_cast<std::size_t>(n);
+        s.Kept->insert(s.Kept->end(), s.Chunk, s.Chunk + got);
+        return true;
+    } catch (...) {
+        s.Failed = true;
+        return false;
+    }
+}
+
+void InitStreamSource(j_decompress_ptr) {}
+void TermStreamSource(j_decompress_ptr) {}
+
+boolean FillStreamSource(j_decompress_ptr info)
+{
+    auto* s = reinterpret_cast<StreamSource*>(info->src);
+    std::size_t got = 0;
+    if (!ReadChunk(*s, got)) {
+        // A header that ends early is damaged (libjpeg would make up an end).
+        info->err->msg_code = JERR_INPUT_EOF;
+        info->err->error_exit(reinterpret_cast<j_common_ptr>(info));
+    }
+    s->Base.next_input_byte = s->Chunk;
+    s->Base.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipStreamSource(j_decompress_ptr info, long count)
+{
+    auto* s = reinterpret_cast<StreamSource*>(info->src);
+    while (count > 0) {
+        if (s->Base.bytes_in_buffer == 0)
+            FillStreamSource(info);
+        std::size_t n = std::min<std::size_t>(std::size_t(count), s->Base.bytes_in_buffer);
+        s->Base.next_input_byte += n;
+        s->Base.bytes_in_buffer -= n;
+        count -= long(n);
+    }
+}
+
+void SetUpStreamSource(StreamSource& s, TStream& stream, std::vector<std::uint8_t>& kept, std::size_t limit)
+{
+    s.Base.next_input_byte = kept.data();
+    s.Base.bytes_in_buffer = kept.size();   // the start of image, read already
+    s.Base.init_source = InitStreamSource;
+    s.Base.fill_input_buffer = FillStreamSource;
+    s.Base.skip_input_data = SkipStreamSource;
+    s.Base.resync_to_restart = jpeg_resync_to_restart;
+    s.Base.term_source = TermStreamSource;
+    s.Stream = &stream;
+    s.Kept = &kept;
+    s.Limit = limit;
+    s.Failed = false;
+}
+
+// The header (the markers up to the frame header) is looked for in at most
+// this many bytes; bigger ones are not pictures but files that start like one.
+constexpr std::size_t MaxHeaderBytes = std::size_t(16) << 20;
+
+// At most what the pixels of a w x h picture can take after its header: no
+// more than 16 bytes a sample in four components, and room for tables.
+std::uint64_t MaxDataBytes(int w, int h)
+{
+    return (std::uint64_t(1) << 20) + 64 * std::uint64_t(w) * std::uint64_t(h);
+}
+
+void CheckSize(const HeaderInfo& header)
+{
+    if (header.Width <= 0 || header.Height <= 0 || std::int64_t(header.Width) * header.Height > TJPEGImage::MaxPixels)
+        throw EInvalidGraphic("JPEG error #42");   // image too big
 }
 
 std::unique_ptr<TPalette> GreyRamp()
@@ -127,10 +230,30 @@ void TJPEGImage::LoadFromFile(std::string_view discName)
 void TJPEGImage::LoadFromStream(TStream& stream)
 {
     std::int64_t left = stream.Size() - stream.Position();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(left > 0 ? left : 0));
-    if (left > 0)
-        stream.ReadBuffer(bytes.data(), left);
-    LoadFromBytes(bytes);
+    std::vector<std::uint8_t> bytes(2);
+    if (left < 2 || stream.Read(bytes.data(), 2) != 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        throw EInvalidGraphic("JPEG error #53");   // not a JPEG file: no start of image
+    // The header first, read in chunks: what is no picture is not read in.
+    HeaderInfo header;
+    StreamSource source;
+    SetUpStreamSource(source, stream, bytes, MaxHeaderBytes);
+    int code = RunDecoder(&source.Base, nullptr, 0, header, {});
+    if (source.Failed)
+        throw EReadError("Stream read error");
+    if (code)
+        Raise(code);
+    CheckSize(header);
+    // Then the rest, as far as the picture can use it.
+    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(left), bytes.size() + MaxDataBytes(header.Width, header.Height));
+    std::size_t have = bytes.size();
+    bytes.resize(static_cast<std::size_t>(wanted));
+    std::int64_t got = wanted > have ? stream.Read(bytes.data() + have, std::int64_t(wanted - have)) : 0;
+    bytes.resize(have + static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    Data = std::move(bytes);
+    W = header.Width;
+    H = header.Height;
+    Gray = header.Gray;
+    Decoded.reset();
 }
 
 void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes)
@@ -138,10 +261,9 @@ void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes)
     if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         throw EInvalidGraphic("JPEG error #53");   // not a JPEG file: no start of image
     HeaderInfo header;
-    if (int code = RunDecoder(bytes.data(), bytes.size(), header, {}))
+    if (int code = RunDecoder(nullptr, bytes.data(), bytes.size(), header, {}))
         Raise(code);
-    if (header.Width <= 0 || header.Height <= 0 || std::int64_t(header.Width) * header.Height > MaxPixels)
-        throw EInvalidGraphic("JPEG error #42");   // image too big
+    CheckSize(header);
     Data.assign(bytes.begin(), bytes.end());
     W = header.Width;
     H = header.Height;
@@ -177,9 +299,8 @@ void TJPEGImage::Decode()
         return;
     }
     bitmap->SetSize(W, H);
-    std::vector<unsigned char> row(static_cast<std::size_t>(W) * 3);
     HeaderInfo header;
-    if (int code = RunDecoder(Data.data(), Data.size(), header, {bitmap->ScanLine(0), row.data()}))
+    if (int code = RunDecoder(nullptr, Data.data(), Data.size(), header, {bitmap->ScanLine(0)}))
         Raise(code);
     if (Format == TJPEGPixelFormat::jf8Bit) {
         std::unique_ptr<TPalette> palette = Palette ? std::make_unique<TPalette>(*Palette) : Gray ? GreyRamp() : nullptr;

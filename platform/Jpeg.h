@@ -20,8 +20,9 @@ public:
     TJPEGImage& operator=(const TJPEGImage&) = delete;
 
     // Read the data and its header: a missing file raises EFOpenError, data
-    // that is not a readable JPEG EInvalidGraphic. Pixels are decoded when
-    // the bitmap is first asked for.
+    // that is not a readable JPEG EInvalidGraphic. A stream's header is read
+    // and checked before the rest, and of the rest only what the picture's
+    // pixels can use. Pixels are decoded when the bitmap is first asked for.
     void LoadFromFile(std::string_view discName);
     void LoadFromStream(TStream& stream);
     void LoadFromBytes(std::span<const std::uint8_t> bytes);
@@ -41,8 +42,8 @@ public:
     TBitmap& Bitmap();
     void DIBNeeded() { Bitmap(); }
 
-    // Largest picture decoded, in pixels.
-    static constexpr std::int64_t MaxPixels = TBitmap::MaxPixels;
+    // Largest picture decoded, in pixels: as for BMP files, 8192 x 8192.
+    static constexpr std::int64_t MaxPixels = std::int64_t(1) << 26;
 
 private:
     void Decode();

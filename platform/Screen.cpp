@@ -1,6 +1,10 @@
 #include "Screen.h"
 
+#include "Bitmap.h"
 #include "Widget.h"
+
+#include <QBitmap>
+#include <QImage>
 
 #include <QApplication>
 #include <QCursor>
@@ -31,21 +35,47 @@ TPoint TScreen::CursorPos() const
     return {p.x(), p.y()};
 }
 
+TScreen::Slot& TScreen::SlotOf(int slot)
+{
+    for (Slot& entry : Slots)
+        if (entry.Number == slot) return entry;
+    Slots.push_back({slot, crDefault, std::nullopt});
+    return Slots.back();
+}
+
 void TScreen::SetCursorSlot(int slot, TCursor shape)
 {
-    for (auto& entry : Slots)
-        if (entry.first == slot) {
-            entry.second = shape;
-            return;
+    Slot& entry = SlotOf(slot);
+    entry.Shape = shape;
+    entry.Image.reset();
+}
+
+void TScreen::SetCursorSlotImage(int slot, const TBitmap& image, const TBitmap& mask, TPoint hotSpot)
+{
+    TCursorImage cursor;
+    cursor.Width = image.Width();
+    cursor.Height = image.Height();
+    cursor.HotSpot = hotSpot;
+    for (int y = 0; y < cursor.Height; ++y)
+        for (int x = 0; x < cursor.Width; ++x) {
+            cursor.Image.push_back(image.Pixel(x, y) == clWhite ? 1 : 0);
+            cursor.Mask.push_back(mask.Pixel(x, y) == clWhite ? 1 : 0);
         }
-    Slots.emplace_back(slot, shape);
+    SlotOf(slot).Image = std::move(cursor);
 }
 
 TCursor TScreen::ShapeOf(TCursor cursor) const
 {
-    for (const auto& entry : Slots)
-        if (entry.first == cursor) return entry.second;
+    for (const Slot& entry : Slots)
+        if (entry.Number == cursor) return entry.Shape;
     return cursor;
+}
+
+const TCursorImage* TScreen::CursorImageOf(TCursor cursor) const
+{
+    for (const Slot& entry : Slots)
+        if (entry.Number == cursor) return entry.Image ? &*entry.Image : nullptr;
+    return nullptr;
 }
 
 void TScreen::SetCursor(TCursor cursor)
@@ -53,7 +83,7 @@ void TScreen::SetCursor(TCursor cursor)
     if (cursor == Override) return;
     if (Override != crDefault) QApplication::restoreOverrideCursor();
     Override = cursor;
-    if (Override != crDefault) QApplication::setOverrideCursor(QCursor(plat::CursorShapeOf(Override)));
+    if (Override != crDefault) QApplication::setOverrideCursor(plat::CursorOf(Override));
 }
 
 namespace plat {
@@ -71,6 +101,26 @@ Qt::CursorShape CursorShapeOf(TCursor cursor)
     case crHandPoint: return Qt::PointingHandCursor;
     default: return Qt::ArrowCursor;
     }
+}
+
+// Qt's cursor bitmaps: a 1 in the mask is opaque, and there a 1 in the
+// bitmap is black and a 0 white. Pixels that invert the screen show black.
+QCursor CursorOf(TCursor cursor)
+{
+    const TCursorImage* own = Screen().CursorImageOf(cursor);
+    if (!own || own->Width <= 0 || own->Height <= 0)
+        return QCursor(CursorShapeOf(cursor));
+    QImage bits(own->Width, own->Height, QImage::Format_Mono), mask(own->Width, own->Height, QImage::Format_Mono);
+    bits.fill(0);
+    mask.fill(0);
+    for (int y = 0; y < own->Height; ++y)
+        for (int x = 0; x < own->Width; ++x) {
+            std::size_t i = std::size_t(y) * std::size_t(own->Width) + std::size_t(x);
+            bool see = own->Mask[i], white = own->Image[i];
+            bits.setPixel(x, y, see ? (white ? 1 : 0) : (white ? 0 : 1));
+            mask.setPixel(x, y, see && !white ? 0 : 1);
+        }
+    return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), own->HotSpot.X, own->HotSpot.Y);
 }
 
 } // namespace plat

@@ -4,6 +4,7 @@
 
 #include "Forms.h"
 
+#include <QCursor>
 #include <QWidget>
 
 namespace plat {
@@ -59,5 +60,8 @@ inline QWidget* WidgetOf(const TControl& c) { return &ControlAccess::Widget(c); 
 
 // The shape a cursor value stands for.
 Qt::CursorShape CursorShapeOf(TCursor cursor);
+// The cursor a cursor value stands for: the program's own picture when its
+// slot has one, else the shape.
+QCursor CursorOf(TCursor cursor);
 
 } // namespace plat

@@ -326,7 +326,7 @@ private:
     TDocumentDefaults FDefaults;   // the DefFont..., DefHotSpotColor and DefBackground properties
     THTMLBorderStyle FBorderStyle = THTMLBorderStyle::htFocused;
     int FHistoryMaxCount = 0;
-    int FImageCacheCount = 5;
+    int FImageCacheCount = 0;   // the constructor sets 5, and the cache with it
     bool FNoSelect = false;
     TScrollStyle FScrollBars = TScrollStyle::ssBoth;
     TFontCharset FCharSet = DEFAULT_CHARSET;

@@ -2,6 +2,8 @@
 #include "HTMLVesk.h"
 #include "ScopeExit.h"
 
+#include "images/VeskUn2.h"
+
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -18,8 +20,7 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
 {
     // The cursor table's slots for links and text (the picture unit's
     // resources on the original system).
-    Screen().SetCursorSlot(HandCursor, crHandPoint);
-    Screen().SetCursorSlot(TextCursor, crIBeam);
+    InitImageUnit();
     SetBounds(0, 0, 150, 150);
     DocumentRoot->CharSet = FCharSet;
     BorderBox.SetAlign(TAlign::alClient);
@@ -79,7 +80,11 @@ void ThtmlVesk::RelayoutKeeping(const std::function<void()>& change)
 void ThtmlVesk::SetViewImages(bool value)
 {
     if (value == DocumentRoot->ViewImages || FProcessing) return;
-    RelayoutKeeping([&] { DocumentRoot->ViewImages = value; });
+    RelayoutKeeping([&] {
+        DocumentRoot->ViewImages = value;
+        if (DocumentRoot->Count() > 0)
+            DocumentRoot->FetchBackground();
+    });
 }
 
 void ThtmlVesk::SetDefBackground(TColor value)
@@ -158,6 +163,7 @@ void ThtmlVesk::SetImageCacheCount(int value)
     value = std::clamp(value, 0, 20);
     if (value == FImageCacheCount) return;
     FImageCacheCount = value;
+    ImageCache().SetMaxAge(value);
 }
 
 void ThtmlVesk::SetNoSelect(bool value)

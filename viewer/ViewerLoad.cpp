@@ -62,6 +62,7 @@ void ThtmlVesk::LoadDocument(const std::string& name, TFileKind kind)
         });
         if (!FileExists(file)) throw EInOutError("Can't locate file: " + file);
         DocumentRoot->Clear();
+        ImageCache().AgeAll();
         DocumentRoot->SetDefaults(FDefaults);
         AnchorList.Clear();
         CaretIndex = 0;
@@ -123,6 +124,7 @@ void ThtmlVesk::FinishLoading()
     BaseTarget = ParsedBaseTarget();
     Busy = true;
     TScopeExit idle([this] { Busy = false; });
+    DocumentRoot->FetchBackground();
     DoLayout();
 }
 

@@ -15,7 +15,11 @@
 
 class DocumentFixture : public testing::Test {
 protected:
-    DocumentFixture() { Root.SetDefaults(WhitePage()); }
+    DocumentFixture()
+    {
+        Root.SetDefaults(WhitePage());
+        Root.ViewImages = true;
+    }
 
     // The viewer's defaults for black text on a white page, at a font size.
     static TDocumentDefaults WhitePage(int fontSize = 12)
@@ -59,10 +63,13 @@ protected:
         return Add(std::move(section));
     }
 
-    // A floating or inline image of a given size.
+    // A floating or inline image of a given size, showing a picture that
+    // needs no fetching.
     static std::unique_ptr<TImageObj> Image(int width, int height, TImageAlign align)
     {
+        static TBitmap picture(1, 1);
         auto image = std::make_unique<TImageObj>(0);
+        image->Graphic = {&picture, nullptr};
         image->ImageWidth = width;
         image->ImageHeight = height;
         image->SizeFixed = true;

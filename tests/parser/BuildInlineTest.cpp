@@ -235,7 +235,7 @@ TEST_F(BuildFixture, SelectAndTextAreaContentIsNotText)
 {
     Build("a<SELECT><OPTION VALUE=1>One<OPTION SELECTED>Two</SELECT>b"
           "<TEXTAREA>line1\nline2 <b>x</b></TEXTAREA>c<INPUT TYPE=text>d<IMG SRC=x.gif ALT=alt>e");
-    EXPECT_EQ(Outline(), R"("abcde")");
+    EXPECT_EQ(Outline(), "\"abcd\x04" "e\"");   // the image stands as its one character
     Build("a<TEXTAREA>never closed <P>x");
     EXPECT_EQ(Outline(), R"("a")");
 }

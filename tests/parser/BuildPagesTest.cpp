@@ -33,11 +33,34 @@ struct TExpectedDump {
     std::string Body;
 };
 
+// Pictures are found beside the page, as `vesk dump` finds them.
+struct TBesideThePage : TNoViewer {
+    std::string ExpandLinkName(const std::string& link) override { return ExpandFileName("\\" + TrimText(link)); }
+};
+
 class BuildPages : public BuildFixture {
 protected:
-    BuildPages() : Saved(DiscRoot()) { SetDiscRoot(VELMORA_FIXTURES "/builder"); }
-    ~BuildPages() override { SetDiscRoot(Saved); }
+    BuildPages() : Saved(DiscRoot())
+    {
+        SetDiscRoot(VELMORA_FIXTURES "/builder");
+        Root.SetViewer(&Beside);
+        Root.ViewImages = true;
+    }
+    ~BuildPages() override
+    {
+        Root.Clear();
+        Root.SetViewer(nullptr);
+        SetDiscRoot(Saved);
+    }
+    // As `vesk dump` does: the whole document painted once, so that its
+    // objects know where they were drawn.
+    void PaintAll(int width, int height)
+    {
+        TRect clip = Rect(DefaultMarginWidth, 0, DefaultMarginWidth + width, height + DefaultMarginHeight);
+        Root.PaintCell(Bitmap.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
+    }
     std::string Saved;
+    TBesideThePage Beside;
 };
 
 TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
@@ -50,7 +73,9 @@ TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
         Defaults();
         Anchors.Clear();
         BuildFromFile(Root, Anchors, std::string("\\") + name + ".htm");
+        Root.FetchBackground();
         int height = Layout(LayoutWidth);
+        PaintAll(LayoutWidth, height);
         std::string got = DumpDocument(Root, Anchors);
         TExpectedDump expected(ReadText(std::filesystem::path(VELMORA_FIXTURES "/builder") / (std::string(name) + ".dump")));
         EXPECT_NE(expected.Heading.find(", document height " + std::to_string(height)), std::string::npos)

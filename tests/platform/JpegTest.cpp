@@ -5,54 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "JpegSample.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A w x h picture: left half red, right half blue (or dark and light grey).
-Bytes Compress(int w, int h, bool gray)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = JDIMENSION(w);
-    info.image_height = JDIMENSION(h);
-    info.input_components = gray ? 1 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(std::size_t(w) * (gray ? 1 : 3));
-    for (int x = 0; x < w; ++x) {
-        bool left = x < w / 2;
-        if (gray) {
-            row[std::size_t(x)] = left ? 40 : 220;
-        } else {
-            row[std::size_t(3 * x)] = left ? 255 : 0;
-            row[std::size_t(3 * x + 1)] = 0;
-            row[std::size_t(3 * x + 2)] = left ? 0 : 255;
-        }
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    return bytes;
-}
+Bytes Compress(int w, int h, bool gray) { return SampleJpeg(w, h, gray); }
 
 bool Near(TColor c, TColor want, int tolerance)
 {
@@ -139,6 +105,76 @@ TEST(Jpeg, DamagedDataIsRefused)
             EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
         }
     }
+}
+
+// A stream of a gigabyte that holds no data of its own: the given head,
+// then the filler byte. It counts what is read from it.
+class TCountingStream : public TStream {
+public:
+    TCountingStream(Bytes head, std::uint8_t filler) : Head(std::move(head)), Filler(filler) {}
+    std::int64_t Read(void* buffer, std::int64_t count) override
+    {
+        std::int64_t n = std::clamp<std::int64_t>(Length - Pos, 0, count);
+        auto* out = static_cast<std::uint8_t*>(buffer);
+        for (std::int64_t i = 0; i < n; ++i)
+            out[i] = Pos + i < std::int64_t(Head.size()) ? Head[std::size_t(Pos + i)] : Filler;
+        Pos += n;
+        BytesRead += n;
+        return n;
+    }
+    std::int64_t Write(const void*, std::int64_t) override { return 0; }
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override
+    {
+        std::int64_t base = origin == TSeekOrigin::Beginning ? 0 : origin == TSeekOrigin::Current ? Pos : Length;
+        Pos = std::max<std::int64_t>(0, base + offset);
+        return Pos;
+    }
+    static constexpr std::int64_t Length = std::int64_t(1) << 30;
+    std::int64_t BytesRead = 0;
+
+private:
+    Bytes Head;
+    std::uint8_t Filler;
+    std::int64_t Pos = 0;
+};
+
+// A stream's header is read and checked first, in chunks: a start of image
+// followed by a gigabyte of anything is refused after a bounded read, and
+// of a good picture followed by a gigabyte only what its pixels can use is read.
+TEST(Jpeg, StreamHeaderIsCheckedBeforeTheRestIsRead)
+{
+    Bytes good = Compress(16, 16, false);
+    Bytes noEnd(good.begin(), good.end() - 2);
+    struct Case { const char* Name; Bytes Head; std::uint8_t Filler; bool Loads; std::int64_t MaxRead; };
+    const Case cases[] = {
+        {"start of image, then zeros", {0xFF, 0xD8}, 0x00, false, std::int64_t(17) << 20},
+        {"start of image, then markers of nothing", {0xFF, 0xD8}, 0xFF, false, std::int64_t(17) << 20},
+        {"a marker segment, then garbage", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}, 0xA5, false, 1 << 16},
+        {"not a JPEG", {'B', 'M'}, 0x00, false, 2},
+        {"a picture, then garbage", good, 0x5A, true, std::int64_t(2) << 20},
+        {"a picture without its end, then zeros", noEnd, 0x00, true, std::int64_t(2) << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCountingStream stream(c.Head, c.Filler);
+        TJPEGImage jpeg;
+        if (!c.Loads) {
+            EXPECT_THROW(jpeg.LoadFromStream(stream), EInvalidGraphic);
+        } else {
+            ASSERT_NO_THROW(jpeg.LoadFromStream(stream));
+            EXPECT_EQ(jpeg.Width(), 16);
+        }
+        EXPECT_LE(stream.BytesRead, c.MaxRead);
+    }
+    // Read in chunks from a stream, a picture decodes as from its bytes.
+    TMemoryStream memory(good);
+    TJPEGImage fromStream, fromBytes;
+    fromStream.LoadFromStream(memory);
+    fromBytes.LoadFromBytes(good);
+    EXPECT_EQ(memory.Position(), std::int64_t(good.size()));
+    for (int y = 0; y < 16; y += 5)
+        for (int x = 0; x < 16; x += 5)
+            EXPECT_EQ(fromStream.Bitmap().Pixel(x, y), fromBytes.Bitmap().Pixel(x, y));
 }
 
 TEST(Jpeg, MissingFileRaisesOpenError)

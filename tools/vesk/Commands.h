@@ -36,10 +36,21 @@ void StartOffscreenToolkit();
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value);
 
 // A page loaded and laid out as the viewer does it, on an off-screen canvas.
+// Pictures of a page loaded without a viewer are found as the viewer finds
+// them for a page without a BASE: relative to the page's folder.
+struct TPageFolder : TNoViewer {
+    std::string Page;
+    std::string ExpandLinkName(const std::string& link) override;
+};
+
 struct TLoadedPage {
     TLoadedPage();
     void Load(const std::string& page);   // a disc name; EFOpenError when missing
     int Layout(int width);                 // the document height
+    // Paints the whole document once (onto a small surface), so that the
+    // objects know where they were drawn.
+    void Paint(int width, int height);
+    TPageFolder Folder;
     TSectionList Root;
     TAnchorList Anchors;
     TBitmap Surface;

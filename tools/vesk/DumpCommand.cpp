@@ -5,6 +5,7 @@
 
 #include "parser/VeskPars.h"
 
+#include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 
@@ -38,7 +39,15 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
     return value > 0;
 }
 
-TLoadedPage::TLoadedPage() : Surface(800, 100) {}
+std::string TPageFolder::ExpandLinkName(const std::string& link)
+{
+    std::string name = TrimText(link);
+    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
+    if ((name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\")) return name;
+    return ExpandFileName(ExtractFilePath(Page) + name);
+}
+
+TLoadedPage::TLoadedPage() : Root(&Folder), Surface(800, 100) { Root.ViewImages = true; }
 
 // As the viewer loads: cleared root with the control's default properties,
 // empty anchors, the file built; an unclosed comment at the end keeps what was built.
@@ -47,7 +56,9 @@ void TLoadedPage::Load(const std::string& page)
     Root.Clear();
     Root.SetDefaults(TDocumentDefaults());
     Anchors.Clear();
+    Folder.Page = ExpandFileName(page);
     BuildFromFile(Root, Anchors, page);
+    Root.FetchBackground();
 }
 
 int TLoadedPage::Layout(int width)
@@ -55,6 +66,12 @@ int TLoadedPage::Layout(int width)
     int maxWidth = 0;
     int curs = 0;
     return Root.LayoutCell(Surface.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
+}
+
+void TLoadedPage::Paint(int width, int height)
+{
+    TRect clip = Rect(DefaultMarginWidth, 0, DefaultMarginWidth + width, height + DefaultMarginHeight);
+    Root.PaintCell(Surface.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
 }
 
 int DumpCommand(TCommandArgs args)
@@ -88,6 +105,7 @@ int DumpCommand(TCommandArgs args)
     }
     int width = ViewerLayoutWidth(controlWidth);
     int height = loaded.Layout(width);
+    loaded.Paint(width, height);
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
               << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
               << DefaultMarginWidth << "), document height " << height << "\n";

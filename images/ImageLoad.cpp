@@ -1,0 +1,146 @@
+// Telling a picture's format by its first bytes, and loading BMP and JPEG
+// pictures from disc files and memory streams. Every error ends in no
+// picture, with everything built on the way freed.
+#include "VeskUn2.h"
+
+#include "platform/Files.h"
+#include "platform/Jpeg.h"
+
+#include <algorithm>
+
+TImageKind DetectImageKind(std::span<const std::uint8_t> b)
+{
+    auto starts = [&](std::initializer_list<std::uint8_t> head) {
+        return b.size() >= head.size() && std::equal(head.begin(), head.end(), b.begin());
+    };
+    if (starts({'B', 'M'}))
+        return TImageKind::Bmp;
+    if (starts({'G', 'I', 'F', '8'}))
+        return b.size() > 4 && b[4] == '9' ? TImageKind::Gif89 : TImageKind::Gif87;
+    if (starts({0x89, 'P', 'N', 'G'}))
+        return TImageKind::Png;
+    if (starts({0xFF, 0xD8}))
+        return TImageKind::Jpeg;
+    return TImageKind::Unknown;
+}
+
+TImageKind DetectFileKind(std::string_view name)
+{
+    try {
+        TFileStream file(name);
+        std::uint8_t head[11] = {};
+        std::int64_t got = file.Read(head, sizeof head);
+        return DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))));
+    } catch (const std::exception&) {
+        return TImageKind::Unknown;
+    }
+}
+
+namespace {
+
+// The decoded bitmap of a JPEG image, as the display wants it: 24 bits, or
+// 8 bits onto the shared palette (greyscale pictures onto their own greys).
+std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
+{
+    if (DisplayBits() > 8) {
+        jpeg.SetPixelFormat(TJPEGPixelFormat::jf24Bit);
+    } else {
+        jpeg.SetPixelFormat(TJPEGPixelFormat::jf8Bit);
+        if (!jpeg.Grayscale())
+            jpeg.SetPalette(CopySharedPalette(SharedPalette()).get());
+    }
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Assign(jpeg.Bitmap());
+    return bitmap;
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
+{
+    try {
+        std::unique_ptr<TBitmap> bitmap;
+        switch (DetectFileKind(name)) {
+        case TImageKind::Bmp:
+            bitmap = std::make_unique<TBitmap>();
+            bitmap->LoadFromFile(name);
+            break;
+        case TImageKind::Jpeg: {
+            TJPEGImage jpeg;
+            jpeg.LoadFromFile(name);
+            bitmap = DecodeJpeg(jpeg);
+            break;
+        }
+        default:
+            return nullptr;
+        }
+        return convert ? MakeDisplayBitmap(std::move(bitmap)) : std::move(bitmap);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& maskKind,
+                                             std::unique_ptr<TBitmap>& mask)
+{
+    mask.reset();
+    std::unique_ptr<TBitmap> picture;
+    if (!FileExists(name)) {
+        maskKind = TMaskKind::None;
+        return nullptr;
+    }
+    if (maskKind == TMaskKind::Corner) {
+        // The mask comes from the picture as the file holds it; the picture
+        // shown is read a second time, for the display. No mask, no picture.
+        if (std::unique_ptr<TBitmap> plain = LoadPictureFile(name, false))
+            mask = MakeColorMask(*plain);
+        if (mask)
+            picture = LoadPictureFile(name, true);
+        if (!picture)
+            mask.reset();
+    } else {
+        picture = LoadPictureFile(name, true);
+    }
+    maskKind = mask ? TMaskKind::Corner : TMaskKind::None;
+    return picture;
+}
+
+// Streams shorter than this hold no picture.
+constexpr std::int64_t MinPictureBytes = 20;
+
+std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& maskKind,
+                                           std::unique_ptr<TBitmap>& mask)
+{
+    mask.reset();
+    TMaskKind asked = maskKind;
+    maskKind = TMaskKind::None;
+    if (!stream.Memory() || std::int64_t(stream.Data().size()) < MinPictureBytes)
+        return nullptr;
+    try {
+        stream.SetPosition(0);
+        std::unique_ptr<TBitmap> bitmap;
+        switch (DetectImageKind(stream.Data().first(11))) {
+        case TImageKind::Jpeg: {
+            asked = TMaskKind::None;   // JPEG pictures from streams get no mask
+            TJPEGImage jpeg;
+            jpeg.LoadFromStream(stream);
+            bitmap = DecodeJpeg(jpeg);
+            break;
+        }
+        case TImageKind::Bmp:
+            bitmap = std::make_unique<TBitmap>();
+            bitmap->LoadFromStream(stream);
+            break;
+        default:
+            return nullptr;
+        }
+        if (asked == TMaskKind::Corner)
+            mask = MakeColorMask(*bitmap);
+        std::unique_ptr<TBitmap> shown = MakeDisplayBitmap(std::move(bitmap));
+        maskKind = mask ? TMaskKind::Corner : TMaskKind::None;
+        return shown;
+    } catch (const std::exception&) {
+        mask.reset();
+        return nullptr;
+    }
+}
