@@ -997,7 +997,7 @@ def scene_band():
     # far shore with the lighthouse
     m, d = mask((BW, BH))
     d.polygon([(500, hz), (620, hz - 30), (760, hz - 40), (960, hz - 20), (960, hz)], fill=255)
-    d.rectangle((700, hz - 80, 712, hz - 40), fill=255)
+    d.rectangle((884, hz - 70, 894, hz - 34), fill=255)
     paint(img, m, (90, 100, 120))
     # the harbour wall they stand on
     wall = wood((BW, BH - 470), 2002, (140, 126, 108), 10)
@@ -1252,10 +1252,10 @@ def paper_tile():
             big.paste(ImageChops.blend(fib, spot, 0.5), (i * n, j * n))
     big = big.filter(ImageFilter.GaussianBlur(1.0)).crop((n, n, 2 * n, 2 * n))
     img = rgba((n, n), (250, 242, 226))
-    paint(img, ImageOps.autocontrast(big), (214, 196, 166), 0.28)
+    paint(img, ImageOps.autocontrast(big), (214, 196, 166), 0.16)
     m, d = mask((n, n))
     for y in range(0, n, 8):
-        d.line([(0, y), (n, y)], fill=40, width=1)
+        d.line([(0, y), (n, y)], fill=24, width=1)
     paint(img, m, (200, 182, 150))
     return img.convert("RGB").resize((64, 64), Image.LANCZOS)
 
