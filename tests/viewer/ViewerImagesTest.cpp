@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -325,4 +326,63 @@ TEST_F(ViewerImages, ALinkToAPictureShowsItAsAPage)
     ASSERT_NE(images[0]->Graphic.Bitmap, nullptr);
     EXPECT_EQ(images[0]->Graphic.Bitmap->Height(), 200);
     EXPECT_EQ(View->FileKind, TFileKind::Picture);
+}
+
+// Every page of the sample disc: its pictures load (the one lost on purpose
+// shows its ALT text), and its links to pages and pictures find their files
+// and anchors.
+TEST(SampleDisc, PicturesLoadAndLinksResolve)
+{
+    SetDiscRoot(SampleDisc().string());
+    TForm* form = Application().CreateForm<TForm>();
+    ThtmlVesk view(form);
+    view.SetBounds(0, 0, 780, 469);
+    view.SetViewImages(true);
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::recursive_directory_iterator(SampleDisc()))
+        if (UpperCase(entry.path().extension().string()) == ".HTM")
+            pages.push_back("\\" + fs::relative(entry.path(), SampleDisc()).generic_string());
+    std::sort(pages.begin(), pages.end());
+    ASSERT_GT(pages.size(), 20u);
+    int pictures = 0;
+    for (std::string page : pages) {
+        std::replace(page.begin(), page.end(), '/', '\\');
+        view.LoadFromFile(page);
+        std::vector<std::pair<std::string, std::string>> links;   // file, anchor
+        for (TSectionBase& base : *view.DocumentRoot) {
+            auto* section = dynamic_cast<TSection*>(&base);
+            if (!section) continue;
+            for (TImageObj& image : section->Images) {
+                ++pictures;
+                if (image.Graphic.Bitmap == &BrokenPicture())
+                    EXPECT_TRUE(!FileExists(image.Source) && !image.Alt.empty()) << page << ": " << image.Source;
+                else
+                    EXPECT_NE(image.Graphic.Bitmap, nullptr) << page << ": " << image.Source;
+            }
+            for (int i = 0; i < section->Fonts.Count(); ++i) {
+                std::string url = section->Fonts[i].UrlTarget().Url;
+                std::size_t hash = url.find('#');
+                std::string file = url.substr(0, hash), anchor = hash == std::string::npos ? "" : url.substr(hash + 1);
+                // The web, mail and the install table's entries are the section window's.
+                if (file.find(':') != std::string::npos || file.starts_with("install")) continue;
+                links.emplace_back(file.empty() ? view.CurrentFile : view.ExpandLinkName(file), anchor);
+            }
+        }
+        for (const TMapItem& map : view.DocumentRoot->MapList)
+            for (int i = 0; i < map.AreaCount(); ++i)
+                if (!map.AreaLinks()[i].empty()) links.emplace_back(view.ExpandLinkName(map.AreaLinks()[i]), "");
+        std::sort(links.begin(), links.end());
+        links.erase(std::unique(links.begin(), links.end()), links.end());
+        for (const auto& [file, anchor] : links) {
+            ASSERT_TRUE(FileExists(file)) << page << " links to " << file;
+            if (anchor.empty() || UpperCase(file).ends_with(".HTM") == false) continue;
+            ThtmlVesk target(form);
+            target.LoadFromFile(file);
+            int index = 0;
+            EXPECT_TRUE(target.AnchorList.Find(UpperCase(anchor), index)) << page << " links to " << file << "#" << anchor;
+        }
+    }
+    EXPECT_GT(pictures, 20);
+    Application().DestroyForms();
+    ImageCache().PurgeUnused();
 }
