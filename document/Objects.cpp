@@ -189,7 +189,7 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas& canvas, const TFont
             }
             SizeFixed = true;
         }
-        if ((!shown || g.Bitmap == &BrokenPicture() || Graphic.Bitmap == &PendingPicture()) && !SizeFixed) {
+        if (ShowsPlaceholder() && !SizeFixed) {
             TSavedText saved(canvas);
             UsePlaceholderFont(canvas);
             int tw = Alt.empty() ? 0 : canvas.TextWidth(Alt) + 2;
@@ -214,7 +214,7 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
     baseline -= scrollY;
     bool shown = Owner && Owner->ViewImages;
     TGraphic picture = shown ? Graphic : TGraphic{&PendingPicture(), nullptr};
-    bool placeholder = !shown || picture.Bitmap == &BrokenPicture() || picture.Bitmap == &PendingPicture();
+    bool placeholder = ShowsPlaceholder();
     int inset = placeholder ? PlaceholderInset : 0;
 
     TSavedText saved(canvas);
