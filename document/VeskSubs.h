@@ -10,4 +10,5 @@
 #include "document/FormObjects.h"
 #include "document/Images.h"
 #include "document/Section.h"
+#include "document/Tables.h"
 #include "document/TextStore.h"

@@ -1,0 +1,126 @@
+// Tables: a section of a flow holding a grid of rows of cells and a
+// caption, each cell a flow of its own, so tables nest. The structure, the
+// grid made regular and the column widths; layout, painting and the hit
+// tests handed to the right cell.
+#pragma once
+
+#include "document/Cell.h"
+#include "document/Section.h"
+
+#include "support/VeskUn2.h"
+
+#include <array>
+#include <memory>
+
+class TSectionList;
+
+// Columns a table may have, and the room its column arrays keep.
+constexpr int MaxTableColumns = 30;
+using TColumnArray = std::array<int, MaxTableColumns + 1>;
+
+// One cell, or a placeholder (ColSpan 0) where a spanning cell reaches.
+class TCellObj {
+public:
+    // A cell of a TD or TH tag with the given vertical alignment code.
+    TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign);
+    // An empty cell: the caption, and placeholders.
+    TCellObj(TSectionList* document, int colSpan, int rowSpan);
+    ~TCellObj();
+
+    int ColSpan = 1;
+    int RowSpan = 1;
+    int CellWidth = 0;
+    int CellHeight = 0;
+    int ContentHeight = 0;
+    int SpecHeight = 0;
+    int YOffset = 0;
+    int VAlign = 0;              // 0 top, 1 middle, 2 bottom
+    int SpecWidth = 0;           // pixels, or per-mille when SpecWidthIsPercent
+    bool SpecWidthIsPercent = false;
+    std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
+};
+
+// One row: exactly one entry per grid column it reaches once spans are made regular.
+class TCellList : public TFreeList<TCellObj> {
+public:
+    int RowHeight = 0;
+    int SpanHeight = 0;
+    bool HasBgColor = false;
+    TColor BgColor = 0;
+
+    // BGCOLOR of the TR tag.
+    void ApplyRowAttributes(const TAttributeList& attributes);
+};
+
+class ThtmlTable : public TSectionBase {
+public:
+    // A TABLE tag's table at a list level in its flow, with the alignment
+    // code in force at the tag.
+    ThtmlTable(TSectionList* document, int listLevel, TCell* parentCell, THorzAlign align,
+               const TAttributeList& attributes);
+    ~ThtmlTable() override;
+
+    TFreeList<TCellList> Rows;
+    std::unique_ptr<TCellObj> Caption;
+    bool SpansDone = false;
+    bool HasBorder = false;
+    bool CaptionOnTop = true;
+    int GridLeft = 0;
+    int BoxLeft = 0;
+    THorzAlign TableAlign = THorzAlign::None;
+    bool Floating = false;
+    int ColCount = 0;
+    int GridWidth = 0;
+    int TotalWidth = 0;
+    int SpecWidth = 0;
+    bool SpecWidthIsPercent = false;
+    bool HasPixelCellWidth = false;
+    int CaptionHeight = 0;
+    int BodyHeight = 0;
+    int CellPadding = 1;
+    int CellSpacing = 2;
+    int CaptionMinWidth = 0;
+    TColumnArray ColWidths{};
+    TColumnArray ColPermille{};
+    int HSpace = 5;
+    int ListLevel = 0;
+    int DrawX = 0;
+    bool HasBgColor = false;
+    bool HasBorderColor = false;
+    TColor BgColor = 0;
+    TColor BorderColor = 0;
+    TCell* ParentCell = nullptr;
+
+    // A placeholder cell of this table's document.
+    std::unique_ptr<TCellObj> NewPlaceholder(int rowSpan) const;
+
+    // Makes the grid regular (once); raises EProcessError "Table has too
+    // many Columns" beyond MaxTableColumns.
+    void NormalizeSpans();
+    // Per-column minimum and maximum widths with their sums.
+    struct TColumnRanges {
+        TColumnArray Min{};
+        TColumnArray Max{};
+        int SumMin = 0;
+        int SumMax = 0;
+    };
+    void ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges);
+    // The same with the columns' shares (ColPermille) against a reference width.
+    void ColumnRangesShared(TCanvas& canvas, int reference, TColumnRanges& ranges);
+    void ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth);
+
+    void TakenByFlow(TTextStore* store) override;
+    void CopySelectedText() override;
+    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
+    bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
+                  TFormControlObj*& formControl) override;
+    bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage) override;
+    int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                      bool& inText) override;
+    int FindText(int startIndex, std::string_view text, bool matchCase) override;
+    bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y) override;
+    bool CharAt(int index, char& ch, TSectionBase*& section) override;
+    void RefreshFonts() override;
+    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+};
