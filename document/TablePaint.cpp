@@ -57,8 +57,12 @@ int ThtmlTable::Paint(TCanvas& canvas, const TRect& clip, IndentManager&, int x,
         return after;
     DrawX = x + GridLeft;
     int rowsY = y;
-    if (CaptionOnTop)
-        rowsY = Caption->Cell->PaintCell(canvas, clip, TotalWidth, x + BoxLeft, y);
+    if (CaptionOnTop) {
+        Caption->Cell->PaintCell(canvas, clip, TotalWidth, x + BoxLeft, y);
+        // The rows start where the layout put them: below the caption's
+        // floats too, which the sum of its sections' heights leaves out.
+        rowsY = y + CaptionHeight;
+    }
     TBorderRegion region;
     if (HasBorderColor)
         region.Area = Rect(DrawX, std::max(clip.Top - 1, rowsY - scrollY), DrawX + GridWidth,

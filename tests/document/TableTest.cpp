@@ -617,7 +617,9 @@ TEST_F(Tables, ThreeDimensionalFramesFollowThePageBackground)
         Root.Clear();
         Root.SetBackgroundColor(c.page);
         ThtmlTable& table = AddTable(Attrs({{AttrBorder, "1", 1}}));
-        BlockCell(AddRow(table), 30, 30, 20);
+        TCellList& row = AddRow(table);
+        BlockCell(row, 30, 30, 20);
+        AddCell(row);   // empty: no frame
         Layout(800);
         Paint(c.page);
         // Spacing 4: the table's raised frame on the grid's edge, the cell's
@@ -637,7 +639,23 @@ TEST_F(Tables, ThreeDimensionalFramesFollowThePageBackground)
         EXPECT_EQ(Bitmap.Pixel(cellRight, 10), Device(c.light)) << c.page;
         EXPECT_EQ(Bitmap.Pixel(x0 + 10, cellBottom), Device(c.light)) << c.page;
         EXPECT_EQ(Bitmap.Pixel(x0 + 10, 10), Device(c.page)) << c.page;
+        EXPECT_EQ(Bitmap.Pixel(cellRight + table.CellSpacing - 1, 10), Device(c.page)) << c.page;
     }
+}
+
+TEST_F(Tables, RowsPaintBelowAFloatInTheCaption)
+{
+    ThtmlTable& table = AddTable();
+    TCellObj& cell = BlockCell(AddRow(table), 30, 30, 20, Attrs({{AttrBgColor, "lime", 0}}));
+    TSection& caption = Text(*table.Caption->Cell, "Cap ");
+    caption.PlaceImage(Image(20, 60, TImageAlign::FloatLeft));
+    Layout(800);
+    ASSERT_GE(table.CaptionHeight, 60);
+    Paint();
+    int x = table.DrawX + table.CellSpacing + 1;
+    EXPECT_EQ(Bitmap.Pixel(x, table.CaptionHeight + table.CellSpacing), Device(clLime));
+    EXPECT_EQ(Bitmap.Pixel(x, table.CaptionHeight + cell.CellHeight - 1), Device(clLime));
+    EXPECT_EQ(Bitmap.Pixel(x, table.CaptionHeight + table.CellSpacing - 1), Device(clWhite));
 }
 
 TEST_F(Tables, NoBorderLeavesTheSpacingToThePage)
