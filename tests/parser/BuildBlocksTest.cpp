@@ -7,17 +7,6 @@
 
 namespace {
 
-// Disc file names resolve against a folder of the test's own.
-struct TDiscRootAt {
-    explicit TDiscRootAt(std::filesystem::path folder) : Folder(std::move(folder)), Saved(DiscRoot())
-    {
-        SetDiscRoot(Folder.string());
-    }
-    ~TDiscRootAt() { SetDiscRoot(Saved); }
-    std::filesystem::path Folder;
-    std::string Saved;
-};
-
 struct TOutlineCase {
     const char* source;
     const char* outline;

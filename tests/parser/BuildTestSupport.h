@@ -9,12 +9,26 @@
 
 #include "document/VeskSbs1.h"
 
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+
+// Disc file names resolve against a folder of the test's own.
+struct TDiscRootAt {
+    explicit TDiscRootAt(std::filesystem::path folder) : Folder(std::move(folder)), Saved(DiscRoot())
+    {
+        SetDiscRoot(Folder.string());
+    }
+    ~TDiscRootAt() { SetDiscRoot(Saved); }
+    std::filesystem::path Folder;
+    std::string Saved;
+};
 
 class BuildFixture : public testing::Test {
 protected:
