@@ -63,6 +63,7 @@ constexpr TTableCase AlignCases[] = {
     {"<TABLE><TR ALIGN=right><TH>h<TD>d</TABLE>", R"("" table[({"h"/r} {"d"/r})])"},
     {"<TABLE><TR ALIGN=center><TD ALIGN=left>l<TD>c</TABLE>", R"("" table[({"l"} {"c"/c})])"},
     {"<TABLE><TR ALIGN=middle><TH>h<TD>d</TABLE>", R"("" table[({"h"/c} {"d"})])"},
+    {"<TABLE><TR><TH ALIGN=left>h<TD ALIGN=center>d</TABLE>", R"("" table[({"h"} {"d"/c})])"},
     {"<TABLE><TR><TD ALIGN=RIGHT>r<TD ALIGN=justify>j<TH ALIGN=rightmost>m</TABLE>",
      R"("" table[({"r"/r} {"j"} {"m"/c})])"},
     {"<TABLE><TR VALIGN=top><TD>a<TD VALIGN=bottom>b<TD VALIGN=middle>c<TD VALIGN=BaseLine>d<TD VALIGN=low>e</TABLE>",
@@ -96,6 +97,8 @@ TEST_F(BuildFixture, TableFontsAndStylesStayInTheirCell)
         const char* text;
         const char* spans;
     } cases[] = {
+        {"<TABLE><TR><TH>h<TD>d</TABLE>", "h", "0:12B"},
+        {"<TABLE><TR><TH ALIGN=left><I>h<TH>i</TABLE>", "i", "0:12B"},
         {"<TABLE><TD><B>a<TD>b</TABLE>c", "a", "0:12B"},
         {"<TABLE><TD><B>a<TD>b</TABLE>c", "b", "0:12"},
         {"<TABLE><TD><B>a<TD>b</TABLE>c", "c", "0:12"},
