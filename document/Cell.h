@@ -97,6 +97,9 @@ public:
     virtual void ControlFocused(TFormControlObj& control) = 0;
     // The window the page's form controls are children of.
     virtual TWinControl* ControlParent() = 0;
+    // Layout removed these sections (a table it could not lay out): nothing
+    // may name them any more.
+    virtual void SectionsRemoved(const TSectionSet& sections) = 0;
 };
 
 // What a root without a viewer refers to: nothing is handled, link names
@@ -115,6 +118,7 @@ public:
     void ScriptMet(const std::string&, const std::string&) override {}
     void ControlFocused(TFormControlObj&) override {}
     TWinControl* ControlParent() override { return nullptr; }
+    void SectionsRemoved(const TSectionSet&) override {}
 };
 
 // A picture name whose request answered "not yet", with the image waiting
@@ -192,6 +196,9 @@ public:
     TGraphic FetchImage(std::string_view name, TMaskKind& maskKind, TFetchOutcome& outcome);
     // The background picture, asked for once per document while images are shown.
     TBitmap* FetchBackground();
+    // The sections are about to go: the pictures waiting or animating in
+    // them are forgotten, and the viewer is told.
+    void ForgetSections(const TSectionSet& sections);
     int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override;
     int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
 

@@ -235,3 +235,21 @@ void ThtmlTable::PushRowSpans(int columns)
             }
         }
 }
+
+void CollectSectionsWithin(const TSectionBase& section, TSectionSet& sections)
+{
+    sections.insert(&section);
+    auto* table = dynamic_cast<const ThtmlTable*>(&section);
+    if (!table)
+        return;
+    auto collectCell = [&sections](const TCellObj& cell) {
+        if (cell.Cell)
+            for (const TSectionBase& inner : *cell.Cell)
+                CollectSectionsWithin(inner, sections);
+    };
+    for (const TCellList& row : table->Rows)
+        for (const TCellObj& cell : row)
+            collectCell(cell);
+    if (table->Caption)
+        collectCell(*table->Caption);
+}

@@ -79,6 +79,9 @@ public:
     void PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs, bool measuring);
 };
 
+// The section and, for a table, every section of its cells and caption, however deep.
+void CollectSectionsWithin(const TSectionBase& section, TSectionSet& sections);
+
 class ThtmlTable : public TSectionBase {
 public:
     // A TABLE tag's table at a list level in its flow, with the alignment

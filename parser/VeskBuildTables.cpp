@@ -32,33 +32,11 @@ int CellVAlign(const TAttributeList& attributes, int fallback)
     return fallback;
 }
 
-using TSectionSet = std::unordered_set<const TSectionBase*>;
-
-void CollectSections(const TCell& flow, TSectionSet& sections);
-
+// The sections of a cell not yet in its table, however deep.
 void CollectCell(const TCellObj& cell, TSectionSet& sections)
 {
-    if (cell.Cell) CollectSections(*cell.Cell, sections);
-}
-
-void CollectRow(const TCellList& row, TSectionSet& sections)
-{
-    for (const TCellObj& cell : row) CollectCell(cell, sections);
-}
-
-void CollectTable(const ThtmlTable& table, TSectionSet& sections)
-{
-    for (const TCellList& row : table.Rows) CollectRow(row, sections);
-    if (table.Caption) CollectCell(*table.Caption, sections);
-}
-
-// Every section of the flow and of the tables in it, however deep.
-void CollectSections(const TCell& flow, TSectionSet& sections)
-{
-    for (const TSectionBase& section : flow) {
-        sections.insert(&section);
-        if (auto* table = dynamic_cast<const ThtmlTable*>(&section)) CollectTable(*table, sections);
-    }
+    if (cell.Cell)
+        for (const TSectionBase& section : *cell.Cell) CollectSectionsWithin(section, sections);
 }
 
 }  // namespace
@@ -238,8 +216,9 @@ void THtmlBuilder::DropTable(TTableBuild& build)
     std::unique_ptr<TSection> open = inTable ? std::move(CurSection) : nullptr;
     if (inTable) Pending.clear();
     TSectionSet gone;
-    CollectTable(*build.Table, gone);
-    if (build.Row) CollectRow(*build.Row, gone);
+    CollectSectionsWithin(*build.Table, gone);
+    if (build.Row)
+        for (const TCellObj& cell : *build.Row) CollectCell(cell, gone);
     if (build.Cell) CollectCell(*build.Cell, gone);
     if (open) gone.insert(open.get());
     AnchorList.RemoveObjects(gone);
