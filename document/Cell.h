@@ -124,6 +124,15 @@ struct TPendingImage {
     TImageObj* Image = nullptr;
 };
 
+// The table operation in progress (a table's layout or width range, with
+// every table nested in it). What nested tables find out about their cells
+// holds for one such operation, so each is worked out once in it.
+struct TTableRun {
+    unsigned Number = 0;   // numbers the outermost operations, from 1
+    int Depth = 0;         // table operations in progress, one inside the other
+    int Measuring = 0;     // of them, how many are measuring their cells
+};
+
 // The top flow of one viewer and the state its sections and the viewer share.
 class TSectionList : public TCell {
 public:
@@ -160,6 +169,7 @@ public:
     std::unique_ptr<TTimer> AnimationTimer;
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;
+    TTableRun TableRun;
 
     // Empties the document; scroll position, fonts and colours stay.
     void Clear();
