@@ -1,13 +1,18 @@
-// Load and layout of generated HTML 3.2 pages of 100 KB, 1 MB and 8 MB,
-// from file to laid-out document at width 780, and a re-layout at 600 and
-// back; beside them the same files through Qt's QTextDocument (setHtml, then
-// the document layout at the same text width). Every engine and page runs in
-// a child process of its own, so that each peak resident memory is its own;
-// the two take turns for five rounds, and each keeps its best.
+// Load and layout of generated HTML 3.2 pages of 100 KB, 1 MB and 8 MB, and
+// of table-heavy pages of 1 MB and 8 MB (rows of 3 to 7 cells, spans,
+// captions, widths, tables inside cells), from file to laid-out document at
+// width 780, and a re-layout at 600 and back; beside them the same files
+// through Qt's QTextDocument (setHtml, then the document layout at the same
+// text width). Every engine and page runs in a child process of its own, so
+// that each peak resident memory is its own; the two take turns for five
+// rounds (three on the 8 MB table page, where one QTextDocument load and
+// re-layout takes about a minute), and each keeps its best.
 //
 // Targets: load + layout at least 30 times faster than QTextDocument on the
 // 1 MB page and 50 times on the 8 MB page, re-layout at least 100 times
-// faster, and peak memory (above the process's start) at most a quarter.
+// faster; on the table pages load + layout at least 80 times faster and
+// re-layout at least 200 times; and peak memory (above the process's start)
+// at most a quarter on every page.
 #include "bench/common/BenchPages.h"
 
 #include "viewer/ViewerMargins.h"
@@ -45,8 +50,6 @@ namespace {
 
 constexpr int LoadWidth = 780;
 constexpr int NarrowWidth = 600;
-
-using bench::Page;
 
 // Measuring, in the child.
 
@@ -187,8 +190,6 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     return result;
 }
 
-constexpr int Rounds = 5;
-
 // The best of the rounds so far: the least time of each phase and the least peak.
 void Keep(TResult& best, const TResult& round, int index)
 {
@@ -206,9 +207,12 @@ void Keep(TResult& best, const TResult& round, int index)
 
 struct TPage {
     const char* Name;
+    std::string (*Make)(std::size_t bytes);
     std::size_t Bytes;
-    double LoadTarget;   // least ratio of QTextDocument's time to ours; 0 for none
-    int Runs;            // loads of the page by each engine in a round
+    double LoadTarget;       // least ratio of QTextDocument's time to ours; 0 for none
+    double RelayoutTarget;   // the same for the re-layout
+    int Runs;                // loads of the page by each engine in a round
+    int Rounds;              // turns the engines take
 };
 
 }  // namespace
@@ -218,33 +222,38 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 5 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
 
-    const TPage pages[] = {{"100 KB", 100u << 10, 0, 10}, {"1 MB", 1u << 20, 30, 5}, {"8 MB", 8u << 20, 50, 2}};
+    const TPage pages[] = {{"100 KB", bench::Page, 100u << 10, 0, 100, 10, 5},
+                           {"1 MB", bench::Page, 1u << 20, 30, 100, 5, 5},
+                           {"8 MB", bench::Page, 8u << 20, 50, 100, 2, 5},
+                           {"tables 1 MB", bench::TablePage, 1u << 20, 80, 200, 2, 5},
+                           {"tables 8 MB", bench::TablePage, 8u << 20, 80, 200, 1, 3}};
     std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-bench-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::printf("%-7s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
+    std::printf("%-11s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
     bool met = true;
     for (const TPage& page : pages) {
         std::filesystem::path file = folder / "page.htm";
-        std::ofstream(file, std::ios::binary) << Page(page.Bytes);
+        std::ofstream(file, std::ios::binary) << page.Make(page.Bytes);
         // The engines take turns, a few rounds each, and each keeps its best
         // round: a machine that is busy for a while then slows both alike.
         // Both load the page as often in a round, so that each best is as warm.
         TResult ours, qt;
-        for (int round = 0; round < Rounds; ++round) {
+        for (int round = 0; round < page.Rounds; ++round) {
             Keep(ours, RunInChild("ours", file, page.Runs), round);
             Keep(qt, RunInChild("qt", file, page.Runs), round);
         }
         for (auto [name, result] : {std::pair{"ours", &ours}, std::pair{"qt", &qt}})
-            std::printf("%-7s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,
+            std::printf("%-11s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,
                         result->Times.Relayout, result->PeakKb / 1024.0, result->GrowthKb() / 1024.0);
         double loadRatio = qt.Times.Load / ours.Times.Load;
         double relayoutRatio = qt.Times.Relayout / ours.Times.Relayout;
         double memoryRatio = double(ours.GrowthKb()) / double(qt.GrowthKb());
-        bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) && relayoutRatio >= 100 &&
-                       memoryRatio <= 0.25;
+        bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) &&
+                       relayoutRatio >= page.RelayoutTarget && memoryRatio <= 0.25;
         met = met && pageMet;
-        std::printf("%-7s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target 100x)  memory %.3f (target 0.25)%s\n",
-                    page.Name, loadRatio, page.LoadTarget, relayoutRatio, memoryRatio, pageMet ? "" : "  below target");
+        std::printf("%-11s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target %.0fx)  memory %.3f (target 0.25)%s\n",
+                    page.Name, loadRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
+                    pageMet ? "" : "  below target");
     }
     std::filesystem::remove_all(folder);
     return met ? 0 : 1;

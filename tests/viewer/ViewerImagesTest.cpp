@@ -3,6 +3,8 @@
 // masks, placeholders, image maps under the mouse and the page background.
 #include "viewer/HTMLVesk.h"
 
+#include "document/Tables.h"
+
 #include "platform/Files.h"
 #include "platform/Widget.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace fs = std::filesystem;
@@ -328,9 +331,29 @@ TEST_F(ViewerImages, ALinkToAPictureShowsItAsAPage)
     EXPECT_EQ(View->FileKind, TFileKind::Picture);
 }
 
+namespace {
+
+// Every text section of a flow, and of the caption and cells of each table
+// in it, however deep.
+void ForEachTextSection(TCell& flow, int& tables, const std::function<void(TSection&)>& visit)
+{
+    for (TSectionBase& base : flow) {
+        if (auto* section = dynamic_cast<TSection*>(&base)) {
+            visit(*section);
+        } else if (auto* table = dynamic_cast<ThtmlTable*>(&base)) {
+            ++tables;
+            ForEachTextSection(*table->Caption->Cell, tables, visit);
+            for (TCellList& row : table->Rows)
+                for (TCellObj& cell : row) ForEachTextSection(*cell.Cell, tables, visit);
+        }
+    }
+}
+
+} // namespace
+
 // Every page of the sample disc: its pictures load (the one lost on purpose
-// shows its ALT text), and its links to pages and pictures find their files
-// and anchors.
+// shows its ALT text), and its links to pages and pictures, in the text and
+// in tables, find their files and anchors.
 TEST(SampleDisc, PicturesLoadAndLinksResolve)
 {
     SetDiscRoot(SampleDisc().string());
@@ -344,30 +367,28 @@ TEST(SampleDisc, PicturesLoadAndLinksResolve)
             pages.push_back("\\" + fs::relative(entry.path(), SampleDisc()).generic_string());
     std::sort(pages.begin(), pages.end());
     ASSERT_GT(pages.size(), 20u);
-    int pictures = 0;
+    int pictures = 0, tables = 0;
     for (std::string page : pages) {
         std::replace(page.begin(), page.end(), '/', '\\');
         view.LoadFromFile(page);
         std::vector<std::pair<std::string, std::string>> links;   // file, anchor
-        for (TSectionBase& base : *view.DocumentRoot) {
-            auto* section = dynamic_cast<TSection*>(&base);
-            if (!section) continue;
-            for (TImageObj& image : section->Images) {
+        ForEachTextSection(*view.DocumentRoot, tables, [&](TSection& section) {
+            for (TImageObj& image : section.Images) {
                 ++pictures;
                 if (image.Graphic.Bitmap == &BrokenPicture())
                     EXPECT_TRUE(!FileExists(image.Source) && !image.Alt.empty()) << page << ": " << image.Source;
                 else
                     EXPECT_NE(image.Graphic.Bitmap, nullptr) << page << ": " << image.Source;
             }
-            for (int i = 0; i < section->Fonts.Count(); ++i) {
-                std::string url = section->Fonts[i].UrlTarget().Url;
+            for (int i = 0; i < section.Fonts.Count(); ++i) {
+                std::string url = section.Fonts[i].UrlTarget().Url;
                 std::size_t hash = url.find('#');
                 std::string file = url.substr(0, hash), anchor = hash == std::string::npos ? "" : url.substr(hash + 1);
                 // The web, mail and the install table's entries are the section window's.
                 if (file.find(':') != std::string::npos || file.starts_with("install")) continue;
                 links.emplace_back(file.empty() ? view.CurrentFile : view.ExpandLinkName(file), anchor);
             }
-        }
+        });
         for (const TMapItem& map : view.DocumentRoot->MapList)
             for (int i = 0; i < map.AreaCount(); ++i)
                 if (!map.AreaLinks()[i].empty()) links.emplace_back(view.ExpandLinkName(map.AreaLinks()[i]), "");
@@ -383,6 +404,7 @@ TEST(SampleDisc, PicturesLoadAndLinksResolve)
         }
     }
     EXPECT_GT(pictures, 20);
+    EXPECT_GT(tables, 10);   // track lists, the timeline, the keys, the contact sheet, the album boxes
     Application().DestroyForms();
     ImageCache().PurgeUnused();
 }
