@@ -97,6 +97,9 @@ public:
     virtual void ControlFocused(TFormControlObj& control) = 0;
     // The window the page's form controls are children of.
     virtual TWinControl* ControlParent() = 0;
+    // The window the page is painted on, whose rectangles an animated picture
+    // repaints; none without one.
+    virtual TControl* PaintWindow() { return nullptr; }
 };
 
 // What a root without a viewer refers to: nothing is handled, link names
@@ -189,7 +192,7 @@ private:
     void SizeFormControls(TCanvas& canvas);
     void ReleaseBackground();
     void RestartAnimations();
-    void ClearPaintedPictures();
+    void ClearPaintedPictures(TCanvas& canvas, const TRect& clip);
     void AnimationTick();
     void ResumeAnimation();
 

@@ -141,6 +141,9 @@ void TSectionList::SetScrollY(int y)
 {
     if (y == ScrollY)
         return;
+    // Pictures last drawn move with the page, so that a step repaints them where they are now.
+    for (TGIFImage* image : AnimatedImages)
+        image->LastY -= y - ScrollY;
     ScrollY = y;
     ControlsMoved = true;
     // The next paint finds out which controls are still in view.
@@ -196,7 +199,7 @@ int TSectionList::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, i
 int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y)
 {
     AnimationTimer->SetEnabled(false);
-    ClearPaintedPictures();
+    ClearPaintedPictures(canvas, clip);
     // On an 8-bit display every picture was mapped onto the shared palette.
     const TPalette* previous = nullptr;
     if (SharedPalette()) {
@@ -227,13 +230,48 @@ void TSectionList::SizeFormControls(TCanvas& canvas)
         form.SizeControls(canvas);
 }
 
-// Frame stepping belongs to the animated pictures; they join AnimatedImages
-// when the picture loader gives the document animated GIFs.
-void TSectionList::RestartAnimations() {}
+// Every layout starts the animations again from frame 1 with a fresh play count.
+void TSectionList::RestartAnimations()
+{
+    for (TGIFImage* image : AnimatedImages) {
+        image->SetCurrentFrame(1);
+        image->SetAnimate(false);
+        image->SetAnimate(true);
+    }
+}
 
-void TSectionList::ClearPaintedPictures() {}
+// A paint marks again the pictures it draws. Only the pictures it could
+// draw lose their mark first: one elsewhere on the surface, outside the
+// part being repainted, is still in view and goes on; one off the surface
+// stands still until a paint shows it again.
+void TSectionList::ClearPaintedPictures(TCanvas& canvas, const TRect& clip)
+{
+    TRect painted = IntersectRect(canvas.ClipRect(), clip);
+    TRect surface;
+    if (const TBitmap* bitmap = canvas.Bitmap()) {
+        TPoint origin = canvas.OriginOffset();
+        surface = Rect(origin.X, origin.Y, origin.X + bitmap->Width(), origin.Y + bitmap->Height());
+    }
+    for (TGIFImage* image : AnimatedImages) {
+        TRect last = Rect(image->LastX, image->LastY, image->LastX + image->LastWidth, image->LastY + image->LastHeight);
+        if (IntersectRect(last, surface).IsEmpty() || !IntersectRect(last, painted).IsEmpty())
+            image->Painted = false;
+    }
+}
 
-void TSectionList::AnimationTick() {}
+// The timer's event: the pictures drawn in view step when their frame's
+// time is up. A viewer out of sight (its window closed or minimised) holds
+// them where they are.
+void TSectionList::AnimationTick()
+{
+    TControl* window = FViewer->PaintWindow();
+    if (window && !window->OnScreen())
+        return;
+    for (TGIFImage* image : AnimatedImages)
+        if (image->Painted)
+            image->Tick(window);
+    AnimationTimer->SetInterval(AnimationInterval);
+}
 
 void TSectionList::ResumeAnimation()
 {
