@@ -192,7 +192,7 @@ private:
     void SizeFormControls(TCanvas& canvas);
     void ReleaseBackground();
     void RestartAnimations();
-    void ClearPaintedPictures(TCanvas& canvas, const TRect& clip);
+    void ClearPaintedPictures();
     void AnimationTick();
     void ResumeAnimation();
 

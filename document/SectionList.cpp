@@ -141,9 +141,6 @@ void TSectionList::SetScrollY(int y)
 {
     if (y == ScrollY)
         return;
-    // Pictures last drawn move with the page, so that a step repaints them where they are now.
-    for (TGIFImage* image : AnimatedImages)
-        image->LastY -= y - ScrollY;
     ScrollY = y;
     ControlsMoved = true;
     // The next paint finds out which controls are still in view.
@@ -199,7 +196,7 @@ int TSectionList::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, i
 int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y)
 {
     AnimationTimer->SetEnabled(false);
-    ClearPaintedPictures(canvas, clip);
+    ClearPaintedPictures();
     // On an 8-bit display every picture was mapped onto the shared palette.
     const TPalette* previous = nullptr;
     if (SharedPalette()) {
@@ -240,23 +237,12 @@ void TSectionList::RestartAnimations()
     }
 }
 
-// A paint marks again the pictures it draws. Only the pictures it could
-// draw lose their mark first: one elsewhere on the surface, outside the
-// part being repainted, is still in view and goes on; one off the surface
-// stands still until a paint shows it again.
-void TSectionList::ClearPaintedPictures(TCanvas& canvas, const TRect& clip)
+// A paint marks again the pictures it draws (every section in view is
+// painted, whatever part of the surface is repainted).
+void TSectionList::ClearPaintedPictures()
 {
-    TRect painted = IntersectRect(canvas.ClipRect(), clip);
-    TRect surface;
-    if (const TBitmap* bitmap = canvas.Bitmap()) {
-        TPoint origin = canvas.OriginOffset();
-        surface = Rect(origin.X, origin.Y, origin.X + bitmap->Width(), origin.Y + bitmap->Height());
-    }
-    for (TGIFImage* image : AnimatedImages) {
-        TRect last = Rect(image->LastX, image->LastY, image->LastX + image->LastWidth, image->LastY + image->LastHeight);
-        if (IntersectRect(last, surface).IsEmpty() || !IntersectRect(last, painted).IsEmpty())
-            image->Painted = false;
-    }
+    for (TGIFImage* image : AnimatedImages)
+        image->Painted = false;
 }
 
 // The timer's event: the pictures drawn in view step when their frame's
