@@ -41,10 +41,15 @@ std::uint8_t DisposalOf(const TControlBlock& control)
 // The LZW code stream of one frame, decoded into pixel indexes in stream
 // order. Codes are read least significant bit first from the frame's data
 // sub-blocks joined together; the data ends where the sub-blocks end.
+//
+// Every string the table holds is a previous string followed by one pixel,
+// and that is exactly what the output holds where the previous string was
+// written: so an entry is kept as the place of its first pixel in the
+// output and its length, and a code's string is copied from there.
 class TLzwDecoder {
 public:
-    TLzwDecoder(std::span<const std::uint8_t> codes, int minCodeSize)
-        : Data(codes.begin(), codes.end()), TotalBits(codes.size() * 8), MinSize(minCodeSize)
+    TLzwDecoder(std::vector<std::uint8_t> codes, int minCodeSize)
+        : Data(std::move(codes)), TotalBits(Data.size() * 8), MinSize(minCodeSize)
     {
         Data.resize(Data.size() + 8, 0);   // whole 8-byte loads at the end
     }
@@ -63,40 +68,28 @@ private:
         return code;
     }
     bool HasCode(int size) const { return BitPos + std::size_t(size) <= TotalBits; }
-    // Writes the string of code (length Length[code]) at pos, the part of it
-    // that fits.
-    void Put(int code, std::uint8_t* out, std::size_t pos, std::size_t count, int clear) const;
 
     std::vector<std::uint8_t> Data;
     std::size_t TotalBits;
     std::size_t BitPos = 0;
     int MinSize;
-    std::uint16_t Prefix[TableSize];
-    std::uint8_t Suffix[TableSize];
-    std::uint8_t First[TableSize];
+    std::uint32_t Start[TableSize];    // where the entry's string was written
     std::uint16_t Length[TableSize];
 };
 
-void TLzwDecoder::Put(int code, std::uint8_t* out, std::size_t pos, std::size_t count, int clear) const
+// Copies n pixels from an earlier place of the output, front to back, as
+// far as the output reaches; the copy may run into the pixels it writes
+// (a string followed by its own first pixel).
+inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std::size_t n, std::size_t count)
 {
-    std::size_t last = pos + Length[code] - 1;
-    if (last < count) {
-        std::uint8_t* q = out + last;
-        while (code >= clear) {
-            *q-- = Suffix[code];
-            code = Prefix[code];
-        }
-        *q = Suffix[code];
+    if (to + n > count)
+        n = count - to;
+    if (to - from >= n && n >= 16) {
+        std::memcpy(out + to, out + from, n);
         return;
     }
-    for (std::size_t q = last;; --q) {
-        bool root = code < clear;
-        if (q < count)
-            out[q] = Suffix[code];
-        if (root)
-            return;
-        code = Prefix[code];
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        out[to + i] = out[from + i];
 }
 
 void TLzwDecoder::Decode(std::span<std::uint8_t> out)
@@ -105,12 +98,10 @@ void TLzwDecoder::Decode(std::span<std::uint8_t> out)
     if (MinSize >= MaxCodeBits || out.empty())
         return;
     const int clear = 1 << MinSize, end = clear + 1;
-    for (int c = 0; c < clear; ++c) {
-        Suffix[c] = First[c] = std::uint8_t(c);
+    for (int c = 0; c < clear; ++c)
         Length[c] = 1;
-    }
     int size = MinSize + 1, next = clear + 2, prev = -1;
-    std::size_t pos = 0, count = out.size();
+    std::size_t pos = 0, prevAt = 0, count = out.size();
     std::uint8_t* dst = out.data();
     while (pos < count && HasCode(size)) {
         int code = ReadCode(size);
@@ -122,6 +113,7 @@ void TLzwDecoder::Decode(std::span<std::uint8_t> out)
         }
         if (code == end)
             return;
+        std::size_t at = pos;
         if (prev < 0) {
             // The first code after a clear stands for itself; anything but a
             // pixel there is a broken stream, which ends the frame.
@@ -129,34 +121,34 @@ void TLzwDecoder::Decode(std::span<std::uint8_t> out)
                 return;
             dst[pos++] = std::uint8_t(code);
             prev = code;
+            prevAt = at;
             continue;
         }
         int string = code;
-        std::uint8_t first;
-        if (code < next) {
-            Put(code, dst, pos, count, clear);
+        if (code < clear) {
+            dst[pos++] = std::uint8_t(code);
+        } else if (code < next) {
+            CopyString(dst, Start[code], pos, Length[code], count);
             pos += Length[code];
-            first = First[code];
         } else {
-            // Not in the table yet: the previous string and its own first pixel.
-            first = First[prev];
-            Put(prev, dst, pos, count, clear);
-            pos += Length[prev];
-            if (pos < count)
-                dst[pos] = first;
-            ++pos;
+            // Not in the table yet: the previous string and its own first
+            // pixel, which is the entry about to be made.
+            std::size_t n = std::size_t(Length[prev]) + 1;
+            CopyString(dst, prevAt, pos, n, count);
+            pos += n;
             string = next < TableSize ? next : prev;
         }
+        // The new entry: the previous string, where it was just written,
+        // and the first pixel of this one, which follows it there.
         if (next < TableSize) {
-            Prefix[next] = std::uint16_t(prev);
-            Suffix[next] = first;
-            First[next] = First[prev];
+            Start[next] = std::uint32_t(prevAt);
             Length[next] = std::uint16_t(Length[prev] + 1);
             ++next;
             if (next >= 1 << size && size < MaxCodeBits)
                 ++size;
         }
         prev = string;
+        prevAt = at;
     }
 }
 
@@ -402,7 +394,7 @@ void TGifReader::DecodePixels(TFrame& frame)
         return;
     // Pixels the codes do not reach keep index 0.
     std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h), 0);
-    TLzwDecoder(codes, minSize).Decode(pixels);
+    TLzwDecoder(std::move(codes), minSize).Decode(pixels);
     std::array<std::uint32_t, 256> colors = ColorTable(frame.Palette());
     if (frame.Transparent)
         colors[frame.TransparentIndex] = Black;

@@ -5,6 +5,7 @@
 // composition stretched onto a page.
 #pragma once
 
+#include "platform/Bitmap.h"
 #include "platform/Colors.h"
 
 #include <array>

@@ -107,6 +107,10 @@ public:
     TGifBuilder& Screen(int width, int height, int bits, std::initializer_list<TRgb> colors = {},
                         std::string_view version = "89a")
     {
+        return Screen(width, height, bits, std::span<const TRgb>(colors.begin(), colors.size()), version);
+    }
+    TGifBuilder& Screen(int width, int height, int bits, std::span<const TRgb> colors, std::string_view version = "89a")
+    {
         Raw(Bytes{'G', 'I', 'F'});
         for (char c : version)
             Out.push_back(std::uint8_t(c));
