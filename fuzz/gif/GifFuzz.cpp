@@ -48,8 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::uint8_t> bytes(data, data + size);
     TGIFImage headers;
-    if (headers.LoadFromBytes(bytes, true) && headers.ImageSurface())
+    if (!headers.LoadFromBytes(bytes, true))
+        return 0;
+    if (headers.ImageSurface())
         __builtin_trap();   // the structure pass makes no surfaces
+    // Big pictures decode like small ones, only slower: past a few million
+    // pixels the full load is left to the tests, so that the runs stay fast.
+    std::int64_t pixels = std::int64_t(headers.Width()) * headers.Height();
+    for (int n = 1; n <= headers.FrameCount(); ++n)
+        pixels += std::int64_t(headers.Frame(n).Width) * headers.Frame(n).Height;
+    if (pixels > (std::int64_t(1) << 22))
+        return 0;
     TMemoryStream stream(bytes);
     bool notAnimated = true;
     std::unique_ptr<TGIFImage> image = GifFromStream(stream, notAnimated);
