@@ -1,6 +1,7 @@
 // Reading GIF data: the block structure, frame descriptors, colour tables,
 // the LZW pixel codes and the frames' bitmaps and masks.
 #include "VeskGif.h"
+#include "GifLzw.h"
 #include "VeskUn2.h"
 
 #include "platform/Bitmap.h"
@@ -23,9 +24,6 @@ constexpr std::uint8_t GraphicControlLabel = 0xF9;
 constexpr std::uint8_t CommentLabel = 0xFE;
 constexpr std::uint8_t ApplicationLabel = 0xFF;
 
-constexpr int TableSize = 4096;
-constexpr int MaxCodeBits = 12;
-
 int U16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 // The graphic control extension's six bytes: block size, flags, delay (two
@@ -36,120 +34,6 @@ std::uint8_t DisposalOf(const TControlBlock& control)
 {
     int method = control[1] >> 2 & 7;
     return method <= 1 || method == 3 ? std::uint8_t(method) : 2;
-}
-
-// The LZW code stream of one frame, decoded into pixel indexes in stream
-// order. Codes are read least significant bit first from the frame's data
-// sub-blocks joined together; the data ends where the sub-blocks end.
-//
-// Every string the table holds is a previous string followed by one pixel,
-// and that is exactly what the output holds where the previous string was
-// written: so an entry is kept as the place of its first pixel in the
-// output and its length, and a code's string is copied from there.
-class TLzwDecoder {
-public:
-    TLzwDecoder(std::vector<std::uint8_t> codes, int minCodeSize)
-        : Data(std::move(codes)), TotalBits(Data.size() * 8), MinSize(minCodeSize)
-    {
-        Data.resize(Data.size() + 8, 0);   // whole 8-byte loads at the end
-    }
-
-    // Fills out with pixels until it is full, or the end code, or the end of
-    // the data. Pixels the codes do not reach are left as they are.
-    void Decode(std::span<std::uint8_t> out);
-
-private:
-    int ReadCode(int size)
-    {
-        std::uint64_t word;
-        std::memcpy(&word, Data.data() + BitPos / 8, sizeof word);
-        int code = int(word >> (BitPos % 8)) & ((1 << size) - 1);
-        BitPos += std::size_t(size);
-        return code;
-    }
-    bool HasCode(int size) const { return BitPos + std::size_t(size) <= TotalBits; }
-
-    std::vector<std::uint8_t> Data;
-    std::size_t TotalBits;
-    std::size_t BitPos = 0;
-    int MinSize;
-    std::uint32_t Start[TableSize];    // where the entry's string was written
-    std::uint16_t Length[TableSize];
-};
-
-// Copies n pixels from an earlier place of the output, front to back, as
-// far as the output reaches; the copy may run into the pixels it writes
-// (a string followed by its own first pixel).
-inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std::size_t n, std::size_t count)
-{
-    if (to + n > count)
-        n = count - to;
-    if (to - from >= n && n >= 16) {
-        std::memcpy(out + to, out + from, n);
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        out[to + i] = out[from + i];
-}
-
-void TLzwDecoder::Decode(std::span<std::uint8_t> out)
-{
-    // Code sizes of 12 bits and more leave no room for a table: nothing decodes.
-    if (MinSize >= MaxCodeBits || out.empty())
-        return;
-    const int clear = 1 << MinSize, end = clear + 1;
-    for (int c = 0; c < clear; ++c)
-        Length[c] = 1;
-    int size = MinSize + 1, next = clear + 2, prev = -1;
-    std::size_t pos = 0, prevAt = 0, count = out.size();
-    std::uint8_t* dst = out.data();
-    while (pos < count && HasCode(size)) {
-        int code = ReadCode(size);
-        if (code == clear) {
-            size = MinSize + 1;
-            next = clear + 2;
-            prev = -1;
-            continue;
-        }
-        if (code == end)
-            return;
-        std::size_t at = pos;
-        if (prev < 0) {
-            // The first code after a clear stands for itself; anything but a
-            // pixel there is a broken stream, which ends the frame.
-            if (code >= clear)
-                return;
-            dst[pos++] = std::uint8_t(code);
-            prev = code;
-            prevAt = at;
-            continue;
-        }
-        int string = code;
-        if (code < clear) {
-            dst[pos++] = std::uint8_t(code);
-        } else if (code < next) {
-            CopyString(dst, Start[code], pos, Length[code], count);
-            pos += Length[code];
-        } else {
-            // Not in the table yet: the previous string and its own first
-            // pixel, which is the entry about to be made.
-            std::size_t n = std::size_t(Length[prev]) + 1;
-            CopyString(dst, prevAt, pos, n, count);
-            pos += n;
-            string = next < TableSize ? next : prev;
-        }
-        // The new entry: the previous string, where it was just written,
-        // and the first pixel of this one, which follows it there.
-        if (next < TableSize) {
-            Start[next] = std::uint32_t(prevAt);
-            Length[next] = std::uint16_t(Length[prev] + 1);
-            ++next;
-            if (next >= 1 << size && size < MaxCodeBits)
-                ++size;
-        }
-        prev = string;
-        prevAt = at;
-    }
 }
 
 } // namespace
@@ -245,6 +129,7 @@ bool TGifReader::ReadBlock()
         Control.fill(0);
         return true;
     }
+    case Trailer:
     default:
         // The trailer, and any byte that starts no known block, end the picture.
         return false;
