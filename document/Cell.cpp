@@ -74,6 +74,10 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
             height += section.Layout(canvas, y + height, IndentManager, width, curs);
         } catch (const EProcessError& e) {
             MessageBox(e.Message, "Error", MB_OK | MB_ICONERROR);
+            TSectionSet gone;
+            CollectSectionsWithin(section, gone);
+            if (Owner)
+                Owner->ForgetSections(gone);
             Delete(i);
             curs = before;
             continue;

@@ -97,6 +97,9 @@ public:
     virtual void ControlFocused(TFormControlObj& control) = 0;
     // The window the page's form controls are children of.
     virtual TWinControl* ControlParent() = 0;
+    // Layout removed these sections (a table it could not lay out): nothing
+    // may name them any more.
+    virtual void SectionsRemoved(const TSectionSet& sections) = 0;
     // The window the page is painted on, whose rectangles an animated picture
     // repaints; none without one.
     virtual TControl* PaintWindow() { return nullptr; }
@@ -118,6 +121,7 @@ public:
     void ScriptMet(const std::string&, const std::string&) override {}
     void ControlFocused(TFormControlObj&) override {}
     TWinControl* ControlParent() override { return nullptr; }
+    void SectionsRemoved(const TSectionSet&) override {}
 };
 
 // A picture name whose request answered "not yet", with the image waiting
@@ -125,6 +129,15 @@ public:
 struct TPendingImage {
     std::string Name;
     TImageObj* Image = nullptr;
+};
+
+// The table operation in progress (a table's layout or width range, with
+// every table nested in it). What nested tables find out about their cells
+// holds for one such operation, so each is worked out once in it.
+struct TTableRun {
+    unsigned Number = 0;   // numbers the outermost operations, from 1
+    int Depth = 0;         // table operations in progress, one inside the other
+    int Measuring = 0;     // of them, how many are measuring their cells
 };
 
 // The top flow of one viewer and the state its sections and the viewer share.
@@ -163,6 +176,7 @@ public:
     std::unique_ptr<TTimer> AnimationTimer;
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;
+    TTableRun TableRun;
 
     // Empties the document; scroll position, fonts and colours stay.
     void Clear();
@@ -185,6 +199,9 @@ public:
     TGraphic FetchImage(std::string_view name, TMaskKind& maskKind, TFetchOutcome& outcome);
     // The background picture, asked for once per document while images are shown.
     TBitmap* FetchBackground();
+    // The sections are about to go: the pictures waiting or animating in
+    // them are forgotten, and the viewer is told.
+    void ForgetSections(const TSectionSet& sections);
     int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override;
     int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 class TCell;
 class TFormControlList;
@@ -77,6 +78,10 @@ public:
     virtual void AdjustMetrics();
     virtual void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
 };
+
+// Sections by identity: those a removal takes away, to be forgotten by
+// whatever names them.
+using TSectionSet = std::unordered_set<const TSectionBase*>;
 
 // One laid-out line: a range of the buffer with its heights.
 struct LineRec {

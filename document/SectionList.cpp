@@ -137,6 +137,25 @@ TBitmap* TSectionList::FetchBackground()
     return BackgroundBitmap;
 }
 
+void TSectionList::ForgetSections(const TSectionSet& sections)
+{
+    std::unordered_set<const TImageObj*> images;
+    for (const TSectionBase* section : sections)
+        if (auto* text = dynamic_cast<const TSection*>(section))
+            for (const TImageObj& image : text->Images)
+                images.insert(&image);
+    if (!images.empty()) {
+        std::erase_if(PendingImages, [&](const TPendingImage& p) { return p.Image && images.count(p.Image); });
+        std::erase_if(AnimatedImages, [&](const TGIFImage* gif) {
+            for (const TImageObj* image : images)
+                if (image->Graphic.Gif == gif)
+                    return true;
+            return false;
+        });
+    }
+    FViewer->SectionsRemoved(sections);
+}
+
 void TSectionList::SetScrollY(int y)
 {
     if (y == ScrollY)

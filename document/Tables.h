@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class TSectionList;
 
@@ -38,7 +39,24 @@ public:
     int SpecWidth = 0;           // pixels, or per-mille when SpecWidthIsPercent
     bool SpecWidthIsPercent = false;
     std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
+
+private:
+    friend class ThtmlTable;
+    friend class TCellList;
+    // The content's width range as the table operation numbered RangeRun
+    // found it, and its height at MeasuredWidth (ContentHeight, holding
+    // MeasuredChars characters) in the operation MeasuredRun: a nested
+    // table asks again for both, and would otherwise lay its cells out anew
+    // for every table around it.
+    unsigned RangeRun = 0;
+    int RangeMin = 0;
+    int RangeMax = 0;
+    unsigned MeasuredRun = 0;
+    int MeasuredWidth = 0;
+    int MeasuredChars = 0;
 };
+
+class ThtmlTable;
 
 // One row: exactly one entry per grid column it reaches once spans are made regular.
 class TCellList : public TFreeList<TCellObj> {
@@ -50,7 +68,19 @@ public:
 
     // BGCOLOR of the TR tag.
     void ApplyRowAttributes(const TAttributeList& attributes);
+    // Cells without a colour of their own take the row's.
+    void InheritRowColor();
+    // Sets the width of every cell from the column widths, measures the
+    // cells spanning the given number of rows, and answers the tallest need
+    // among them (0 when none).
+    int MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan);
+    // Lays the cells holding content out in place at the row's Y, aligned
+    // in their heights; while measuring, only counts their characters.
+    void PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs, bool measuring);
 };
+
+// The section and, for a table, every section of its cells and caption, however deep.
+void CollectSectionsWithin(const TSectionBase& section, TSectionSet& sections);
 
 class ThtmlTable : public TSectionBase {
 public:
@@ -123,4 +153,58 @@ public:
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void RefreshFonts() override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+
+private:
+    friend class TCellList;
+    class TOperation;
+    struct TBorderRegion;
+
+    // The document's root, also before a flow has taken the table.
+    TSectionList& Root() const { return Owner ? *Owner : *Document; }
+    [[noreturn]] void RaiseTooManyColumns();
+    void PadColumnSpans(TCellList& row);
+    void PushRowSpans(int columns);
+
+    // The content's width range, worked out once per table operation.
+    void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    int CellShare(const TCellObj& cell, int reference) const;
+    void SpreadShared(TColumnRanges& ranges, int j, int span, int share, int mn, int mx);
+    bool DistributeShares(TColumnRanges& ranges, int target);
+    void Interpolate(const TColumnRanges& ranges, int target);
+    void FitColumnsPlain(TCanvas& canvas, int target);
+    void FitToSpecWidth(const TColumnRanges& ranges, int target);
+    void ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+
+    // The width a cell's content is laid out in.
+    int ContentWidth(const TCellObj& cell) const;
+    // The content's height at its width, laid out at Y 0 unless the table
+    // operation already did so.
+    void MeasureCell(TCanvas& canvas, TCellObj& cell);
+    std::vector<int> RowHeights(TCanvas& canvas);
+    int LayoutCaption(TCanvas& canvas, int y, int& curs);
+    void LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heights, int& curs, bool measuring);
+    void PlaceHorizontally(const IndentManager& indent, int avail);
+
+    void PaintRow(TCanvas& canvas, const TRect& clip, TCellList& row, int rowY, TBorderRegion* region);
+    void PaintFrames(TCanvas& canvas, TCellObj& cell, int colX, int top, TBorderRegion* region);
+    bool InGrid(int x) const;
+    bool InBox(int x) const;
+    // The cell whose box holds the point (Y from the top of the rows), with
+    // the point's Y relative to its content; none when no cell does.
+    TCellObj* CellAt(int x, int y, int& contentY, int& contentTop);
+    // The flow a hit at the point goes to (caption or cell), with the point's
+    // Y in it and the flow's offset in the table; none beside the grid and
+    // the caption.
+    TCell* FlowAt(int x, int y, int& flowY, int& flowTop);
+    // Caption above, cells in order, caption below.
+    template <class Visit>
+    bool ForEachFlow(Visit visit);
+
+    TSectionList* Document;
+    // The column limit was passed once: the rows are left as they were then.
+    bool SpansFailed = false;
+    // GetWidthRange's answer in the table operation numbered RangeRun.
+    unsigned RangeRun = 0;
+    int RangeMin = 0;
+    int RangeMax = 0;
 };

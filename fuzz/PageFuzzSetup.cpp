@@ -1,5 +1,6 @@
 // The start of a fuzz target that lays pages out: an application on Qt's
-// offscreen platform, so that fonts can be measured without a display.
+// offscreen platform, so that fonts can be measured without a display, and
+// message boxes that close themselves.
 #include "platform/Forms.h"
 
 #include <cstdlib>
@@ -11,5 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application().Initialize(*argc, *argv);
+    // A page's errors (a table of too many columns) are shown in a message
+    // box; nobody is there to close it, so it answers at once.
+    SetMessageBoxHook([](const std::string&, const std::string&, int) { return IDOK; });
     return 0;
 }

@@ -72,8 +72,17 @@ private:
     void BuildList(int level, THtmlSymbol kind, TSymbolSet stop);
     void BuildListItem(int level, THtmlSymbol kind, char style, int& number, bool plain);
     void ListEndStep();
+    struct TTableBuild;
     void BuildTable(int level);
-    void BuildTableCell(int depth, TFontStyles style);
+    void TableSymbol(TTableBuild& build);
+    void BuildTextBetweenTags(TTableBuild& build);
+    void BuildCell(TTableBuild& build);
+    void StartRow(TTableBuild& build);
+    void BuildCaption(TTableBuild& build);
+    void StartCellContent(const TTableBuild& build);
+    void EndTableContent(TTableBuild& build);
+    void FinishCell(TTableBuild& build);
+    void DropTable(TTableBuild& build);
     void BuildPlainText();
 
     // Inline content.
@@ -120,6 +129,8 @@ private:
     TBuildEvents Events;
     TParseResults& Results;
     THtmlScanner Scan;
+    // Where finished sections go: the root, a table cell's or caption's
+    // flow, or none between the cells of a table.
     TCell* CurFlow;
     std::unique_ptr<TSection> CurSection;
     // Room for MaxFonts is made at the start, so the fonts never move.

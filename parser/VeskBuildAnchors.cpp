@@ -49,3 +49,9 @@ void TAnchorList::RemoveObject(const TSectionBase* section)
 {
     std::erase_if(Entries, [section](const TEntry& entry) { return entry.Section == section; });
 }
+
+void TAnchorList::RemoveObjects(const std::unordered_set<const TSectionBase*>& sections)
+{
+    if (sections.empty()) return;
+    std::erase_if(Entries, [&sections](const TEntry& entry) { return sections.count(entry.Section) != 0; });
+}

@@ -1,10 +1,12 @@
 // The document as stable, diffable text: one line per section with its kind
-// and place, one per font span and per laid-out line below it, then the
+// and place, one per font span and per laid-out line below it, a table's
+// fields, rows and cells with the cells' flows indented beneath, then the
 // parse results, the anchors and the image maps.
 #include "VeskPars.h"
 
 #include "document/VeskSbs1.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -56,6 +58,7 @@ std::string Kind(const TSectionBase& section)
         return std::string("TUListItem") + (item->NoBullet ? " nobullet" : "");
     if (dynamic_cast<const TPreFormated*>(&section)) return "TPreFormated";
     if (dynamic_cast<const TSection*>(&section)) return "TSection";
+    if (dynamic_cast<const ThtmlTable*>(&section)) return "ThtmlTable";
     if (dynamic_cast<const TParagraphSpace*>(&section)) return "TParagraphSpace";
     if (auto* gap = dynamic_cast<const THeadingSpace*>(&section))
         return "THeadingSpace digit=" + std::to_string(gap->HeadingLevel);
@@ -67,11 +70,11 @@ std::string Kind(const TSectionBase& section)
     return "TSectionBase";
 }
 
-void DumpSpans(std::string& out, const TSection& section)
+void DumpSpans(std::string& out, const std::string& indent, const TSection& section)
 {
     for (int i = 0; i < section.Fonts.Count(); ++i) {
         const TFontObj& span = section.Fonts[i];
-        out += "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) + " face=" +
+        out += indent + "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) + " face=" +
                Quoted(span.Font().Name()) + " size=" + std::to_string(span.Font().NormalSize) +
                (span.Font().Fixed ? " fixed" : "") + " style=" + StyleLetters(span.Font().Style()) +
                " color=" + Hex32(span.Font().Color()) + " shift=" + std::to_string(CodeValue(span.VShift));
@@ -81,7 +84,7 @@ void DumpSpans(std::string& out, const TSection& section)
     }
 }
 
-void DumpLines(std::string& out, const TSection& section)
+void DumpLines(std::string& out, const std::string& indent, const TSection& section)
 {
     std::string_view text = section.Text();
     for (std::size_t i = 0; i < section.Lines.size(); ++i) {
@@ -89,7 +92,7 @@ void DumpLines(std::string& out, const TSection& section)
         std::string_view part;
         if (line.Start >= 0 && line.Count >= 0 && std::size_t(line.Start) + std::size_t(line.Count) <= text.size())
             part = text.substr(std::size_t(line.Start), std::size_t(line.Count));
-        out += "  line " + std::to_string(i) + " start=" + std::to_string(line.Start) + " count=" +
+        out += indent + "  line " + std::to_string(i) + " start=" + std::to_string(line.Start) + " count=" +
                std::to_string(line.Count) + " x=" + std::to_string(line.LineX) + " height=" +
                std::to_string(line.Height()) + " (" + std::to_string(line.SpaceBefore) + "+" +
                std::to_string(line.LineHeight) + "+" + std::to_string(line.SpaceAfter) + ") descent=" +
@@ -121,12 +124,12 @@ std::string PictureKind(const TGraphic& graphic)
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 // Each image with its picture, sizes, alignment and where it was last drawn.
-void DumpImages(std::string& out, const TSection& section)
+void DumpImages(std::string& out, const std::string& indent, const TSection& section)
 {
     int i = 0;
     for (const TImageObj& image : section.Images) {
         TGraphic g = image.Graphic;
-        out += "  image " + std::to_string(i++) + " pos=" + std::to_string(image.TextPos) + " src=" +
+        out += indent + "  image " + std::to_string(i++) + " pos=" + std::to_string(image.TextPos) + " src=" +
                Quoted(image.Source) + " picture=" + PictureKind(g);
         if (g.Bitmap)
             out += " " + Size(g.Bitmap->Width(), g.Bitmap->Height());
@@ -147,28 +150,122 @@ void DumpImages(std::string& out, const TSection& section)
     }
 }
 
-void DumpSection(std::string& out, const TSectionBase& section, int index)
+void DumpTable(std::string& out, const std::string& indent, const ThtmlTable& table);
+
+// A section of a flow; the sections of a table's cells follow it, indented.
+void DumpSection(std::string& out, const std::string& indent, const TSectionBase& section, int index)
 {
-    out += "section " + std::to_string(index) + " " + Kind(section) + " top=" + std::to_string(section.TopY) +
+    out += indent + "section " + std::to_string(index) + " " + Kind(section) + " top=" + std::to_string(section.TopY) +
            " block=" + std::to_string(section.BlockHeight) + " paint=" + std::to_string(section.PaintHeight) +
            " first=" + std::to_string(section.FirstIndex) + " chars=" + std::to_string(section.CharCount);
     auto* text = dynamic_cast<const TSection*>(&section);
     if (!text) {
         out += '\n';
+        if (auto* table = dynamic_cast<const ThtmlTable*>(&section)) DumpTable(out, indent, *table);
         return;
     }
     out += " justify=" + std::to_string(CodeValue(text->Justify)) + " level=" + std::to_string(text->ListLevel) +
            " list=" + std::to_string(CodeValue(text->ListKind)) + " clear=" + std::to_string(CodeValue(text->ClearMode)) + '\n';
-    DumpSpans(out, *text);
-    DumpLines(out, *text);
-    DumpImages(out, *text);
+    DumpSpans(out, indent, *text);
+    DumpLines(out, indent, *text);
+    DumpImages(out, indent, *text);
 }
 
-int SectionIndex(const TSectionList& root, const TSectionBase* section)
+void DumpFlow(std::string& out, const std::string& indent, const TCell& flow)
 {
-    for (int i = 0; i < root.Count(); ++i)
-        if (&root[i] == section) return i;
-    return -1;
+    for (int i = 0; i < flow.Count(); ++i) DumpSection(out, indent, flow[i], i);
+}
+
+std::string Background(const TCell& flow) { return flow.HasBgColor ? Hex32(flow.BgColor) : "none"; }
+
+// The widths of the first columns: as many as the table has, within the array.
+std::string ColumnWidths(const ThtmlTable& table)
+{
+    std::string out = "[";
+    int count = std::clamp(table.ColCount, 0, static_cast<int>(table.ColWidths.size()));
+    for (int j = 0; j < count; ++j) out += (j ? "," : "") + std::to_string(table.ColWidths[std::size_t(j)]);
+    return out + "]";
+}
+
+// Where a column starts in the grid: the widths of the columns left of it.
+int ColumnX(const ThtmlTable& table, int column)
+{
+    int x = 0;
+    for (int j = 0; j < column && j < static_cast<int>(table.ColWidths.size()); ++j) x += table.ColWidths[std::size_t(j)];
+    return x;
+}
+
+void DumpCell(std::string& out, const std::string& indent, const ThtmlTable& table, const TCellObj& cell, int column)
+{
+    out += indent + "cell " + std::to_string(column) + " span=" + std::to_string(cell.ColSpan) + "x" +
+           std::to_string(cell.RowSpan) + " x=" + std::to_string(ColumnX(table, column)) + " size=" +
+           Size(cell.CellWidth, cell.CellHeight) + " yoffset=" + std::to_string(cell.YOffset) + " valign=" +
+           std::to_string(cell.VAlign) + " bg=" + Background(*cell.Cell) + '\n';
+    DumpFlow(out, indent + "  ", *cell.Cell);
+}
+
+// The table's fields, then each row with its cells and their flows, and the
+// caption's flow where the caption stands.
+void DumpTable(std::string& out, const std::string& indent, const ThtmlTable& table)
+{
+    std::string in = indent + "  ";
+    out += in + "table columns=" + std::to_string(table.ColCount) + " widths=" + ColumnWidths(table) + " grid=" +
+           std::to_string(table.GridWidth) + " total=" + std::to_string(table.TotalWidth) + " spacing=" +
+           std::to_string(table.CellSpacing) + " padding=" + std::to_string(table.CellPadding) + " border=" +
+           (table.HasBorder ? "1" : "0") + " align=" + std::to_string(CodeValue(table.TableAlign)) + " floating=" +
+           (table.Floating ? "1" : "0") + " caption=" + (table.CaptionOnTop ? "top" : "bottom") + ":" +
+           std::to_string(table.CaptionHeight) + " body=" + std::to_string(table.BodyHeight);
+    if (table.SpecWidth != 0 || table.SpecWidthIsPercent)
+        out += " specwidth=" + std::to_string(table.SpecWidth) + (table.SpecWidthIsPercent ? "/1000" : "");
+    if (table.HasBgColor) out += " bg=" + Hex32(table.BgColor);
+    if (table.HasBorderColor) out += " bordercolor=" + Hex32(table.BorderColor);
+    out += '\n';
+    auto caption = [&] {
+        if (table.Caption->Cell->Count() == 0) return;
+        out += in + "caption\n";
+        DumpFlow(out, in + "  ", *table.Caption->Cell);
+    };
+    if (table.CaptionOnTop) caption();
+    for (int r = 0; r < table.Rows.Count(); ++r) {
+        const TCellList& row = table.Rows[r];
+        out += in + "row " + std::to_string(r) + " height=" + std::to_string(row.RowHeight) + " span=" +
+               std::to_string(row.SpanHeight) + (row.HasBgColor ? " bg=" + Hex32(row.BgColor) : "") + '\n';
+        for (int j = 0; j < row.Count(); ++j) DumpCell(out, in + "  ", table, row[j], j);
+    }
+    if (!table.CaptionOnTop) caption();
+}
+
+bool PlaceIn(const TCell& flow, const TSectionBase* section, std::string& place);
+
+// Where a section stands inside a table: its row and cell, or the caption.
+bool PlaceInTable(const ThtmlTable& table, const TSectionBase* section, std::string& place)
+{
+    for (int r = 0; r < table.Rows.Count(); ++r)
+        for (int j = 0; j < table.Rows[r].Count(); ++j)
+            if (std::string inner; PlaceIn(*table.Rows[r][j].Cell, section, inner)) {
+                place = " row " + std::to_string(r) + " cell " + std::to_string(j) + inner;
+                return true;
+            }
+    if (std::string inner; PlaceIn(*table.Caption->Cell, section, inner)) {
+        place = " caption" + inner;
+        return true;
+    }
+    return false;
+}
+
+// " section N" for a section of the flow, followed by its place inside the
+// table at N when it stands in one.
+bool PlaceIn(const TCell& flow, const TSectionBase* section, std::string& place)
+{
+    for (int i = 0; i < flow.Count(); ++i) {
+        std::string inner;
+        auto* table = dynamic_cast<const ThtmlTable*>(&flow[i]);
+        if (&flow[i] == section || (table && PlaceInTable(*table, section, inner))) {
+            place = " section " + std::to_string(i) + inner;
+            return true;
+        }
+    }
+    return false;
 }
 
 void DumpMaps(std::string& out, const TSectionList& root)
@@ -186,7 +283,7 @@ void DumpMaps(std::string& out, const TSectionList& root)
 std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
 {
     std::string out;
-    for (int i = 0; i < root.Count(); ++i) DumpSection(out, root[i], i);
+    DumpFlow(out, "", root);
     out += "title " + Quoted(ParsedTitle()) + '\n';
     out += "base " + Quoted(ParsedBase()) + " target " + Quoted(ParsedBaseTarget()) + '\n';
     out += "background " + Hex32(root.BackgroundColor) + " " + Quoted(root.BackgroundName) + " text " +
@@ -200,8 +297,9 @@ std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
         out += '\n';
     }
     for (int i = 0; i < anchors.Count(); ++i) {
-        int index = SectionIndex(root, anchors.Objects(i));
-        out += "anchor " + Quoted(anchors.Strings(i)) + " section " + (index < 0 ? "none" : std::to_string(index)) + '\n';
+        std::string place;
+        if (!PlaceIn(root, anchors.Objects(i), place)) place = " section none";
+        out += "anchor " + Quoted(anchors.Strings(i)) + place + '\n';
     }
     DumpMaps(out, root);
     return out;

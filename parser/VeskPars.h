@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // The viewer's anchor names (in capitals), each with the section it stands
@@ -29,6 +30,8 @@ public:
     int IndexOf(std::string_view name) const;   // -1 when absent
     // Drops the entries of a section that is about to be freed.
     void RemoveObject(const TSectionBase* section);
+    // The same for many sections at once (a table dropped with its cells).
+    void RemoveObjects(const std::unordered_set<const TSectionBase*>& sections);
     void Clear() { Entries.clear(); }
 
 private:
@@ -83,6 +86,7 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
 constexpr int MaxBuildNesting = 200;
 
 // The built and laid-out document as text: every section with its kind,
-// place, counts, font spans and lines, then the title, base, anchors and
-// maps. What `vesk dump` prints and the fixture tests compare.
+// place, counts, font spans and lines, each table with its fields, rows and
+// cells and the cells' sections indented beneath, then the title, base,
+// anchors and maps. What `vesk dump` prints and the fixture tests compare.
 std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors);

@@ -297,6 +297,7 @@ private:
     void ControlFocused(TFormControlObj& control) override { ScrollControlIntoView(control); }
     TWinControl* ControlParent() override { return &PaintPanel; }
     TControl* PaintWindow() override { return &PaintPanel; }
+    void SectionsRemoved(const TSectionSet& sections) override { AnchorList.RemoveObjects(sections); }
 
     void LoadDocument(const std::string& name, TFileKind kind);
     void LoadAndRecord(const std::string& name, TFileKind kind);

@@ -1,6 +1,6 @@
 // Runs the scanner and the document builder together over fuzzed pages,
 // then lays the document out and checks that every anchor names one of its
-// sections, so that a section freed while still named, or a build that
+// sections (in the root flow or in a table's cells), so that a section freed while still named, or a build that
 // leaves the model in a state its layout cannot take, shows up. The first byte picks the options;
 // the rest is the page. Seeded with the test fixtures' pages.
 #include "fuzz/PageFuzz.h"
@@ -19,14 +19,28 @@
 
 namespace {
 
+// Every section of the flow and of the cells and captions of its tables.
+void CollectSections(const TCell& flow, std::unordered_set<const TSectionBase*>& sections)
+{
+    for (const TSectionBase& section : flow) {
+        sections.insert(&section);
+        auto* table = dynamic_cast<const ThtmlTable*>(&section);
+        if (!table) continue;
+        for (const TCellList& row : table->Rows)
+            for (const TCellObj& cell : row) CollectSections(*cell.Cell, sections);
+        CollectSections(*table->Caption->Cell, sections);
+    }
+}
+
 // Everything a document grows is bounded by the page: text, sections and
-// spans can only come from its bytes (an include adds at most 64 of them).
-void CheckBounds(const TSectionList& root, std::size_t sourceBytes)
+// spans can only come from its bytes (an include adds at most 64 of them),
+// in the root flow and in table cells alike.
+void CheckBounds(const std::unordered_set<const TSectionBase*>& sections, std::size_t sourceBytes)
 {
     std::size_t limit = 4 * sourceBytes + 16;
-    Require(std::size_t(root.Count()) <= limit);
-    for (const TSectionBase& section : root) {
-        if (auto* text = dynamic_cast<const TSection*>(&section)) {
+    Require(sections.size() <= limit);
+    for (const TSectionBase* section : sections) {
+        if (auto* text = dynamic_cast<const TSection*>(section)) {
             Require(text->CharCount >= 0 && std::size_t(text->CharCount) <= sourceBytes + 2);
             Require(text->CharCount <= TSection::TextLimit + 202);
             Require(std::size_t(text->Fonts.Count()) <= limit);
@@ -72,17 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BuildFromBuffer(root, anchors, source, events);
     } catch (const EParseError&) {
     }
-    CheckBounds(root, source.size() + included);
+    std::unordered_set<const TSectionBase*> sections;
+    CollectSections(root, sections);
+    CheckBounds(sections, source.size() + included);
     if (options & 4) {
         TBitmap surface(64, 64);
         int maxWidth = 0;
         int curs = 0;
         root.LayoutCell(surface.Canvas(), 5, 20 + (options >> 3) * 25, maxWidth, curs);
     }
-    // Every anchor names a section of the document (of the root flow: until
-    // tables have their own flows, every section stands there).
-    std::unordered_set<const TSectionBase*> sections;
-    for (const TSectionBase& section : root) sections.insert(&section);
+    // Every anchor names a section of the document, in the root flow or in
+    // a cell or caption of a table in it.
     for (int i = 0; i < anchors.Count(); ++i) Require(sections.count(anchors.Objects(i)) == 1);
     (void)DumpDocument(root, anchors);
     return 0;

@@ -7,17 +7,6 @@
 
 namespace {
 
-// Disc file names resolve against a folder of the test's own.
-struct TDiscRootAt {
-    explicit TDiscRootAt(std::filesystem::path folder) : Folder(std::move(folder)), Saved(DiscRoot())
-    {
-        SetDiscRoot(Folder.string());
-    }
-    ~TDiscRootAt() { SetDiscRoot(Saved); }
-    std::filesystem::path Folder;
-    std::string Saved;
-};
-
 struct TOutlineCase {
     const char* source;
     const char* outline;
@@ -30,8 +19,8 @@ constexpr TOutlineCase GapCases[] = {
     {"a<P>b</P>c", R"("a" P "b" P "c")"},
     {"<P ALIGN=center></P>text", R"("" P "text")"},
     {"<P ALIGN=right>text", R"("" P "text"/r)"},
-    {"<TABLE><TR><TD><P>x</TABLE>", R"("" "x")"},
-    {"<TABLE><TR><TD>a<P>b</TABLE>", R"("" "a" "b")"},
+    {"<TABLE><TR><TD><P>x</TABLE>", R"("" table[({"x"})])"},
+    {"<TABLE><TR><TD>a<P>b</TABLE>", R"("" table[({"a" "b"})])"},
     {"a<HR>b<P>c", R"("a" HR "b" P "c")"},
     {"<HR><P>x", R"("" HR P "x")"},
     {"<H1>Title</H1>", R"("" H1 "Title" H1)"},
@@ -111,17 +100,17 @@ TEST_F(BuildFixture, ListsAndBlockquotes)
     }
 }
 
-// Tables have no model yet: their cells become sections of the enclosing
-// flow, with the cell rules for alignment, bold and fonts.
+// Cells are flows of their own; text between the table's tags goes to the
+// enclosing flow ahead of the table.
 constexpr TOutlineCase TableCases[] = {
-    {"<TABLE><TR><TD>a<TD>b</TABLE>c", R"("" "a" "b" "c")"},
-    {"<TABLE>text<TR><TD>a</TABLE>", R"("" "text" "a")"},
-    {"<TABLE><TR><TH>h<TD ALIGN=right>r</TABLE>", R"("" "h"/c "r"/r)"},
-    {"<TABLE><CAPTION>cap</CAPTION><TD>x</TABLE>", R"("" "cap"/c "x")"},
-    {"<TABLE><TR><TD><UL><LI>a<TD>b</TABLE>", R"("" li"a"@1 "b")"},
-    {"<CENTER><TABLE><TD>x</TABLE>y</CENTER>", R"("" ""/c "x" "y"/c "")"},
-    {"<TABLE><TD>a<TABLE><TD>b</TABLE>c</TABLE>", R"("" "a" "b" "c")"},
-    {"<TABLE><TD>unclosed", R"("" "unclosed")"},
+    {"<TABLE><TR><TD>a<TD>b</TABLE>c", R"("" table[({"a"} {"b"})] "c")"},
+    {"<TABLE>text<TR><TD>a</TABLE>", R"("" "text" table[({"a"})])"},
+    {"<TABLE><TR><TH>h<TD ALIGN=right>r</TABLE>", R"("" table[({"h"/c} {"r"/r})])"},
+    {"<TABLE><CAPTION>cap</CAPTION><TD>x</TABLE>", R"("" table[caption{"cap"/c} ({"x"})])"},
+    {"<TABLE><TR><TD><UL><LI>a<TD>b</TABLE>", R"("" table[({li"a"@1} {"b"})])"},
+    {"<CENTER><TABLE><TD>x</TABLE>y</CENTER>", R"("" ""/c table/c[({"x"})] "y"/c "")"},
+    {"<TABLE><TD>a<TABLE><TD>b</TABLE>c</TABLE>", R"("" table[({"a" table[({"b"})] "c"})])"},
+    {"<TABLE><TD>unclosed", R"("" table[({"unclosed"})])"},
 };
 
 TEST_F(BuildFixture, TableTextArrivesInTheFlow)

@@ -200,7 +200,7 @@ constexpr TPreCase PreCases[] = {
     {"<PRE>a < b &lt; c &amp;</PRE>", R"("" pre"a < b < c &")"},
     {"<PRE>\nx\n\n</PRE>after", R"("" pre" " pre"x" pre" " pre" " "after")"},
     {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre" xyz")"},
-    {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" pre"a" "b")"},
+    {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" table[({pre"a"} {"b"})])"},
     {"<PRE><SELECT><OPTION>gone</SELECT>x<TEXTAREA><b>gone</b></TEXTAREA>y</PRE>",
      R"("" pre"xy")"},
     {"<PRE>a<MAP NAME=m><AREA HREF=x COORDS='0,0,1,1'>gone</MAP>b</PRE>", R"("" pre"ab")"},

@@ -9,12 +9,26 @@
 
 #include "document/VeskSbs1.h"
 
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+
+// Disc file names resolve against a folder of the test's own.
+struct TDiscRootAt {
+    explicit TDiscRootAt(std::filesystem::path folder) : Folder(std::move(folder)), Saved(DiscRoot())
+    {
+        SetDiscRoot(Folder.string());
+    }
+    ~TDiscRootAt() { SetDiscRoot(Saved); }
+    std::filesystem::path Folder;
+    std::string Saved;
+};
 
 class BuildFixture : public testing::Test {
 protected:
@@ -34,15 +48,53 @@ protected:
     // Each section in one word: "text" for a text section (with /c or /r for
     // centred or right text, @n for list level n), pre"..", li"..", li-".." (no
     // bullet), ol<number><style>"..", dd"..", P for a paragraph gap, H<digit>
-    // for a heading gap, HR for a rule.
-    std::string Outline() const
+    // for a heading gap, HR for a rule. A table is table[...] (table/c or
+    // table/r when centred or right), holding a row as (...) and each cell of
+    // it as {...} with its flow's outline inside, "top" or "bottom" after the
+    // braces for a cell not aligned in the middle; a caption with content
+    // stands first as caption{...}, or last when it goes below the rows.
+    std::string Outline() const { return FlowOutline(Root); }
+
+    static std::string FlowOutline(const TCell& flow)
     {
         std::string out;
-        for (const TSectionBase& section : Root) {
+        for (const TSectionBase& section : flow) {
             if (!out.empty()) out += ' ';
             out += Word(section);
         }
         return out;
+    }
+
+    static std::string CellWord(const TCellObj& cell)
+    {
+        std::string word = "{" + FlowOutline(*cell.Cell) + "}";
+        if (cell.VAlign == 0) word += "top";
+        if (cell.VAlign == 2) word += "bottom";
+        return word;
+    }
+
+    static std::string TableWord(const ThtmlTable& table)
+    {
+        std::string word = "table";
+        if (table.TableAlign == THorzAlign::Centre) word += "/c";
+        if (table.TableAlign == THorzAlign::Right) word += "/r";
+        std::string caption;
+        if (table.Caption->Cell->Count() > 0 || !table.CaptionOnTop)
+            caption = "caption{" + FlowOutline(*table.Caption->Cell) + "}";
+        std::string inside = table.CaptionOnTop ? caption : "";
+        for (const TCellList& row : table.Rows) {
+            if (!inside.empty()) inside += ' ';
+            inside += '(';
+            bool first = true;
+            for (const TCellObj& cell : row) {
+                if (!first) inside += ' ';
+                first = false;
+                inside += CellWord(cell);
+            }
+            inside += ')';
+        }
+        if (!table.CaptionOnTop) inside += (inside.empty() ? "" : " ") + caption;
+        return word + "[" + inside + "]";
     }
 
     static std::string Word(const TSectionBase& section)
@@ -50,6 +102,7 @@ protected:
         if (dynamic_cast<const TParagraphSpace*>(&section)) return "P";
         if (auto* gap = dynamic_cast<const THeadingSpace*>(&section)) return "H" + std::to_string(gap->HeadingLevel);
         if (dynamic_cast<const THorzLine*>(&section)) return "HR";
+        if (auto* table = dynamic_cast<const ThtmlTable*>(&section)) return TableWord(*table);
         auto& text = dynamic_cast<const TSection&>(section);
         std::string word;
         if (auto* item = dynamic_cast<const TOListItem*>(&text))
@@ -86,13 +139,29 @@ protected:
         return out;
     }
 
-    // The first text section that holds the text.
-    const TSection* SectionWith(std::string_view text) const
+    // The first text section that holds the text, in document order through
+    // the cells and captions of tables.
+    const TSection* SectionWith(std::string_view text) const { return SectionIn(Root, text); }
+
+    static const TSection* SectionIn(const TCell& flow, std::string_view text)
     {
-        for (const TSectionBase& section : Root)
+        for (const TSectionBase& section : flow) {
             if (auto* found = dynamic_cast<const TSection*>(&section); found && found->Text().find(text) != std::string_view::npos)
                 return found;
+            if (auto* table = dynamic_cast<const ThtmlTable*>(&section))
+                if (const TSection* found = SectionInTable(*table, text)) return found;
+        }
         return nullptr;
+    }
+
+    static const TSection* SectionInTable(const ThtmlTable& table, std::string_view text)
+    {
+        const TSection* found = table.CaptionOnTop ? SectionIn(*table.Caption->Cell, text) : nullptr;
+        for (const TCellList& row : table.Rows)
+            for (const TCellObj& cell : row)
+                if (!found) found = SectionIn(*cell.Cell, text);
+        if (!found && !table.CaptionOnTop) found = SectionIn(*table.Caption->Cell, text);
+        return found;
     }
 
     std::string SpansOf(std::string_view text) const

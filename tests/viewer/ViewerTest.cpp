@@ -417,3 +417,24 @@ TEST_F(Viewer, TheDocumentsBackgroundAndFocusedControlsReachTheSurface)
     View->DocumentRoot->Viewer().ControlFocused(control);
     EXPECT_EQ(View->GetScrollPos(), 3000 - View->Height() / 2);
 }
+
+// A table layout refuses (too many columns) goes with everything in it, and
+// nothing may name what went: its anchors are gone from the viewer's list.
+TEST_F(Viewer, ATableLayoutRefusesTakesItsAnchorsWithIt)
+{
+    std::string cells;
+    for (int i = 0; i < 31; ++i)
+        cells += "<TD>" + std::to_string(i);
+    WriteFile(Disc / "Pages" / "wide.htm", "<A NAME=early>Before</A><TABLE><TR><TD><A NAME=inside>in</A>"
+                                            "<TABLE><TR><TD><A NAME=deeper>deep</A></TABLE>" + cells + "</TABLE>After");
+    View->LoadFromFile("\\Pages\\wide.htm");
+    std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Table has too many Columns");
+    int index = 0;
+    EXPECT_TRUE(View->AnchorList.Find("EARLY", index));
+    EXPECT_FALSE(View->AnchorList.Find("INSIDE", index));
+    EXPECT_FALSE(View->AnchorList.Find("DEEPER", index));
+    View->LoadFromFile("\\Pages\\wide.htm#inside");   // an anchor that went: the top
+    EXPECT_EQ(View->GetScrollPos(), 0);
+}
