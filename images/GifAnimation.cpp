@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint32_t Black = 0xFF000000;
-
 // Rounds down, also below zero, so that tiles left of or above the canvas
 // still meet the page's own.
 int FloorDiv(int a, int b)
