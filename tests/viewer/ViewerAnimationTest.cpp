@@ -170,6 +170,64 @@ TEST_F(ViewerAnimation, PicturesInViewStepOnTheirOwnTimes)
     EXPECT_EQ(b, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 1}));
 }
 
+// A transparent animation shows what lies under it: the page's tiles,
+// meeting the tiling around the picture wherever the page is scrolled, or
+// the colour of the table cell it stands in.
+TEST_F(ViewerAnimation, TransparentPicturesShowTheTilesOrTheCellUnderThem)
+{
+    TBitmap tile(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tile.SetPixel(x, y, RGB(20 + 25 * x, 20 + 25 * y, 128));
+    tile.SaveToFile((Disc / "tile.bmp").string());
+    // Two 10 x 10 frames, clear but for a red (then green) middle square.
+    TGifBuilder gif;
+    gif.Screen(10, 10, 2, {{255, 0, 0}, {0, 255, 0}, {9, 9, 9}}).Loop(0);
+    for (std::uint8_t c = 0; c < 2; ++c) {
+        std::vector<std::uint8_t> px(100, 3);
+        for (int y = 4; y < 6; ++y)
+            for (int x = 4; x < 6; ++x)
+                px[std::size_t(y * 10 + x)] = c;
+        gif.Control(1, 0, 3).Frame(0, 0, 10, 10, px);
+    }
+    gifwriter::Bytes bytes = gif.Finish();
+    WriteFile(Disc / "clear.gif", std::string(bytes.begin(), bytes.end()));
+    std::string page = "<body background=\"tile.bmp\"><p>Top<p><img src=\"clear.gif\" width=30 height=30>"
+                       "<table><tr><td bgcolor=\"#00FFFF\"><img src=\"clear.gif\"></td></tr></table>";
+    for (int i = 0; i < 60; ++i)
+        page += "<p>Line " + std::to_string(i);
+    WriteFile(Disc / "tiles.htm", page);
+    View->LoadFromFile("\\tiles.htm");
+    Application().ProcessMessages();
+    for (int scroll : {0, 3, 13}) {
+        View->ScrollTo(scroll);
+        View->PaintPanel.Repaint();
+        Tick();   // the first picture steps to green at its first due event (it is a copy)
+        Tick();
+        auto& animated = View->DocumentRoot->AnimatedImages;
+        ASSERT_EQ(animated.size(), 2u);
+        TBitmap shot;
+        CaptureControl(View->PaintPanel, shot);
+        const TGIFImage& tiled = *animated[0];
+        int wrong = 0;
+        for (int y = 0; y < tiled.LastHeight; ++y)
+            for (int x = 0; x < tiled.LastWidth; ++x) {
+                int px = tiled.LastX + x, py = tiled.LastY + y;
+                bool middle = x >= 12 && x < 18 && y >= 12 && y < 18;
+                // The tiling repeats every 8 pixels: 32 to the right is the page beside the picture.
+                TColor want = middle ? shot.Pixel(px, py) : shot.Pixel(px + 32, py);
+                if (middle && want != Red && want != Green)
+                    ++wrong;
+                if (!middle && shot.Pixel(px, py) != want)
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "scrolled by " << scroll;
+        const TGIFImage& celled = *animated[1];
+        EXPECT_EQ(shot.Pixel(celled.LastX + 1, celled.LastY + 1), RGB(0, 255, 255)) << "scrolled by " << scroll;
+        EXPECT_EQ(shot.Pixel(celled.LastX + 8, celled.LastY + 1), RGB(0, 255, 255)) << "scrolled by " << scroll;
+    }
+}
+
 // A second image of a cached animation animates on its own copy; a layout
 // (a new width) starts every animation again at frame 1.
 TEST_F(ViewerAnimation, CopiesAnimateApartAndALayoutRestartsThem)
