@@ -1,6 +1,8 @@
 // The LZW decoder of GIF frames.
 #include "GifLzw.h"
 
+#include <algorithm>
+
 namespace {
 
 // Copies n pixels from an earlier place of the output, front to back, as
@@ -10,7 +12,14 @@ inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std:
 {
     if (to + n > count)
         n = count - to;
-    if (to - from >= n && n >= 16) {
+    std::size_t apart = to - from;
+    if (apart >= 16 && n <= 16 && to + 16 <= count) {
+        // Short strings move as one 16-byte block; what lands past the
+        // string is written again by the strings after it.
+        std::memcpy(out + to, out + from, 16);
+        return;
+    }
+    if (apart >= n) {
         std::memcpy(out + to, out + from, n);
         return;
     }
@@ -20,11 +29,8 @@ inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std:
 
 } // namespace
 
-void TLzwDecoder::Decode(std::span<std::uint8_t> out)
+std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
 {
-    // Code sizes of 12 bits and more leave no room for a table: nothing decodes.
-    if (MinSize >= MaxCodeBits || out.empty())
-        return;
     const int clear = 1 << MinSize, end = clear + 1;
     for (int c = 0; c < clear; ++c)
         Length[c] = 1;
@@ -40,13 +46,13 @@ void TLzwDecoder::Decode(std::span<std::uint8_t> out)
             continue;
         }
         if (code == end)
-            return;
+            return pos;
         std::size_t at = pos;
         if (prev < 0) {
             // The first code after a clear stands for itself; anything but a
             // pixel there is a broken stream, which ends the frame.
             if (code >= clear)
-                return;
+                return pos;
             dst[pos++] = std::uint8_t(code);
             prev = code;
             prevAt = at;
@@ -78,5 +84,16 @@ void TLzwDecoder::Decode(std::span<std::uint8_t> out)
         prev = string;
         prevAt = at;
     }
+    return pos;
+}
+
+void TLzwDecoder::Decode(std::span<std::uint8_t> out)
+{
+    // Code sizes of 12 bits and more leave no room for a table: nothing decodes.
+    if (MinSize >= MaxCodeBits || out.empty())
+        return;
+    std::size_t pos = std::min(DecodeCodes(out), out.size());
+    // A short string's block copy may have run past the last string.
+    std::fill(out.begin() + std::ptrdiff_t(pos), out.begin() + std::ptrdiff_t(std::min(out.size(), pos + 16)), 0);
 }
 

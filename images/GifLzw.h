@@ -27,10 +27,13 @@ public:
     }
 
     // Fills out with pixels until it is full, or the end code, or the end of
-    // the data. Pixels the codes do not reach are left as they are.
+    // the data. Pixels the codes do not reach are set to 0.
     void Decode(std::span<std::uint8_t> out);
 
 private:
+    // The pixels, until the output is full, the end code or the end of the
+    // data; answers how many were written.
+    std::size_t DecodeCodes(std::span<std::uint8_t> out);
     int ReadCode(int size)
     {
         std::uint64_t word;

@@ -223,6 +223,16 @@ bool TGifReader::ReadFrame(TFrame& frame)
 
 namespace {
 
+// A monochrome bitmap, white: made monochrome while empty, so that no
+// pixel needs converting.
+std::unique_ptr<TBitmap> MonochromeBitmap(int width, int height)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetMonochrome(true);
+    bitmap->SetSize(width, height);
+    return bitmap;
+}
+
 // Row r of the code stream goes to this row of the frame: in order, or in
 // the four interlace passes (from rows 0, 4, 2, 1 in steps of 8, 8, 4, 2).
 std::vector<int> RowOrder(int height, bool interlaced)
@@ -267,14 +277,11 @@ void TGifReader::DecodePixels(TFrame& frame)
     int w = frame.Width, h = frame.Height;
     if (frame.Disposal == 3) {
         frame.SavedBitmap = std::make_unique<TBitmap>(w, h);
-        frame.SavedMask = std::make_unique<TBitmap>(w, h);
-        frame.SavedMask->SetMonochrome(true);
+        frame.SavedMask = MonochromeBitmap(w, h);
     }
     frame.Bitmap = std::make_unique<TBitmap>(w, h);
-    if (frame.Transparent) {
-        frame.Mask = std::make_unique<TBitmap>(w, h);
-        frame.Mask->SetMonochrome(true);
-    }
+    if (frame.Transparent)
+        frame.Mask = MonochromeBitmap(w, h);
     if (w == 0 || h == 0)
         return;
     // Pixels the codes do not reach keep index 0.
@@ -284,15 +291,19 @@ void TGifReader::DecodePixels(TFrame& frame)
     if (frame.Transparent)
         colors[frame.TransparentIndex] = Black;
     std::vector<int> rows = RowOrder(h, frame.Interlaced);
+    std::uint8_t clear = frame.TransparentIndex;
     for (int r = 0; r < h; ++r) {
         const std::uint8_t* src = pixels.data() + std::size_t(r) * std::size_t(w);
         std::uint32_t* dst = frame.Bitmap->ScanLine(rows[std::size_t(r)]);
-        for (int x = 0; x < w; ++x)
-            dst[x] = colors[src[x]];
-        if (frame.Transparent) {
-            std::uint32_t* mask = frame.Mask->ScanLine(rows[std::size_t(r)]);
+        if (!frame.Transparent) {
             for (int x = 0; x < w; ++x)
-                mask[x] = src[x] == frame.TransparentIndex ? White : Black;
+                dst[x] = colors[src[x]];
+            continue;
+        }
+        std::uint32_t* mask = frame.Mask->ScanLine(rows[std::size_t(r)]);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = colors[src[x]];
+            mask[x] = src[x] == clear ? White : Black;
         }
     }
 }
@@ -397,8 +408,7 @@ void TGIFImage::MakeSurfaces()
     std::fill_n(FImageSurface->ScanLine(0), std::size_t(FWidth) * std::size_t(FHeight), Black);
     FMaskSurface.reset();
     if (FAnyTransparent) {
-        FMaskSurface = std::make_unique<TBitmap>(FWidth, FHeight);
-        FMaskSurface->SetMonochrome(true);
+        FMaskSurface = MonochromeBitmap(FWidth, FHeight);
     }
 }
 

@@ -322,17 +322,23 @@ TEST_F(GifDecode, LargeFramesComeBackWhole)
         }
     EXPECT_EQ(wrong, 0);
 
-    // Cut in the middle of the frame: the rows read are kept.
+    // Cut in the middle of the frame: the pixels read are kept, and every
+    // pixel after them has index 0.
     Bytes cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
     TLoaded half = Load(cut);
     ASSERT_TRUE(half.Image);
     const TBitmap& kept = *half.Image->Frame(1).Bitmap;
-    int keptWrong = 0;
-    for (int x = 0; x < w; ++x) {
-        const auto& c = table[px[std::size_t(10 * w + x)]];
-        keptWrong += kept.Pixel(x, 10) != RGB(c.R, c.G, c.B);
-    }
-    EXPECT_EQ(keptWrong, 0);
+    auto colour = [&](int index) { return RGB(table[std::size_t(index)].R, table[std::size_t(index)].G, table[std::size_t(index)].B); };
+    auto at = [&](int i) { return kept.Pixel(i % w, i / w); };
+    int i = 0;
+    while (i < w * h && at(i) == colour(px[std::size_t(i)]))
+        ++i;
+    EXPECT_GT(i, w * h / 4);
+    EXPECT_LT(i, w * h);
+    int unreached = 0;
+    for (; i < w * h; ++i)
+        unreached += at(i) != colour(0);
+    EXPECT_EQ(unreached, 0);
 }
 
 TEST_F(GifDecode, HostileSizesAndCountsStayBounded)
