@@ -20,7 +20,7 @@ run_fuzz_targets() {
   cmake -S . -B "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ \
     -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
   local target seconds work
-  for entry in scanner:60 bmp:20 image:30 builder:30 render:30; do
+  for entry in scanner:60 bmp:20 image:30 gif:30 builder:30 render:30; do
     target="${entry%%:*}"
     seconds="${entry##*:}"
     cmake --build "$fuzz_dir" -j "$(nproc)" --target "fuzz_$target" >/dev/null
@@ -30,6 +30,8 @@ run_fuzz_targets() {
     if [ -d "fuzz/$target/regressions" ]; then cp "fuzz/$target/regressions/"* "$work/corpus/"; fi
     # The page targets are seeded with the test pages as well.
     case "$target" in builder | render) cp tests/fixtures/builder/*.htm "$work/corpus/" ;; esac
+    # The GIF target is seeded with the disc's own GIFs as well.
+    if [ "$target" = gif ]; then find disc -iname '*.gif' -exec cp {} "$work/corpus/" \; ; fi
     echo "Fuzzing $target for $seconds s"
     if ! QT_QPA_PLATFORM=offscreen "$fuzz_dir/fuzz/$target/fuzz_$target" -max_total_time="$seconds" \
            -timeout=20 -malloc_limit_mb=512 -print_final_stats=1 \

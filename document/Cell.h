@@ -100,6 +100,9 @@ public:
     // Layout removed these sections (a table it could not lay out): nothing
     // may name them any more.
     virtual void SectionsRemoved(const TSectionSet& sections) = 0;
+    // The window the page is painted on, whose rectangles an animated picture
+    // repaints; none without one.
+    virtual TControl* PaintWindow() { return nullptr; }
 };
 
 // What a root without a viewer refers to: nothing is handled, link names

@@ -73,6 +73,7 @@ public:
 private:
     void Fetch(TSectionList& document);
     void DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int y);
+    TGifBackdrop Backdrop() const;
 
     std::string CacheName;               // the entry this object is a user of
     std::unique_ptr<TGIFImage> OwnCopy;  // an animated picture of its own

@@ -258,6 +258,24 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
     canvas.Rectangle(x, frameTop, x + ObjWidth, frameTop + ObjHeight);
 }
 
+// What shows through a transparent animated picture: the colour of the
+// flow it stands in when that has one, else the page's background picture
+// or colour.
+TGifBackdrop TImageObj::Backdrop() const
+{
+    TGifBackdrop backdrop;
+    if (!Owner)
+        return backdrop;
+    backdrop.ScrollY = Owner->ScrollY;
+    if (Cell && Cell != Owner && Cell->HasBgColor)
+        backdrop.Color = Cell->BgColor;
+    else if (Owner->BackgroundBitmap)
+        backdrop.Tile = Owner->BackgroundBitmap;
+    else
+        backdrop.Color = Owner->BackgroundColor;
+    return backdrop;
+}
+
 // The picture goes to (x, y) in canvas coordinates; a drawing error only
 // loses the picture, the rest of the page still paints.
 void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int y)
@@ -265,9 +283,13 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
     DrawX = x;
     DrawY = y + (Owner ? Owner->ScrollY : 0);
     if (picture.Gif) {
-        // Animated pictures draw themselves once the GIF code can; until
-        // then an animated picture is only marked as shown.
+        // The document steps only the animated pictures drawn in its paint.
         picture.Gif->Painted = true;
+        picture.Gif->SetVisible(true);
+        try {
+            picture.Gif->Draw(canvas, Backdrop(), ImageHeight, ImageWidth, y, x);
+        } catch (const std::exception&) {
+        }
         return;
     }
     if (!picture.Bitmap)

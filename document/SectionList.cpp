@@ -246,13 +246,37 @@ void TSectionList::SizeFormControls(TCanvas& canvas)
         form.SizeControls(canvas);
 }
 
-// Frame stepping belongs to the animated pictures; they join AnimatedImages
-// when the picture loader gives the document animated GIFs.
-void TSectionList::RestartAnimations() {}
+// Every layout starts the animations again from frame 1 with a fresh play count.
+void TSectionList::RestartAnimations()
+{
+    for (TGIFImage* image : AnimatedImages) {
+        image->SetCurrentFrame(1);
+        image->SetAnimate(false);
+        image->SetAnimate(true);
+    }
+}
 
-void TSectionList::ClearPaintedPictures() {}
+// A paint marks again the pictures it draws (every section in view is
+// painted, whatever part of the surface is repainted).
+void TSectionList::ClearPaintedPictures()
+{
+    for (TGIFImage* image : AnimatedImages)
+        image->Painted = false;
+}
 
-void TSectionList::AnimationTick() {}
+// The timer's event: the pictures drawn in view step when their frame's
+// time is up. A viewer out of sight (its window closed or minimised) holds
+// them where they are.
+void TSectionList::AnimationTick()
+{
+    TControl* window = FViewer->PaintWindow();
+    if (window && !window->OnScreen())
+        return;
+    for (TGIFImage* image : AnimatedImages)
+        if (image->Painted)
+            image->Tick(window);
+    AnimationTimer->SetInterval(AnimationInterval);
+}
 
 void TSectionList::ResumeAnimation()
 {

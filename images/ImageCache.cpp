@@ -86,6 +86,7 @@ struct TFound {
     std::unique_ptr<TGIFImage> Gif;
     std::unique_ptr<TBitmap> Mask;
     TMaskKind MaskKind = TMaskKind::None;
+    bool NotAnimated = true;   // what the GIF reader's structure pass found
     explicit operator bool() const { return Bitmap || Gif; }
 };
 
@@ -133,7 +134,7 @@ TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskK
     TImageKind kind = DetectImageKind(bytes.first(std::min<std::size_t>(bytes.size(), 11)));
     if (kind == TImageKind::Gif87 || kind == TImageKind::Gif89) {
         memory->SetPosition(0);
-        found.Gif = GifFromStream(*memory);
+        found.Gif = GifFromStream(*memory, found.NotAnimated);
     }
     if (!found.Gif)
         found.Bitmap = LoadPictureStream(*memory, found.MaskKind, found.Mask);
@@ -149,16 +150,18 @@ TFound FromFile(std::string_view name, TMaskKind maskKind)
     std::string ext = ExtractFileExt(name).substr(0, 6);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     if (ext == ".gif")
-        found.Gif = GifFromFile(name);
+        found.Gif = GifFromFile(name, found.NotAnimated);
     if (!found.Gif)
         found.Bitmap = LoadPictureWithMask(name, found.MaskKind, found.Mask);
     return found;
 }
 
 // A GIF image that does not animate becomes a plain bitmap with its mask.
+// One that the structure pass counted as animated stays a GIF image, even
+// when the full load kept a single frame.
 void FlattenStillGif(TFound& found)
 {
-    if (!found.Gif || found.Gif->IsAnimated())
+    if (!found.Gif || !found.NotAnimated)
         return;
     std::unique_ptr<TGIFImage> gif = std::move(found.Gif);
     if (!gif->GetBitmap())

@@ -53,6 +53,13 @@ void TApplication::Initialize(int& argc, char** argv)
     // for reuse.
     constexpr int RetainedHeap = 64 << 20;
     mallopt(M_TRIM_THRESHOLD, RetainedHeap);
+    // Setting the trim threshold fixes the threshold above which blocks get
+    // pages of their own, which are given back as each block is freed: so
+    // every picture and off-screen bitmap of more than 128 KB would take
+    // fresh zeroed pages, one fault at a time, whenever it is made. Blocks
+    // up to LargeBlock come from the heap and are kept for reuse as well.
+    constexpr int LargeBlock = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
 #endif
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         // The toolkit wants a private runtime folder and complains on every

@@ -50,6 +50,7 @@ void TControl::SetVisible(bool visible)
 }
 
 bool TControl::Showing() const { return Native->isVisible(); }
+bool TControl::OnScreen() const { return Native->isVisible() && !Native->window()->isMinimized(); }
 
 void TControl::SetCursor(TCursor cursor)
 {

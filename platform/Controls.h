@@ -50,6 +50,8 @@ public:
     virtual void SetVisible(bool visible);
     // Shown on screen: visible itself and every parent visible.
     bool Showing() const;
+    // Showing, and its window not minimised.
+    bool OnScreen() const;
 
     TCursor Cursor() const { return CursorShape; }
     void SetCursor(TCursor cursor);

@@ -171,8 +171,20 @@ int CompareText(std::string_view a, std::string_view b)
 
 bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
 
+namespace {
+bool TimeSimulated = false;
+std::uint32_t SimulatedTime = 0;
+}
+
 std::uint32_t timeGetTime()
 {
+    if (TimeSimulated) return SimulatedTime;
     static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
     return static_cast<std::uint32_t>(clock.elapsed());
+}
+
+void SetSimulatedTime(bool simulated, std::uint32_t ms)
+{
+    TimeSimulated = simulated;
+    SimulatedTime = ms;
 }

@@ -6,6 +6,7 @@ VELMORA_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins
   libjpeg62-turbo-dev
   libgtest-dev
+  libgif-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
 )

@@ -296,6 +296,7 @@ private:
     void ScriptMet(const std::string& language, const std::string& script) override;
     void ControlFocused(TFormControlObj& control) override { ScrollControlIntoView(control); }
     TWinControl* ControlParent() override { return &PaintPanel; }
+    TControl* PaintWindow() override { return &PaintPanel; }
     void SectionsRemoved(const TSectionSet& sections) override { AnchorList.RemoveObjects(sections); }
 
     void LoadDocument(const std::string& name, TFileKind kind);

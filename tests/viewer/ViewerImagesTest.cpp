@@ -377,8 +377,8 @@ TEST(SampleDisc, PicturesLoadAndLinksResolve)
                 ++pictures;
                 if (image.Graphic.Bitmap == &BrokenPicture())
                     EXPECT_TRUE(!FileExists(image.Source) && !image.Alt.empty()) << page << ": " << image.Source;
-                else
-                    EXPECT_NE(image.Graphic.Bitmap, nullptr) << page << ": " << image.Source;
+                else   // a bitmap, or an animated GIF image
+                    EXPECT_TRUE(image.Graphic.Bitmap || image.Graphic.Gif) << page << ": " << image.Source;
             }
             for (int i = 0; i < section.Fonts.Count(); ++i) {
                 std::string url = section.Fonts[i].UrlTarget().Url;

@@ -20,6 +20,10 @@ int DumpCommand(TCommandArgs args);
 // vesk time PAGE [-w WIDTH] [-n N]: load, layout and re-layout times.
 int TimeCommand(TCommandArgs args);
 
+// vesk gif FILE [-o DIR]: a GIF's frames as the viewer reads them, and
+// with -o each composed frame as a PNG.
+int GifCommand(TCommandArgs args);
+
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
 

@@ -26,6 +26,8 @@ constexpr TSubcommand Subcommands[] = {
     {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), re-layout at 600 and back", TimeCommand},
     {"render", "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png  the page as the viewer paints it",
      RenderCommand},
+    {"gif", "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as DIR/frame-NNN.png",
+     GifCommand},
 };
 
 void PrintUsage(std::FILE* out)
