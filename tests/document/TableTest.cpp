@@ -212,10 +212,10 @@ TEST_F(Tables, CellAttributes)
 
 TEST_F(Tables, SpanningCellsLeavePlaceholdersWhereTheyReach)
 {
-    struct CellSpec { char text; int colSpan, rowSpan; };
+    struct CellPlan { char text; int colSpan, rowSpan; };
     struct Case {
         const char* what;
-        std::vector<std::vector<CellSpec>> rows;
+        std::vector<std::vector<CellPlan>> rows;
         std::vector<std::string> grid;
         int colCount;
     };
@@ -231,10 +231,10 @@ TEST_F(Tables, SpanningCellsLeavePlaceholdersWhereTheyReach)
         auto table = MakeTable();
         for (const auto& row : c.rows) {
             TCellList& cells = AddRow(*table);
-            for (const CellSpec& spec : row) {
-                TCellObj& cell = TextCell(cells, std::string(1, spec.text));
-                cell.ColSpan = spec.colSpan;
-                cell.RowSpan = spec.rowSpan;
+            for (const CellPlan& planned : row) {
+                TCellObj& cell = TextCell(cells, std::string(1, planned.text));
+                cell.ColSpan = planned.colSpan;
+                cell.RowSpan = planned.rowSpan;
             }
         }
         table->NormalizeSpans();
@@ -326,12 +326,12 @@ TEST_F(Tables, HugeSpansRaiseWithoutAPlaceholderPerColumn)
 // spacing 2 add 4 to each cell's range.
 TEST_F(Tables, ColumnWidths)
 {
-    struct CellSpec { int minWidth, maxWidth; const char* width; };
+    struct CellPlan { int minWidth, maxWidth; const char* width; };
     struct Case {
         const char* what;
         const char* tableWidth;   // nullptr: none
         int avail;
-        std::vector<CellSpec> cells;
+        std::vector<CellPlan> cells;
         std::vector<int> widths;
     };
     const Case cases[] = {
@@ -355,7 +355,7 @@ TEST_F(Tables, ColumnWidths)
             attributes = Attrs({{AttrWidth, c.tableWidth, std::atoi(c.tableWidth)}});
         ThtmlTable& table = AddTable(attributes);
         TCellList& row = AddRow(table);
-        for (const CellSpec& cell : c.cells)
+        for (const CellPlan& cell : c.cells)
             BlockCell(row, cell.minWidth, cell.maxWidth, 10,
                       cell.width ? Attrs({{AttrWidth, cell.width, std::atoi(cell.width)}}) : TAttributeList());
         Layout(c.avail);
