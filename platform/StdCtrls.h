@@ -1,0 +1,178 @@
+// The standard window controls that page forms put in a page: single-line
+// edit, push button, check box, borderless panel, radio button, list box,
+// drop-down list and multi-line edit. Each is a real toolkit widget behind
+// the class library's names; text crosses in the control's font's single-byte
+// character set, as everywhere else.
+#pragma once
+
+#include "Controls.h"
+#include "Font.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+struct StdWidgets;
+}
+
+// What every standard control shares: its font, client size, and the events
+// the page forms use. OnClick, OnEnter, OnExit and OnKeyDown (with the old
+// key codes, Enter = 13) fire for the toolkit widget inside the control too.
+class TStdControl : public TWinControl {
+public:
+    ~TStdControl() override;
+
+    // The control's font; changes reach the widget at once.
+    TFont& Font() { return ControlFont; }
+    const TFont& Font() const { return ControlFont; }
+
+    // The client area is the control's size less its frame.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+
+    bool Focused() const;   // the widget inside has the keyboard focus
+    void SetFocus() override;
+
+protected:
+    explicit TStdControl(TWinControl* parent);
+    // The toolkit widget made by a descendant, filling the control.
+    void Adopt(void* widget);
+    std::unique_ptr<plat::StdWidgets> Inner;
+
+private:
+    TFont ControlFont;
+    void FontChanged();
+};
+
+// A single-line edit box.
+class TEdit : public TStdControl {
+public:
+    explicit TEdit(TWinControl* parent);
+    std::string Text() const;
+    void SetText(std::string_view text);
+    int MaxLength() const { return Limit; }
+    void SetMaxLength(int length);   // 0 for no limit
+    char PasswordChar() const { return Mask; }
+    void SetPasswordChar(char c);    // 0 shows the text
+    // Selection in characters; the caret stands at SelStart + SelLength.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int start);
+    void SetSelLength(int length);
+
+private:
+    int Limit = 0;
+    char Mask = 0;
+};
+
+// A push button with a caption.
+class TButton : public TStdControl {
+public:
+    explicit TButton(TWinControl* parent);
+    std::string Caption() const;
+    void SetCaption(std::string_view caption);
+};
+
+// A check box without a caption of its own.
+class TCheckBox : public TStdControl {
+public:
+    explicit TCheckBox(TWinControl* parent);
+    bool Checked() const;
+    void SetChecked(bool checked);   // does not raise OnClick
+};
+
+enum class TPanelBevel { bvNone, bvLowered, bvRaised };
+
+// A plain panel that holds other controls and fills itself with Color.
+class TPanel : public TStdControl {
+public:
+    explicit TPanel(TWinControl* parent);
+    TPanelBevel BevelOuter = TPanelBevel::bvRaised;
+    TPanelBevel BevelInner = TPanelBevel::bvNone;
+    bool ParentColor = true;    // false: the panel fills with Color
+    TColor Color() const { return FillColor; }
+    void SetColor(TColor color);   // repaints
+
+private:
+    TColor FillColor = clBtnFace;
+};
+
+// A radio button without a caption of its own. Radio buttons never group
+// themselves: checking one leaves every other as it is.
+class TRadioButton : public TStdControl {
+public:
+    explicit TRadioButton(TWinControl* parent);
+    bool Checked() const;
+    void SetChecked(bool checked);   // does not raise OnClick
+};
+
+// A list of text lines to choose from: one current item, or with MultiSelect
+// any number of selected items.
+class TListBox : public TStdControl {
+public:
+    explicit TListBox(TWinControl* parent);
+    ~TListBox() override;
+
+    // The items; Items().Add and Clear reach the widget (through ItemsChanged
+    // when the list was changed directly).
+    int Count() const;
+    void AddItem(std::string_view text);
+    void Clear();
+    std::string Item(int index) const;
+    const TStringList& Items() const { return Lines; }
+    TStringList& Items() { return Lines; }
+    void ItemsChanged();
+
+    bool MultiSelect() const { return Multi; }
+    void SetMultiSelect(bool multi);
+    bool ExtendedSelect = true;     // shift and control clicks extend the selection
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    int ItemIndex() const;          // the current item, -1 for none
+    void SetItemIndex(int index);
+    int TopIndex() const;
+    void SetTopIndex(int index);
+    int ItemHeight() const;         // in the control's font
+
+private:
+    TStringList Lines;
+    bool Multi = false;
+};
+
+// A drop-down list: the user picks one of the items, nothing is typed.
+class TComboBox : public TStdControl {
+public:
+    explicit TComboBox(TWinControl* parent);
+    int Count() const;
+    void AddItem(std::string_view text);
+    void Clear();
+    std::string Item(int index) const;
+    int ItemIndex() const;   // -1 for none
+    void SetItemIndex(int index);
+};
+
+// A multi-line edit box.
+class TMemo : public TStdControl {
+public:
+    enum class TScrollBars { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+    explicit TMemo(TWinControl* parent);
+    // The text's lines (a line break ends each; the last may be empty).
+    std::vector<std::string> Lines() const;
+    void SetLines(const std::vector<std::string>& lines);
+    std::string Text() const;   // the lines joined with CR LF
+    void SetScrollBars(TScrollBars bars);
+    void SetWordWrap(bool wrap);
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int start);
+    void SetSelLength(int length);
+};
+
+// The control of the application that has the keyboard focus, none when the
+// focus is outside the program's controls.
+TWinControl* FocusedControl();
