@@ -41,7 +41,6 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
     ListBox1.Name = "ListBox1";
     ListBox1.SetBounds(328, 24, 121, 97);
     ListBox1.SetVisible(false);
-    ListBox1.ItemHeight = 13;
     ListBox1.TabOrder = 1;
 
     Image1.OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { Image1MouseMove(s, sh, x, y); };

@@ -1,6 +1,7 @@
 // Controls of the class library: the control and windowed control, custom-drawn
-// controls and paint boxes, scroll bars, picture controls and lists, list
-// boxes. Each control is a Qt widget behind the scenes (Widget.h).
+// controls and paint boxes, scroll bars, picture controls and lists (the
+// standard window controls are StdCtrls.h). Each control is a Qt widget
+// behind the scenes (Widget.h).
 #pragma once
 
 #include "Classes.h"
@@ -267,21 +268,6 @@ private:
     int ImageWidth, ImageHeight;
     std::vector<std::unique_ptr<TBitmap>> Images;
     std::vector<std::unique_ptr<TBitmap>> Masks;
-};
-
-// A list of text lines in a control; the launcher keeps it hidden.
-class TListBox : public TWinControl {
-public:
-    explicit TListBox(TWinControl* parent);
-    ~TListBox() override;
-    TStringList& Items() { return Lines; }
-    int ItemHeight = 13;
-
-protected:
-    void PaintWidget(void* painter) override;
-
-private:
-    TStringList Lines;
 };
 
 // What a control shows on screen now, as a bitmap (tests look at windows this way).

@@ -1,5 +1,5 @@
-// The controls that show bitmaps: picture controls, picture lists, list
-// boxes, custom-drawn controls and paint boxes.
+// The controls that show bitmaps: picture controls, picture lists,
+// custom-drawn controls and paint boxes.
 #include "Controls.h"
 
 #include "Graphics.h"
@@ -94,19 +94,6 @@ void TImageList::GetBitmap(int index, TBitmap& bitmap) const
 {
     bitmap.SetSize(ImageWidth, ImageHeight);
     Draw(bitmap.Canvas(), 0, 0, index);
-}
-
-TListBox::TListBox(TWinControl* parent) : TWinControl(parent) { TabStop = true; }
-
-TListBox::~TListBox() = default;
-
-void TListBox::PaintWidget(void* painter)
-{
-    QPainter& p = PainterOf(painter);
-    p.fillRect(0, 0, Width(), Height(), Qt::white);
-    p.setPen(Qt::black);
-    for (int i = 0; i < Lines.Count() && i * ItemHeight < Height(); ++i)
-        p.drawText(2, (i + 1) * ItemHeight - 2, QString::fromLatin1(Lines[i].c_str()));
 }
 
 // The window surface: what the control shows, drawn by Paint and copied to

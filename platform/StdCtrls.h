@@ -39,13 +39,19 @@ public:
 
 protected:
     explicit TStdControl(TWinControl* parent);
-    // The toolkit widget made by a descendant, filling the control.
+    // The toolkit widget made by a descendant, filling the control and
+    // owned by it; the control's focus, keys and font go to it.
     void Adopt(void* widget);
     std::unique_ptr<plat::StdWidgets> Inner;
+    // The frame and scroll bars around the client area: width and height.
+    virtual TSize NonClientSize() const { return {}; }
+    // Gives the widget the font; descendants whose size follows the font
+    // extend it.
+    virtual void FontChanged();
+    void Resized() override;
 
 private:
     TFont ControlFont;
-    void FontChanged();
 };
 
 // A single-line edit box.
@@ -97,6 +103,9 @@ public:
     TColor Color() const { return FillColor; }
     void SetColor(TColor color);   // repaints
 
+protected:
+    void PaintWidget(void* painter) override;
+
 private:
     TColor FillColor = clBtnFace;
 };
@@ -138,7 +147,13 @@ public:
     void SetTopIndex(int index);
     int ItemHeight() const;         // in the control's font
 
+protected:
+    TSize NonClientSize() const override;
+    void FontChanged() override;
+
 private:
+    // ExtendedSelect is read here, whenever the mode or the items change.
+    void ApplySelectionMode();
     TStringList Lines;
     bool Multi = false;
 };
@@ -153,6 +168,14 @@ public:
     std::string Item(int index) const;
     int ItemIndex() const;   // -1 for none
     void SetItemIndex(int index);
+
+protected:
+    // The height is the font's: a size given otherwise is put back.
+    void FontChanged() override;
+    void Resized() override;
+
+private:
+    int FontHeight() const;
 };
 
 // A multi-line edit box.
@@ -161,16 +184,21 @@ public:
     enum class TScrollBars { ssNone, ssHorizontal, ssVertical, ssBoth };
 
     explicit TMemo(TWinControl* parent);
-    // The text's lines (a line break ends each; the last may be empty).
+    // The text's lines: a line break ends each, and an empty last line
+    // (after a final line break, or of an empty text) is not counted.
     std::vector<std::string> Lines() const;
     void SetLines(const std::vector<std::string>& lines);
     std::string Text() const;   // the lines joined with CR LF
     void SetScrollBars(TScrollBars bars);
     void SetWordWrap(bool wrap);
+    // Selection in characters of Text: each line break counts two.
     int SelStart() const;
     int SelLength() const;
     void SetSelStart(int start);
     void SetSelLength(int length);
+
+protected:
+    TSize NonClientSize() const override;
 };
 
 // The control of the application that has the keyboard focus, none when the

@@ -13,7 +13,6 @@
 #include <QWheelEvent>
 
 namespace plat {
-namespace {
 
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
@@ -27,6 +26,8 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
     return s;
 }
 
+namespace {
+
 TMouseButton ButtonOf(Qt::MouseButton b)
 {
     if (b == Qt::RightButton) return TMouseButton::mbRight;
@@ -34,7 +35,8 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     return TMouseButton::mbLeft;
 }
 
-// The virtual key code of a key, 0 for keys the system does not know.
+} // namespace
+
 unsigned short VirtualKeyOf(int key)
 {
     switch (key) {
@@ -62,8 +64,6 @@ unsigned short VirtualKeyOf(int key)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<unsigned short>(0x70 + key - Qt::Key_F1);
     return 0;
 }
-
-} // namespace
 
 ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent), Owner(owner)
 {

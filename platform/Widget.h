@@ -55,6 +55,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
+// The shift state of the toolkit's modifiers and buttons.
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// The virtual key code of a toolkit key, 0 for keys the system does not know.
+unsigned short VirtualKeyOf(int key);
+
 // The widget of a control, for platform code.
 inline QWidget* WidgetOf(const TControl& c) { return &ControlAccess::Widget(c); }
 

@@ -1,0 +1,387 @@
+// The standard controls' common part (font, client size, focus and the
+// events of the widget inside), single-line edits, buttons, check boxes,
+// panels and radio buttons.
+#include "StdCtrls.h"
+
+#include "Application.h"
+#include "CodePages.h"
+#include "QtBridge.h"
+#include "StdWidgets.h"
+#include "Widget.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleFactory>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+const std::unordered_map<char16_t, char>& UnicodeToCodePage(int codePage)
+{
+    static std::map<int, std::unordered_map<char16_t, char>> reverse;
+    auto& map = reverse[codePage];
+    if (map.empty()) {
+        const CodePageTable& table = CodePageToUnicode(codePage);
+        for (int b = 255; b >= 0; --b) map[table[std::size_t(b)]] = char(b);
+    }
+    return map;
+}
+
+int CodePageOf(const TFont& font) { return CodePageForCharSet(font.CharSet()); }
+
+} // namespace
+
+QString FromCodePage(std::string_view text, const TFont& font)
+{
+    const CodePageTable& table = CodePageToUnicode(CodePageOf(font));
+    QString s;
+    s.reserve(qsizetype(text.size()));
+    for (unsigned char c : text) s.append(QChar(table[c]));
+    return s;
+}
+
+std::string ToCodePage(const QString& text, const TFont& font)
+{
+    const auto& map = UnicodeToCodePage(CodePageOf(font));
+    std::string out;
+    out.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar ch = text[i];
+        // A character beyond the first 65536 is one unknown character.
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        auto it = map.find(ch.unicode());
+        out += it != map.end() ? it->second : '?';
+    }
+    return out;
+}
+
+StdWatcher::StdWatcher(TStdControl* owner, QWidget* outer) : Owner(owner), Outer(outer) {}
+
+void StdWatcher::RaiseClick()
+{
+    if (Owner) Dispatch([&] { ControlAccess::Click(*Owner); });
+}
+
+bool StdWatcher::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!Owner) return false;
+    if (watched == Outer) {
+        switch (e->type()) {
+        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+            PassOn(e);
+            e->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (watched == parent()) return InnerEvent(static_cast<QWidget*>(watched), e);
+    return false;
+}
+
+void StdWatcher::PassOn(QEvent* e)
+{
+    auto* inner = static_cast<QWidget*>(parent());
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+        QWidget* target = inner->focusWidget() && inner->isAncestorOf(inner->focusWidget()) ? inner->focusWidget() : inner;
+        QApplication::sendEvent(target, &copy);
+        return;
+    }
+    auto* m = static_cast<QMouseEvent*>(e);
+    QPoint at = m->position().toPoint();
+    QWidget* target = Outer->childAt(at);
+    if (!target) return;
+    // The press of a real click gives the focus to the widget clicked.
+    if (e->type() == QEvent::MouseButtonPress && (inner->focusPolicy() & Qt::ClickFocus)) inner->setFocus(Qt::MouseFocusReason);
+    if (!Owner) return;
+    QPointF local = target->mapFrom(Outer, m->position());
+    QMouseEvent copy(m->type(), local, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+    QApplication::sendEvent(target, &copy);
+}
+
+bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::FocusIn: case QEvent::FocusOut: {
+        // A drop-down opening or another program's window taking over is no
+        // move of the focus between the program's controls.
+        Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        TWinControl* owner = Owner;
+        if (e->type() == QEvent::FocusIn) Dispatch([&] { ControlAccess::Enter(*owner); });
+        else Dispatch([&] { ControlAccess::Exit(*owner); });
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        unsigned short key = VirtualKeyOf(k->key());
+        // Tab moves the focus before any control sees it, as in a dialog.
+        if (!key || key == VK_TAB) return false;
+        TWinControl* owner = Owner;
+        Dispatch([&] { ControlAccess::KeyDown(*owner, key, ShiftOf(k->modifiers(), Qt::NoButton)); });
+        // A handler that cleared the key, or took the control away, ends it.
+        if (!Owner || key == 0) {
+            e->accept();
+            return true;
+        }
+        // A focused push button is pressed by Enter as by the space bar.
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QPushButton*>(inner)) {
+            static_cast<QPushButton*>(inner)->click();
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace plat
+
+using plat::FromCodePage;
+using plat::ToCodePage;
+
+TStdControl::TStdControl(TWinControl* parent) : TWinControl(parent), Inner(std::make_unique<plat::StdWidgets>())
+{
+    // The page shows through around the widget, as behind a real control.
+    Widget().setAttribute(Qt::WA_OpaquePaintEvent, false);
+    Widget().setMouseTracking(false);
+    Widget().setCursor(Qt::ArrowCursor);
+    TabStop = true;
+    ControlFont.OnChange = [this] { FontChanged(); };
+}
+
+TStdControl::~TStdControl()
+{
+    if (!Inner->Main) return;
+    // The widget may be in the middle of the event that led here (a click
+    // whose handler loads another page): it goes once that event is done.
+    Inner->Watcher->Owner = nullptr;
+    Inner->Main->removeEventFilter(Inner->Watcher);
+    Widget().removeEventFilter(Inner->Watcher);
+    Widget().setFocusProxy(nullptr);
+    Inner->Main->hide();
+    Inner->Main->setParent(nullptr);
+    Inner->Main->deleteLater();
+}
+
+void TStdControl::Adopt(void* widget)
+{
+    auto* main = static_cast<QWidget*>(widget);
+    main->setParent(&Widget());
+    main->setGeometry(0, 0, Width(), Height());
+    Inner->Main = main;
+    Inner->Watcher = new plat::StdWatcher(this, &Widget());
+    Inner->Watcher->setParent(main);
+    main->installEventFilter(Inner->Watcher);
+    Widget().installEventFilter(Inner->Watcher);
+    // The control's own focus calls and questions go to the widget inside.
+    Widget().setFocusProxy(main);
+    main->show();
+    FontChanged();
+}
+
+void TStdControl::FontChanged()
+{
+    if (!Inner->Main) return;
+    Inner->Main->setFont(ToQFont(ControlFont));
+    QPalette palette = Inner->Main->palette();
+    QColor text = ToQColor(ColorToRGB(ControlFont.Color()));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::ButtonText, text);
+    Inner->Main->setPalette(palette);
+}
+
+void TStdControl::Resized()
+{
+    if (Inner->Main) Inner->Main->setGeometry(0, 0, Width(), Height());
+}
+
+int TStdControl::ClientWidth() const { return std::max(0, Width() - NonClientSize().cx); }
+int TStdControl::ClientHeight() const { return std::max(0, Height() - NonClientSize().cy); }
+void TStdControl::SetClientWidth(int width) { SetWidth(width + NonClientSize().cx); }
+void TStdControl::SetClientHeight(int height) { SetHeight(height + NonClientSize().cy); }
+
+bool TStdControl::Focused() const { return Inner->Main ? Inner->Main->hasFocus() : TWinControl::Focused(); }
+
+void TStdControl::SetFocus()
+{
+    if (Inner->Main) Inner->Main->setFocus(Qt::OtherFocusReason);
+    else TWinControl::SetFocus();
+}
+
+namespace {
+
+// The application's style with another password character.
+class PasswordStyle : public QProxyStyle {
+public:
+    PasswordStyle(const QString& base, char16_t mask) : QProxyStyle(base), Mask(mask) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return Mask;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+private:
+    char16_t Mask;
+};
+
+// One style per mask character, kept for the program's life (widgets do not
+// own their styles).
+QStyle* PasswordStyleFor(char16_t mask)
+{
+    static std::map<char16_t, QStyle*> styles;
+    QStyle*& style = styles[mask];
+    if (!style) style = new PasswordStyle(QApplication::style()->name(), mask);
+    return style;
+}
+
+// A radio button that the user can only check: a click on a checked one
+// leaves it checked, as the system's radio buttons do.
+class RadioWidget : public plat::Contained<QRadioButton> {
+protected:
+    void nextCheckState() override { setChecked(true); }
+};
+
+} // namespace
+
+TEdit::TEdit(TWinControl* parent) : TStdControl(parent)
+{
+    auto* edit = new plat::Contained<QLineEdit>;
+    Adopt(edit);
+}
+
+std::string TEdit::Text() const { return ToCodePage(Inner->As<QLineEdit>().text(), Font()); }
+void TEdit::SetText(std::string_view text) { Inner->As<QLineEdit>().setText(FromCodePage(text, Font())); }
+
+void TEdit::SetMaxLength(int length)
+{
+    Limit = std::max(0, length);
+    Inner->As<QLineEdit>().setMaxLength(Limit > 0 ? Limit : 32767);
+}
+
+void TEdit::SetPasswordChar(char c)
+{
+    Mask = c;
+    auto& edit = Inner->As<QLineEdit>();
+    if (c) {
+        edit.setStyle(PasswordStyleFor(FromCodePage(std::string_view(&c, 1), Font())[0].unicode()));
+        edit.setEchoMode(QLineEdit::Password);
+    } else {
+        edit.setEchoMode(QLineEdit::Normal);
+        edit.setStyle(nullptr);
+    }
+}
+
+int TEdit::SelStart() const
+{
+    auto& edit = Inner->As<QLineEdit>();
+    return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+}
+
+int TEdit::SelLength() const { return int(Inner->As<QLineEdit>().selectedText().size()); }
+
+void TEdit::SetSelStart(int start) { Inner->As<QLineEdit>().setCursorPosition(std::max(0, start)); }
+
+void TEdit::SetSelLength(int length) { Inner->As<QLineEdit>().setSelection(SelStart(), std::max(0, length)); }
+
+TButton::TButton(TWinControl* parent) : TStdControl(parent)
+{
+    auto* button = new plat::Contained<QPushButton>;
+    button->setAutoDefault(false);
+    Adopt(button);
+    QObject::connect(button, &QPushButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
+}
+
+std::string TButton::Caption() const { return ToCodePage(Inner->As<QPushButton>().text(), Font()); }
+void TButton::SetCaption(std::string_view caption) { Inner->As<QPushButton>().setText(FromCodePage(caption, Font())); }
+
+TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent)
+{
+    auto* box = new plat::Contained<QCheckBox>;
+    Adopt(box);
+    QObject::connect(box, &QCheckBox::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
+}
+
+bool TCheckBox::Checked() const { return Inner->As<QCheckBox>().isChecked(); }
+void TCheckBox::SetChecked(bool checked) { Inner->As<QCheckBox>().setChecked(checked); }
+
+TPanel::TPanel(TWinControl* parent) : TStdControl(parent)
+{
+    // The panel paints all of itself.
+    Widget().setAttribute(Qt::WA_OpaquePaintEvent);
+    TabStop = false;
+}
+
+void TPanel::SetColor(TColor color)
+{
+    FillColor = color;
+    Invalidate();
+}
+
+void TPanel::PaintWidget(void* painter)
+{
+    auto& p = *static_cast<QPainter*>(painter);
+    TColor fill = FillColor;
+    if (ParentColor) {
+        if (auto* custom = dynamic_cast<const TCustomControl*>(Parent())) fill = custom->Color;
+        else if (auto* panel = dynamic_cast<const TPanel*>(Parent())) fill = panel->Color();
+        else fill = clBtnFace;
+    }
+    QRect all(0, 0, Width(), Height());
+    p.fillRect(all, ToQColor(ColorToRGB(fill)));
+    // Each bevel is a one-pixel edge: light above and left when raised.
+    int inset = 0;
+    for (TPanelBevel bevel : {BevelOuter, BevelInner}) {
+        if (bevel == TPanelBevel::bvNone) continue;
+        QColor light = ToQColor(ColorToRGB(clBtnHighlight)), dark = ToQColor(ColorToRGB(clBtnShadow));
+        if (bevel == TPanelBevel::bvLowered) std::swap(light, dark);
+        QRect r = all.adjusted(inset, inset, -inset - 1, -inset - 1);
+        p.setPen(light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        ++inset;
+    }
+}
+
+TRadioButton::TRadioButton(TWinControl* parent) : TStdControl(parent)
+{
+    auto* radio = new RadioWidget;
+    radio->setAutoExclusive(false);
+    Adopt(radio);
+    QObject::connect(radio, &QRadioButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
+}
+
+bool TRadioButton::Checked() const { return Inner->As<QRadioButton>().isChecked(); }
+void TRadioButton::SetChecked(bool checked) { Inner->As<QRadioButton>().setChecked(checked); }
+
+TWinControl* FocusedControl()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* control = dynamic_cast<plat::ControlWidget*>(w))
+            return dynamic_cast<TWinControl*>(control->Owner);
+    }
+    return nullptr;
+}

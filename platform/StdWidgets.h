@@ -1,0 +1,74 @@
+// Platform-internal: the toolkit widget inside a standard control, and the
+// watcher that hands its focus, key and click events to the control through
+// the dispatch point.
+#pragma once
+
+#include "StdCtrls.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Watches the inner widget (focus and keys for the control) and the
+// control's own widget: input sent to the control's own widget (as tests
+// do) is passed on to the widget inside, where the toolkit would have
+// delivered it. Owner is cleared when the control goes, so that no late
+// event reaches it.
+class StdWatcher : public QObject {
+public:
+    StdWatcher(TStdControl* owner, QWidget* outer);
+    TStdControl* Owner;
+    QWidget* Outer;
+    // Raises the control's click, unless the control is gone.
+    void RaiseClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool InnerEvent(QWidget* inner, QEvent* e);
+    void PassOn(QEvent* e);
+};
+
+// A toolkit widget inside a standard control: the keys and clicks it leaves
+// end with it, as they do in a window of the system, instead of going on to
+// the page behind the control.
+template <class W>
+class Contained : public W {
+public:
+    using W::W;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        bool done = W::event(e);
+        switch (e->type()) {
+        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+            e->accept();
+            return true;
+        default:
+            return done;
+        }
+    }
+};
+
+struct StdWidgets {
+    QWidget* Main = nullptr;        // fills the control and takes the focus
+    StdWatcher* Watcher = nullptr;  // a child of Main
+    template <class W>
+    W& As() const { return *static_cast<W*>(Main); }
+};
+
+// Single-byte text of the font's character set as the toolkit's text, and
+// back (characters the code page lacks become '?').
+QString FromCodePage(std::string_view text, const TFont& font);
+std::string ToCodePage(const QString& text, const TFont& font);
+
+} // namespace plat

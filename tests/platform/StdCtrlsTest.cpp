@@ -1,0 +1,337 @@
+// The standard window controls of page forms, used as a person would: real
+// key presses and clicks on the controls inside a shown window.
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+#include "platform/StdCtrls.h"
+#include "platform/Widget.h"
+
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A shown, active window with a drawing panel that holds the controls, as
+// the viewer's panel holds a page's.
+class StdCtrls : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Window = std::make_unique<TForm>();
+        Window->SetClientSize(400, 300);
+        Panel = std::make_unique<TPaintBox>(Window.get());
+        Panel->SetBounds(0, 0, 400, 300);
+        Window->Show();
+        plat::WidgetOf(*Window)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(plat::WidgetOf(*Window)));
+    }
+    void TearDown() override
+    {
+        Controls.clear();
+        Panel.reset();
+        Window.reset();
+        TakeMessages();
+    }
+    template <class C>
+    C& Make(int left, int top, int width, int height, TWinControl* parent = nullptr)
+    {
+        auto control = std::make_unique<C>(parent ? parent : Panel.get());
+        control->SetBounds(left, top, width, height);
+        C& c = *control;
+        Controls.push_back(std::move(control));
+        return c;
+    }
+    // Records the control's events as "name event" lines.
+    void Watch(TWinControl& c, const std::string& name)
+    {
+        c.OnClick = [this, name](TObject*) { Log.push_back(name + " click"); };
+        c.OnEnter = [this, name](TObject*) { Log.push_back(name + " enter"); };
+        c.OnExit = [this, name](TObject*) { Log.push_back(name + " exit"); };
+        c.OnKeyDown = [this, name](TObject*, unsigned short& key, TShiftState) {
+            Log.push_back(name + " key " + std::to_string(key));
+        };
+    }
+    std::vector<std::string> TakeLog() { return std::exchange(Log, {}); }
+
+    std::unique_ptr<TForm> Window;
+    std::unique_ptr<TPaintBox> Panel;
+    std::vector<std::unique_ptr<TWinControl>> Controls;
+    std::vector<std::string> Log;
+};
+
+// The toolkit widget that has the keyboard focus now.
+QWidget* FocusWidget() { return QApplication::focusWidget(); }
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(StdCtrls, TypingReachesTheEditAndEnterIsKeyThirteen)
+{
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    Watch(edit, "edit");
+    edit.SetFocus();
+    TakeLog();
+    QTest::keyClicks(FocusWidget(), "ab");
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    QTest::keyClicks(FocusWidget(), "c");
+    EXPECT_EQ(edit.Text(), "abc");
+    EXPECT_EQ(TakeLog(), (Lines{"edit key 65", "edit key 66", "edit key 13", "edit key 67"}));
+    // A handler that clears the key keeps it from the edit.
+    edit.OnKeyDown = [](TObject*, unsigned short& key, TShiftState) { if (key == 'X') key = 0; };
+    QTest::keyClicks(FocusWidget(), "xy");
+    EXPECT_EQ(edit.Text(), "abcy");
+    EXPECT_EQ(edit.SelStart(), 4);
+    edit.SetSelStart(1);
+    edit.SetSelLength(2);
+    EXPECT_EQ(edit.SelStart(), 1);
+    EXPECT_EQ(edit.SelLength(), 2);
+}
+
+TEST_F(StdCtrls, EditLimitsLengthAndMasksPasswords)
+{
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    edit.SetMaxLength(3);
+    edit.SetFocus();
+    QTest::keyClicks(FocusWidget(), "abcdef");
+    EXPECT_EQ(edit.Text(), "abc");
+    edit.SetMaxLength(0);
+    QTest::keyClicks(FocusWidget(), "defghijklmnop");
+    EXPECT_EQ(edit.Text(), "abcdefghijklmnop");
+
+    edit.SetPasswordChar('*');
+    edit.SetText("pw");
+    auto* inner = static_cast<QLineEdit*>(plat::WidgetOf(edit)->focusProxy());
+    EXPECT_EQ(inner->displayText(), QString("**"));
+    EXPECT_EQ(edit.Text(), "pw");
+    edit.SetPasswordChar(0);
+    EXPECT_EQ(inner->displayText(), QString("pw"));
+}
+
+TEST_F(StdCtrls, ButtonsClickByMouseSpaceAndEnter)
+{
+    auto& button = Make<TButton>(10, 10, 80, 24);
+    button.SetCaption("Submit");
+    EXPECT_EQ(button.Caption(), "Submit");
+    EXPECT_EQ(button.Font().Name(), "MS Sans Serif");
+    EXPECT_EQ(button.Font().Height(), -11);
+    Watch(button, "button");
+    MouseClickOn(button, 40, 12);
+    EXPECT_TRUE(button.Focused());   // the click gave it the focus
+    TakeLog();
+    QTest::keyClick(FocusWidget(), Qt::Key_Space);
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    EXPECT_EQ(TakeLog(), (Lines{"button key 32", "button click", "button key 13", "button click"}));
+}
+
+TEST_F(StdCtrls, ChecksAndRadiosToggleOnClicksOnly)
+{
+    auto& box = Make<TCheckBox>(10, 10, 13, 13);
+    auto& panel1 = Make<TPanel>(40, 10, 13, 14);
+    auto& panel2 = Make<TPanel>(60, 10, 13, 14);
+    panel1.BevelOuter = TPanelBevel::bvNone;
+    panel1.ParentColor = false;
+    panel1.SetColor(clRed);
+    auto& radio1 = Make<TRadioButton>(0, 0, 13, 14, &panel1);
+    auto& radio2 = Make<TRadioButton>(0, 0, 13, 14, &panel2);
+    Watch(box, "box");
+    Watch(radio1, "radio1");
+    Watch(radio2, "radio2");
+
+    box.SetChecked(true);
+    radio1.SetChecked(true);
+    EXPECT_TRUE(box.Checked());
+    EXPECT_TRUE(radio1.Checked());
+    EXPECT_EQ(TakeLog(), Lines{});   // set by code: no click
+
+    MouseClickOn(box, 6, 6);
+    EXPECT_FALSE(box.Checked());
+    MouseClickOn(radio2, 6, 7);
+    EXPECT_TRUE(radio2.Checked());
+    EXPECT_TRUE(radio1.Checked());   // each in its own panel: no grouping
+    MouseClickOn(radio2, 6, 7);
+    EXPECT_TRUE(radio2.Checked());   // a click never unchecks a radio button
+    Lines clicks;
+    for (const std::string& line : TakeLog())
+        if (line.ends_with("click")) clicks.push_back(line);
+    EXPECT_EQ(clicks, (Lines{"box click", "radio2 click", "radio2 click"}));
+
+    // The panel shows its own colour around the button.
+    TBitmap shot;
+    CaptureControl(panel1, shot);
+    EXPECT_EQ(shot.Pixel(12, 13), clRed);
+}
+
+TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
+{
+    auto& list = Make<TListBox>(10, 10, 100, 100);
+    for (const char* item : {"one", "two", "three", "four", "five", "six"}) list.AddItem(item);
+    EXPECT_EQ(list.ItemHeight(), list.Font().TextMetric().tmHeight);
+    list.SetClientHeight(3 * list.ItemHeight());
+    EXPECT_EQ(list.ClientHeight(), 3 * list.ItemHeight());
+    int row = list.ItemHeight();
+
+    // Single choice: a click makes the item current and the only one selected.
+    MouseClickOn(list, 20, row + row / 2);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_TRUE(list.Selected(1));
+    list.SetItemIndex(2);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_FALSE(list.Selected(1));
+
+    list.SetMultiSelect(true);
+    list.SetSelected(2, false);
+    MouseClickOn(list, 20, row / 2);
+    QTest::mouseClick(plat::WidgetOf(list), Qt::LeftButton, Qt::ControlModifier, QPoint(20, 2 * row + row / 2));
+    std::vector<bool> selected;
+    for (int i = 0; i < list.Count(); ++i) selected.push_back(list.Selected(i));
+    EXPECT_EQ(selected, (std::vector<bool>{true, false, true, false, false, false}));
+    EXPECT_EQ(list.ItemIndex(), 2);
+
+    list.SetTopIndex(3);
+    EXPECT_EQ(list.TopIndex(), 3);
+    list.SetTopIndex(0);
+    EXPECT_EQ(list.TopIndex(), 0);
+
+    // Lines put in through Items reach the widget when told.
+    list.Items().Clear();
+    list.Items().Add("alpha");
+    list.ItemsChanged();
+    EXPECT_EQ(list.Count(), 1);
+    MouseClickOn(list, 20, row / 2);
+    EXPECT_TRUE(list.Selected(0));
+}
+
+TEST_F(StdCtrls, ComboBoxesChooseOneItemAndTakeTheirFontsHeight)
+{
+    auto& combo = Make<TComboBox>(10, 10, 100, 50);
+    EXPECT_EQ(combo.Height(), combo.Font().TextMetric().tmHeight + 8);
+    for (const char* item : {"red", "green", "blue"}) combo.AddItem(item);
+    combo.SetItemIndex(2);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(combo.Item(1), "green");
+    combo.SetItemIndex(7);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    combo.SetClientWidth(90);
+    EXPECT_EQ(combo.ClientWidth(), 90);
+    combo.Font().SetHeight(-20);
+    EXPECT_EQ(combo.Height(), combo.Font().TextMetric().tmHeight + 8);
+    combo.Clear();
+    EXPECT_EQ(combo.Count(), 0);
+}
+
+TEST_F(StdCtrls, MemoLinesRoundTripAndSelectionCountsLineBreaksAsTwo)
+{
+    auto& memo = Make<TMemo>(10, 10, 200, 100);
+    Watch(memo, "memo");
+    memo.SetLines({"first", "", "third"});
+    EXPECT_EQ(memo.Lines(), (Lines{"first", "", "third"}));
+    EXPECT_EQ(memo.Text(), "first\r\n\r\nthird");
+    memo.SetSelStart(9);   // after "first", two line breaks, "t"
+    memo.SetSelLength(2);
+    EXPECT_EQ(memo.SelStart(), 9);
+    EXPECT_EQ(memo.SelLength(), 2);
+
+    memo.SetFocus();
+    TakeLog();
+    QTest::keyClick(FocusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    QTest::keyClicks(FocusWidget(), "x");
+    EXPECT_EQ(memo.Lines(), (Lines{"first", "", "third", "x"}));
+    EXPECT_EQ(TakeLog(), (Lines{"memo key 17", "memo key 35", "memo key 13", "memo key 88"}));
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    EXPECT_EQ(memo.Lines().size(), 4u);   // an empty last line is no line
+
+    int plain = memo.ClientWidth();
+    memo.SetScrollBars(TMemo::TScrollBars::ssBoth);
+    EXPECT_LT(memo.ClientWidth(), plain);
+    memo.SetClientWidth(150);
+    memo.SetClientHeight(60);
+    EXPECT_EQ(memo.ClientWidth(), 150);
+    EXPECT_EQ(memo.ClientHeight(), 60);
+}
+
+TEST_F(StdCtrls, FocusMovesRaiseEnterAndExitAndTabReachesParkedControls)
+{
+    auto& first = Make<TEdit>(10, 10, 120, 20);
+    auto& parked = Make<TEdit>(-4000, 40, 120, 20);   // out of sight, still reachable
+    auto& hidden = Make<TEdit>(10, -400, 120, 20);
+    auto& last = Make<TButton>(10, 70, 80, 24);
+    hidden.SetVisible(false);
+    Watch(first, "first");
+    Watch(parked, "parked");
+    Watch(last, "last");
+
+    first.SetFocus();
+    EXPECT_EQ(FocusedControl(), &first);
+    EXPECT_TRUE(first.Focused());
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), &parked);
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);   // over the hidden one
+    EXPECT_EQ(FocusedControl(), &last);
+    TWinControl& asWindowed = parked;
+    asWindowed.SetFocus();
+    EXPECT_TRUE(asWindowed.Focused());
+    Panel->SetFocus();
+    EXPECT_EQ(FocusedControl(), Panel.get());
+    EXPECT_EQ(TakeLog(), (Lines{"first enter", "first exit", "parked enter", "parked exit", "last enter",
+                                "last exit", "parked enter", "parked exit"}));
+}
+
+TEST_F(StdCtrls, TextCrossesInTheFontsCodePage)
+{
+    struct Case { TFontCharset charset; const char* bytes; const char16_t* unicode; };
+    const Case cases[] = {
+        {DEFAULT_CHARSET, "caf\xE9 \x80", u"café €"},
+        {ANSI_CHARSET, "\x93q\x94", u"\u201Cq\u201D"},
+        {RUSSIAN_CHARSET, "\xC0\xFF", u"\u0410\u044F"},
+        {GREEK_CHARSET, "\xE1", u"\u03B1"},
+    };
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    auto* inner = static_cast<QLineEdit*>(plat::WidgetOf(edit)->focusProxy());
+    for (const Case& c : cases) {
+        edit.Font().SetCharSet(c.charset);
+        edit.SetText(c.bytes);
+        EXPECT_EQ(inner->text(), QString::fromUtf16(c.unicode)) << c.bytes;
+        EXPECT_EQ(edit.Text(), c.bytes);
+    }
+    // Typed characters come back as bytes of the code page; others as '?'.
+    edit.Font().SetCharSet(DEFAULT_CHARSET);
+    edit.SetText("");
+    edit.SetFocus();
+    for (QChar ch : QString::fromUtf16(u"é€\u0410")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(FocusWidget(), &press);
+    }
+    EXPECT_EQ(edit.Text(), "\xE9\x80?");
+
+    auto& list = Make<TListBox>(10, 40, 100, 60);
+    list.AddItem("\xE9");
+    EXPECT_EQ(list.Item(0), "\xE9");
+    auto& memo = Make<TMemo>(10, 110, 100, 60);
+    memo.SetLines({"\x80"});
+    EXPECT_EQ(memo.Lines(), Lines{"\x80"});
+}
+
+TEST_F(StdCtrls, AControlMayBeFreedByItsOwnClick)
+{
+    auto& button = Make<TButton>(10, 10, 80, 24);
+    TWinControl* target = &button;
+    button.OnClick = [&](TObject*) {
+        std::erase_if(Controls, [&](const auto& c) { return c.get() == target; });
+    };
+    MouseClickOn(button, 40, 12);
+    EXPECT_TRUE(Controls.empty());
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
