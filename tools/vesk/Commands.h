@@ -7,6 +7,9 @@
 
 #include "platform/Graphics.h"
 
+#include "platform/Controls.h"
+
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,9 +45,13 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
 // A page loaded and laid out as the viewer does it, on an off-screen canvas.
 // Pictures of a page loaded without a viewer are found as the viewer finds
 // them for a page without a BASE: relative to the page's folder.
+// Form controls are made on a window that is never shown, so that they have
+// their sizes and places.
 struct TPageFolder : TNoViewer {
     std::string Page;
     std::string ExpandLinkName(const std::string& link) override;
+    TWinControl* ControlParent() override;
+    std::unique_ptr<TPaintBox> ControlHost;
 };
 
 struct TLoadedPage {
