@@ -28,6 +28,11 @@ constexpr TSubcommand Subcommands[] = {
      RenderCommand},
     {"gif", "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as DIR/frame-NNN.png",
      GifCommand},
+    {"check", "check DISC         every page of the disc folder and what it links to: one 'PAGE:LINE: what is broken' each "
+              "(links to missing pages, files and anchors, missing or undecodable pictures, image maps without their MAP, "
+              "install links to missing entries or programs, pages that fail to parse); 'PAGE:LINE: warning: ...' for names "
+              "that match only without regard to case. Exit 1 when something is broken, 0 otherwise: warnings alone do not fail",
+     CheckCommand},
 };
 
 void PrintUsage(std::FILE* out)
