@@ -121,8 +121,13 @@ const std::vector<TBreakCase>& BreakCases()
          {"Help/help.htm:74: install3: no entry 3 in \\Data\\qox.dat, which has 2 entries"}},
         {"link to no entry number", [](const fs::path& d) { Replace(d / "Help/help.htm", "\"install2\"", "\"installs\""); },
          1, {"Help/help.htm:72: installs: 's' is not a valid integer value"}},
-        {"unterminated comment", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); }, 1,
-         {"Help/about.htm:50: parse error: Open Comment at End of HTML File"}},
+        // The page is shown up to the comment; the links after it are lost.
+        {"unterminated comment",
+         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); }, 1,
+         {"Help/about.htm:48: parse error: Open Comment at End of HTML File"}},
+        // The builder ends the page at </BODY>: what follows is never read.
+        {"comment after the body", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
+         0, {}},
         // Names that match only when case is folded still work here: warnings.
         {"renamed case",
          [](const fs::path& d) {
@@ -155,6 +160,9 @@ TEST(VeskCheck, EachFaultIsReportedWithItsPageAndLine)
         EXPECT_EQ(run.Status, c.Status);
         std::string report;
         for (const std::string& line : run.Lines) report += line + "\n";
+        if (c.Expected.empty()) {
+            EXPECT_TRUE(run.Lines.empty()) << report;
+        }
         for (const std::string& expected : c.Expected)
             EXPECT_TRUE(std::find(run.Lines.begin(), run.Lines.end(), expected) != run.Lines.end())
                 << "no line \"" << expected << "\" in:\n" << report;

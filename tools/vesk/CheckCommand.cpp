@@ -158,6 +158,24 @@ std::string ExpandLinkName(const TPageFacts& page, const std::string& link)
     return ExpandFileName(ExtractFilePath(ExpandFileName(page.DiscName)) + name);
 }
 
+// A report stays one line whatever bytes a page's names hold.
+std::string Printable(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c != 127) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
+
 class TDiscCheck {
 public:
     void Run();
@@ -230,7 +248,7 @@ void TDiscCheck::CheckLink(const TPageFacts& page, const TReference& ref)
     const std::string& link = ref.Text;
     if (link.empty() || link == "#" || HasScheme(link)) return;
     if (link[0] == '#') {
-        if (!page.Anchors.contains(UpperCase(link.substr(1, 254)))) Broken(page, ref.Line, "missing anchor: " + link);
+        if (!page.Anchors.contains(UpperCase(link.substr(1)))) Broken(page, ref.Line, "missing anchor: " + link);
         return;
     }
     bool install = link.compare(0, 7, "install") == 0;
@@ -380,8 +398,8 @@ int TDiscCheck::Report()
     });
     int broken = 0;
     for (const TFinding& finding : Findings) {
-        std::cout << finding.Page << ':' << finding.Line << ": " << (finding.Warning ? "warning: " : "") << finding.Text
-                  << '\n';
+        std::cout << Printable(finding.Page) << ':' << finding.Line << ": " << (finding.Warning ? "warning: " : "")
+                  << Printable(finding.Text) << '\n';
         if (!finding.Warning) ++broken;
     }
     std::cout.flush();

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -20,20 +21,33 @@ class TPageReader {
 public:
     TPageReader(THtmlScanner& scan, TPageSource& source, TPageFacts& facts) : Scan(scan), Source(source), Facts(facts) {}
 
+    // The builder ends the page at </BODY>, after reading one symbol more.
     void ReadAll()
     {
-        for (Scan.NextSymbol(); Scan.CurSymbol() != InputEnd; Scan.NextSymbol()) Take(Scan.CurSymbol());
+        for (Scan.NextSymbol(); Scan.CurSymbol() != InputEnd; Scan.NextSymbol()) {
+            if (Scan.CurSymbol() == EndBody && !MapName && !InSelect) {
+                Scan.NextSymbol();
+                return;
+            }
+            Take(Scan.CurSymbol());
+        }
     }
 
 private:
     void Take(THtmlSymbol symbol)
     {
+        // A MAP's builder takes its areas only, a SELECT's nothing.
+        if (MapName) {
+            if (symbol == TagArea) TakeAttributes("AREA", {{AttrHref, "HREF", TReference::TKind::Link}});
+            else if (symbol == EndMap) Facts.Maps.insert(*std::exchange(MapName, std::nullopt));
+            return;
+        }
+        if (InSelect) {
+            InSelect = symbol != EndSelect;
+            return;
+        }
         switch (symbol) {
         case TagA: TakeLink(); break;
-        case TagArea:
-            // Areas count inside a MAP only, where the builder reads them.
-            if (MapName) TakeAttributes("AREA", {{AttrHref, "HREF", TReference::TKind::Link}});
-            break;
         case TagImg:
             TakeAttributes("IMG", {{AttrSrc, "SRC", TReference::TKind::Picture},
                                    {AttrUseMap, "USEMAP", TReference::TKind::ImageMap}});
@@ -42,17 +56,13 @@ private:
         case TagBase:
             if (const TAttribute* href = Scan.TagAttrs().FindAttribute(AttrHref)) Facts.Base = href->Text;
             break;
-        case TagMap:
-            if (!MapName) {
-                const TAttribute* name = Scan.TagAttrs().FindAttribute(AttrName);
-                MapName = name ? UpperCase(name->Text) : std::string();
-            }
-            break;
-        case EndMap:
+        case TagMap: {
             // A map without its end tag is dropped by the builder.
-            if (MapName) Facts.Maps.insert(*MapName);
-            MapName.reset();
+            const TAttribute* name = Scan.TagAttrs().FindAttribute(AttrName);
+            MapName = name ? UpperCase(name->Text) : std::string();
             break;
+        }
+        case TagSelect: InSelect = true; break;
         case TagScript:
             for (Scan.NextScriptSymbol(); Scan.CurSymbol() != EndScript && Scan.CurSymbol() != InputEnd;)
                 Scan.NextScriptSymbol();
@@ -99,6 +109,7 @@ private:
     TPageSource& Source;
     TPageFacts& Facts;
     std::optional<std::string> MapName;   // inside a MAP: its name in capitals
+    bool InSelect = false;
 };
 
 std::optional<std::string> ReadBytes(const std::string& discName)
