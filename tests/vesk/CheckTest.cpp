@@ -117,6 +117,13 @@ const std::vector<TBreakCase>& BreakCases()
                              fs::perm_options::remove);
          },
          1, {"Help/help.htm:74: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
+        // A Windows program starts through the emulator, executable bit or not.
+        {"windows program",
+         [](const fs::path& d) {
+             WriteFile(d / "Setup/setup.exe", "MZ");
+             Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.exe");
+         },
+         0, {}},
         {"entry past the table", [](const fs::path& d) { KeepLines(d / "Data/qox.dat", 6); }, 1,
          {"Help/help.htm:74: install3: no entry 3 in \\Data\\qox.dat, which has 2 entries"}},
         {"link to no entry number", [](const fs::path& d) { Replace(d / "Help/help.htm", "\"install2\"", "\"installs\""); },
@@ -128,6 +135,15 @@ const std::vector<TBreakCase>& BreakCases()
         // The builder ends the page at </BODY>: what follows is never read.
         {"comment after the body", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
          0, {}},
+        // The scanner sees no tags in comments and scripts, and a report names
+        // the line of the attribute.
+        {"tags in comments and scripts",
+         [](const fs::path& d) {
+             Replace(d / "Help/about.htm", "</BODY>",
+                     "<!-- <A HREF=\"gone.htm\">\r\n--><SCRIPT>w('<A HREF=\"gone.htm\">')\r\n</SCRIPT>\r\n"
+                     "<A\r\nHREF=\"gone.htm\">gone</A></BODY>");
+         },
+         1, {"Help/about.htm:52: missing page: gone.htm"}},
         // Names that match only when case is folded still work here: warnings.
         {"renamed case",
          [](const fs::path& d) {
