@@ -27,6 +27,10 @@ int TimeCommand(TCommandArgs args);
 // with -o each composed frame as a PNG.
 int GifCommand(TCommandArgs args);
 
+// vesk check DISC: what is broken on a disc, one "PAGE:LINE: message" each;
+// 1 when something is, 0 when nothing (warnings alone do not fail).
+int CheckCommand(TCommandArgs args);
+
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
 
