@@ -145,6 +145,7 @@ TViewWindow::TViewWindow()
     ConnectActions();
     Resized();
     ShowState();
+    StatusBar.SetSimpleText("Ctrl+O opens a page");
 }
 
 TViewWindow::~TViewWindow() = default;

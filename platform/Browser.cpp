@@ -103,6 +103,9 @@ TToolButton::TToolButton(TWinControl* parent, std::string_view caption, TToolGly
     : TWinControl(parent), Button(std::make_unique<Impl>())
 {
     QWidget* host = plat::WidgetOf(*this);
+    // The flat button shows the bar through it: the host paints the bar's colour.
+    host->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    host->setAutoFillBackground(true);
     QToolButton* button = FillWith(host, new QToolButton(host));
     Button->Button = button;
     button->setText(FromCodePage(caption));
