@@ -121,6 +121,12 @@ TEST_F(ViewWindow, CaptionAndLocationFollowThePage)
     EXPECT_EQ(Window->Caption(), Caption("C.HTM"));
     EXPECT_TRUE(Window->Viewer.Focused());   // the page has the keys again
 
+    // A title in the page's code page shows as its own characters.
+    WriteFile(Folder / "d.htm", "<TITLE>Caf\xE9 \x93Quay\x94</TITLE><P>D.");
+    Open("d.htm");
+    EXPECT_EQ(Window->Caption(), Caption("Caf\xE9 \x93Quay\x94"));
+    EXPECT_EQ(plat::WidgetOf(*Window)->windowTitle(), QString::fromUtf8("Caf\u00E9 \u201CQuay\u201D \u2014 Velmora View"));
+
     // A text file shows as text; a missing file is reported and changes nothing.
     Press(Qt::Key_L, Qt::ControlModifier);
     Type("notes.txt");
@@ -177,6 +183,16 @@ TEST_F(ViewWindow, BackAndForwardByKeysAndButtons)
         EXPECT_EQ(Window->ForwardButton.Enabled(), s.forward) << how;
     }
 
+    // In a text field Backspace edits the text; Escape puts the location back.
+    Press(Qt::Key_L, Qt::ControlModifier);
+    Type("xy");
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(Window->Location.Text(), "x");
+    EXPECT_EQ(Shown(), "c.htm");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(fs::path(Window->Location.Text()), fs::canonical(Folder / "c.htm"));
+    EXPECT_TRUE(Window->Viewer.Focused());
+
     // Back on the first page, the reader is where they left it; following a
     // link from there drops the pages ahead.
     Press(Qt::Key_Left, Qt::AltModifier);
@@ -188,6 +204,37 @@ TEST_F(ViewWindow, BackAndForwardByKeysAndButtons)
     EXPECT_EQ(Window->Viewer.HistoryFiles.Count(), 2);
     EXPECT_FALSE(Window->ForwardButton.Enabled());
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(ViewWindow, APictureInTheHistoryComesBackAsAPicture)
+{
+    fs::copy_file(SampleDisc() / "Data" / "b5n.bmp", Folder / "pic.bmp");
+    Open("b.htm");
+    Open("pic.bmp");
+    EXPECT_EQ(Window->Viewer.FileKind, TFileKind::Picture);
+    EXPECT_EQ(Window->Caption(), Caption("pic.bmp"));
+    Press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Window->Viewer.FileKind, TFileKind::Html);
+    EXPECT_EQ(Window->Caption(), Caption("Page B"));
+    Press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Window->Viewer.FileKind, TFileKind::Picture);
+    EXPECT_EQ(Shown(), "pic.bmp");
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(ViewWindow, ReloadReadsThePageAgainInItsPlace)
+{
+    Open("a.htm");
+    Window->Viewer.ScrollTo(300);
+    WriteFile(Folder / "a.htm", LongPage() + "<P>fresh words");
+    Press(Qt::Key_F5);
+    EXPECT_GE(IndexOf("fresh words"), 0);
+    EXPECT_EQ(Window->Viewer.GetScrollPos(), 300);
+    WriteFile(Folder / "a.htm", LongPage() + "<P>fresher words");
+    MouseClickOn(Window->ReloadButton, 5, 5);
+    EXPECT_GE(IndexOf("fresher words"), 0);
+    EXPECT_EQ(Window->Viewer.HistoryFiles.Count(), 1);   // no new visit
+    EXPECT_FALSE(Window->BackButton.Enabled());
 }
 
 TEST_F(ViewWindow, AnAnchorJumpIsAStepOfTheHistory)
