@@ -3,6 +3,7 @@
 #include "Resources.h"
 #include "Unit3.h"
 
+#include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 
@@ -135,7 +136,13 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
         const std::string& directory = InstallLine(3 * n - 3);
         const std::string& parameters = InstallLine(3 * n - 1);
         const std::string& program = InstallLine(3 * n - 2);
-        ShellExecute(this, "", program, parameters, directory, SW_SHOW);
+        int result = ShellExecute(this, "", program, parameters, directory, SW_SHOW);
+        // Without wine nothing here runs a Windows program: say so, rather
+        // than let the click do nothing.
+        if (result == SE_ERR_NOASSOC && IsWindowsProgram(program))
+            MessageBox(ExtractFileName(program) + " is a Windows program; it needs Windows, or wine installed on this "
+                       "computer.",
+                       Application().Title, MB_OK | MB_ICONINFORMATION);
     }
 }
 
