@@ -110,13 +110,13 @@ const std::vector<TBreakCase>& BreakCases()
          {"Photos/band.htm:8: missing image map: #band"}},
         {"missing program",
          [](const fs::path& d) { Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.sh"); }, 1,
-         {"Help/help.htm:74: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
+         {"Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
         {"program not executable",
          [](const fs::path& d) {
              fs::permissions(d / "Setup/install.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                              fs::perm_options::remove);
          },
-         1, {"Help/help.htm:74: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
+         1, {"Help/help.htm:75: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
         // A Windows program starts through the emulator, executable bit or not.
         {"windows program",
          [](const fs::path& d) {
@@ -125,9 +125,9 @@ const std::vector<TBreakCase>& BreakCases()
          },
          0, {}},
         {"entry past the table", [](const fs::path& d) { KeepLines(d / "Data/qox.dat", 6); }, 1,
-         {"Help/help.htm:74: install3: no entry 3 in \\Data\\qox.dat, which has 2 entries"}},
+         {"Help/help.htm:75: install3: no entry 3 in \\Data\\qox.dat, which has 2 entries"}},
         {"link to no entry number", [](const fs::path& d) { Replace(d / "Help/help.htm", "\"install2\"", "\"installs\""); },
-         1, {"Help/help.htm:72: installs: 's' is not a valid integer value"}},
+         1, {"Help/help.htm:73: installs: 's' is not a valid integer value"}},
         // The page is shown up to the comment; the links after it are lost.
         {"unterminated comment",
          [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); }, 1,
