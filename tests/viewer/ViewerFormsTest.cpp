@@ -375,3 +375,18 @@ TEST_F(ViewerForms, AbsurdControlsStayWithinWhatAScreenShows)
     EXPECT_NE(dynamic_cast<TEditFormControlObj*>(&Control(5)), nullptr) << "an unknown TYPE is an edit box";
     EXPECT_EQ(View->DocumentRoot->Forms.Count(), 3);
 }
+
+TEST_F(ViewerForms, KeysTypedIntoAControlStayThere)
+{
+    std::vector<unsigned short> viewerKeys;
+    View->OnKeyDown = [&](TObject*, unsigned short& key, TShiftState) { viewerKeys.push_back(key); };
+    Load("<FORM><INPUT NAME=a><INPUT NAME=b></FORM>");
+    auto& edit = Platform<TEdit>(0);
+    edit.SetFocus();
+    Application().ProcessMessages();
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_A})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_TRUE(viewerKeys.empty()) << "the page's own keys (Esc goes back in the launcher) never see them";
+    EXPECT_EQ(View->GetScrollPos(), 0);
+    EXPECT_EQ(edit.Text(), "a");
+}
