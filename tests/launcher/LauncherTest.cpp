@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Shell.h"
+#include "platform/StdCtrls.h"
 #include "platform/Widget.h"
 
 #include "TestSupport.h"
@@ -460,4 +461,37 @@ TEST_F(Launcher, ShowingASectionAgainKeepsItsPlaceUnlessTheUserMovedOn)
     EXPECT_EQ(view.CurrentFile, "D:\\History\\history.htm");
     EXPECT_EQ(view.GetScrollPos(), 0);     // another page was shown: the start page opens at the top
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+TEST_F(Launcher, TheHelpPageFormShowsTheLetterInsteadOfSendingIt)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image5);   // help
+    Application().ProcessMessages();   // the window's activation loads the page
+    ASSERT_TRUE(Form2->Showing());
+    ThtmlVesk& view = Form2->htmlVesk1;
+    ASSERT_EQ(view.DocumentRoot->FormControls.size(), 13u);
+    auto& name = dynamic_cast<TEditFormControlObj&>(*view.DocumentRoot->FormControls[1]);
+    auto& send = dynamic_cast<TButtonFormControlObj&>(*view.DocumentRoot->FormControls[11]);
+    view.SetScrollPos(name.LineY - 100);   // the reader scrolls down to the form
+    view.PaintPanel.Repaint();
+    Application().ProcessMessages();
+    ASSERT_TRUE(name.Control->Visible());
+    name.Control->SetFocus();
+    Application().ProcessMessages();
+    ASSERT_TRUE(name.Control->Focused());
+    QTest::keyClicks(QApplication::focusWidget(), "Ann");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(Form2->Showing()) << "Esc in a form's field does not go back";
+    send.Control->SetFocus();
+    Application().ProcessMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Application().ProcessMessages();
+    std::string letter = "about=Velmora memories\nname=Ann\nmail=\nyear=1999\nplace=front\nsend=Send\n";
+    std::vector<std::string> messages = TakeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot send mail itself"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("fanclub@velmora.example"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(letter), std::string::npos) << messages[0];
+    EXPECT_EQ(ClipboardText(), letter);
 }
