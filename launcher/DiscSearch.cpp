@@ -58,7 +58,8 @@ bool IsDiscFolder(const std::string& folder)
 
 std::vector<std::string> DiscFolderCandidates(const std::string& current, const std::string& program)
 {
-    std::vector<fs::path> folders{Plain(current)};
+    std::vector<fs::path> folders;
+    if (!current.empty()) folders.push_back(Plain(current));   // empty when it was removed under us
     if (!program.empty()) {
         fs::path programDir = Plain(fs::path(program).parent_path());
         const fs::path buildDir = VELMORA_BUILD_PROGRAM_DIR;

@@ -13,8 +13,8 @@ bool IsDiscFolder(const std::string& folder);
 // `program` started in `current`: the current directory; the source tree's
 // disc/ for the program in its build tree; share/velmora/disc of the prefix
 // the program sits in, wherever that prefix was moved; the one the program
-// was built to be installed in. Each folder once; an empty `program` (not
-// known) leaves out the two that hang on it.
+// was built to be installed in. Each folder once; an empty `current` or
+// `program` (not known) leaves out the folders that hang on it.
 std::vector<std::string> DiscFolderCandidates(const std::string& current, const std::string& program);
 
 // The first of the folders that holds a disc; empty when none does.
