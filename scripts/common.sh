@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
   libgif-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
+  groff-base desktop-file-utils
 )
 
 # Installs only the packages that are not there yet; no apt call otherwise.
