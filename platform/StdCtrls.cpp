@@ -81,7 +81,7 @@ bool StdWatcher::eventFilter(QObject* watched, QEvent* e)
     if (watched == Outer) {
         switch (e->type()) {
         case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
             PassOn(e);
             e->accept();
             return true;
@@ -176,6 +176,10 @@ TStdControl::~TStdControl()
     Inner->Watcher->Owner = nullptr;
     Inner->Main->removeEventFilter(Inner->Watcher);
     Widget().removeEventFilter(Inner->Watcher);
+    // A focused control that goes takes the focus with it, as a window of
+    // the system does, rather than handing it to the next control of a page
+    // that may be going as well.
+    if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
     Widget().setFocusProxy(nullptr);
     Inner->Main->hide();
     Inner->Main->setParent(nullptr);

@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ TEST_F(StdCtrls, TypingReachesTheEditAndEnterIsKeyThirteen)
     TakeLog();
     QTest::keyClicks(FocusWidget(), "ab");
     QTest::keyClick(FocusWidget(), Qt::Key_Return);
-    QTest::keyClicks(FocusWidget(), "c");
+    QTest::keyClicks(plat::WidgetOf(edit), "c");   // sent to the control itself
     EXPECT_EQ(edit.Text(), "abc");
     EXPECT_EQ(TakeLog(), (Lines{"edit key 65", "edit key 66", "edit key 13", "edit key 67"}));
     // A handler that clears the key keeps it from the edit.
@@ -258,6 +259,31 @@ TEST_F(StdCtrls, MemoLinesRoundTripAndSelectionCountsLineBreaksAsTwo)
     memo.SetClientHeight(60);
     EXPECT_EQ(memo.ClientWidth(), 150);
     EXPECT_EQ(memo.ClientHeight(), 60);
+    QApplication::processEvents();
+    auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(memo)->focusProxy());
+    EXPECT_EQ(inner->viewport()->size(), QSize(150, 60));
+}
+
+TEST_F(StdCtrls, MovingAControlLeavesItsWidgetAlone)
+{
+    struct ResizeCounter : QObject {
+        int Resizes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) ++Resizes;
+            return false;
+        }
+    } counter;
+    auto& list = Make<TListBox>(10, 10, 100, 60);
+    for (int i = 0; i < 100; ++i) list.AddItem("item " + std::to_string(i));
+    // What the filling asked for comes in more than one round.
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    QWidget* inner = plat::WidgetOf(list)->focusProxy();
+    inner->installEventFilter(&counter);
+    for (int y = 0; y < 200; ++y) list.SetBounds(-4000 + y, y - 100, 100, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.Resizes, 0);
+    inner->removeEventFilter(&counter);
 }
 
 TEST_F(StdCtrls, FocusMovesRaiseEnterAndExitAndTabReachesParkedControls)
@@ -322,16 +348,28 @@ TEST_F(StdCtrls, TextCrossesInTheFontsCodePage)
     EXPECT_EQ(memo.Lines(), Lines{"\x80"});
 }
 
-TEST_F(StdCtrls, AControlMayBeFreedByItsOwnClick)
+TEST_F(StdCtrls, AControlMayBeFreedByItsOwnEvents)
 {
     auto& button = Make<TButton>(10, 10, 80, 24);
-    TWinControl* target = &button;
-    button.OnClick = [&](TObject*) {
+    auto& edit = Make<TEdit>(10, 40, 80, 20);
+    auto& next = Make<TEdit>(10, 70, 80, 20);
+    Watch(next, "next");
+    auto drop = [this](TWinControl* target) {
         std::erase_if(Controls, [&](const auto& c) { return c.get() == target; });
     };
+    button.OnClick = [&, target = &button](TObject*) { drop(target); };
+    edit.OnKeyDown = [&, target = &edit](TObject*, unsigned short& key, TShiftState) {
+        if (key == VK_RETURN) drop(target);
+    };
     MouseClickOn(button, 40, 12);
-    EXPECT_TRUE(Controls.empty());
+    ASSERT_EQ(Controls.size(), 2u);
+    edit.SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Controls.size(), 1u);
+    // The focus went with the edit, not on to the next control.
+    EXPECT_EQ(FocusedControl(), nullptr);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
