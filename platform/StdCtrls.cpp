@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -115,6 +118,20 @@ void StdWatcher::PassOn(QEvent* e)
     QApplication::sendEvent(target, &copy);
 }
 
+void StdWatcher::WheelToParents(QWidget* inner, QWheelEvent* e)
+{
+    // As the toolkit passes on a wheel that a widget leaves: to each parent
+    // in turn, up to the window, until one takes it.
+    for (QWidget* w = inner->parentWidget(); w; w = w->parentWidget()) {
+        QPointF at = w->mapFromGlobal(e->globalPosition());
+        QWheelEvent copy(at, e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(),
+                         e->phase(), e->inverted(), e->source());
+        QApplication::sendEvent(w, &copy);
+        if (copy.isAccepted() || w->isWindow()) break;
+    }
+    e->accept();
+}
+
 bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
 {
     switch (e->type()) {
@@ -148,6 +165,14 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
         }
         return false;
     }
+    case QEvent::Wheel:
+        // The wheel over a drop-down list that has no focus scrolls the page
+        // behind it instead of changing the choice.
+        if (qobject_cast<QComboBox*>(inner) && !inner->hasFocus()) {
+            WheelToParents(inner, static_cast<QWheelEvent*>(e));
+            return true;
+        }
+        return false;
     default:
         return false;
     }
@@ -259,9 +284,29 @@ QStyle* PasswordStyleFor(char16_t mask)
     return style;
 }
 
+// A check box or radio button without a caption: the style's mark drawn to
+// fill the control (centred in its largest square), the whole of which
+// takes clicks, as the system's small check boxes do.
+template <class W, QStyle::PrimitiveElement Mark>
+class MarkWidget : public plat::Contained<W> {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        int side = std::min(this->width(), this->height());
+        option.rect = QRect((this->width() - side) / 2, (this->height() - side) / 2, side, side);
+        QPainter painter(this);
+        this->style()->drawPrimitive(Mark, &option, &painter, this);
+    }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+using CheckWidget = MarkWidget<QCheckBox, QStyle::PE_IndicatorCheckBox>;
+
 // A radio button that the user can only check: a click on a checked one
 // leaves it checked, as the system's radio buttons do.
-class RadioWidget : public plat::Contained<QRadioButton> {
+class RadioWidget : public MarkWidget<QRadioButton, QStyle::PE_IndicatorRadioButton> {
 protected:
     void nextCheckState() override { setChecked(true); }
 };
@@ -321,7 +366,7 @@ void TButton::SetCaption(std::string_view caption) { Inner->As<QPushButton>().se
 
 TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent)
 {
-    auto* box = new plat::Contained<QCheckBox>;
+    auto* box = new CheckWidget;
     Adopt(box);
     QObject::connect(box, &QCheckBox::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }

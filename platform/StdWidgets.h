@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <string>
@@ -34,6 +35,7 @@ protected:
 private:
     bool InnerEvent(QWidget* inner, QEvent* e);
     void PassOn(QEvent* e);
+    void WheelToParents(QWidget* inner, QWheelEvent* e);
 };
 
 // A toolkit widget inside a standard control: the keys and clicks it leaves

@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -154,7 +155,7 @@ TEST_F(StdCtrls, ChecksAndRadiosToggleOnClicksOnly)
     EXPECT_TRUE(radio1.Checked());
     EXPECT_EQ(TakeLog(), Lines{});   // set by code: no click
 
-    MouseClickOn(box, 6, 6);
+    MouseClickOn(box, 1, 12);   // anywhere in the box
     EXPECT_FALSE(box.Checked());
     MouseClickOn(radio2, 6, 7);
     EXPECT_TRUE(radio2.Checked());
@@ -220,6 +221,23 @@ TEST_F(StdCtrls, ComboBoxesChooseOneItemAndTakeTheirFontsHeight)
     combo.SetItemIndex(2);
     EXPECT_EQ(combo.ItemIndex(), 2);
     EXPECT_EQ(combo.Item(1), "green");
+    // The wheel changes the choice only when the list has the focus; else
+    // it goes on to the page behind.
+    int pageWheel = 0;
+    Panel->OnMouseWheel = [&](TObject*, TShiftState, int, int, int, bool& handled) { ++pageWheel; handled = true; };
+    QWidget* inner = plat::WidgetOf(combo)->focusProxy();
+    auto wheel = [inner](int delta) {
+        QWheelEvent e(QPointF(10, 10), inner->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(inner, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(pageWheel, 1);
+    combo.SetFocus();
+    wheel(120);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(pageWheel, 1);
     combo.SetItemIndex(7);
     EXPECT_EQ(combo.ItemIndex(), -1);
     combo.SetClientWidth(90);
