@@ -102,8 +102,7 @@ void StdWatcher::PassOn(QEvent* e)
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
-        QWidget* target = inner->focusWidget() && inner->isAncestorOf(inner->focusWidget()) ? inner->focusWidget() : inner;
-        QApplication::sendEvent(target, &copy);
+        QApplication::sendEvent(inner, &copy);
         return;
     }
     auto* m = static_cast<QMouseEvent*>(e);

@@ -180,6 +180,9 @@ TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
     EXPECT_EQ(list.ItemHeight(), list.Font().TextMetric().tmHeight);
     list.SetClientHeight(3 * list.ItemHeight());
     EXPECT_EQ(list.ClientHeight(), 3 * list.ItemHeight());
+    QApplication::processEvents();
+    auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(list)->focusProxy());
+    EXPECT_EQ(inner->viewport()->height(), list.ClientHeight());
     int row = list.ItemHeight();
 
     // Single choice: a click makes the item current and the only one selected.
