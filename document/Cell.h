@@ -177,6 +177,9 @@ public:
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;
     TTableRun TableRun;
+    // Counts the Clears: a handler that ran may have emptied the document
+    // under the control that called it.
+    unsigned ClearCount = 0;
 
     // Empties the document; scroll position, fonts and colours stay.
     void Clear();

@@ -155,6 +155,12 @@ public:
     TImageObj& AddImage(const TAttributeList& attributes, TCell* cell);
     // Places a form control (owned by its form) at the end of the text.
     void PlaceFormControl(TFormControlObj& control);
+    // The control of an INPUT, SELECT or TEXTAREA tag (any symbol but the
+    // first two is taken as TEXTAREA), made at the end of the text for the
+    // context's form: an image input stands there as an image, a hidden one
+    // not at all, every other as a ControlChar.
+    TFormControlObj& AddFormControl(TBuildContext& context, THtmlSymbol symbol, TCell* cell,
+                                    const TAttributeList& attributes);
 
     void TakenByFlow(TTextStore* store) override;
     void CopySelectedText() override;

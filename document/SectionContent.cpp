@@ -4,6 +4,8 @@
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -164,6 +166,46 @@ void TSection::PlaceFormControl(TFormControlObj& control)
     control.TextPos = CharCount;
     InlineControls->Items.push_back(&control);
     AppendRaw(std::string_view(&ControlChar, 1));
+}
+
+TFormControlObj& TSection::AddFormControl(TBuildContext& context, THtmlSymbol symbol, TCell* cell,
+                                          const TAttributeList& attributes)
+{
+    TSectionList* document = &context.Document;
+    ThtmlForm*& form = context.Form;
+    std::unique_ptr<TFormControlObj> made;
+    if (symbol == TagInput) {
+        const TAttribute* type = attributes.FindAttribute(AttrType);
+        std::string typeText = type ? LowerCase(std::string_view(type->Text).substr(0, 20)) : std::string();
+        if (!type || typeText == "text" || typeText == "password")
+            made = std::make_unique<TEditFormControlObj>(document, form, attributes, CharCount, typeText);
+        else if (typeText == "submit" || typeText == "reset" || typeText == "button")
+            made = std::make_unique<TButtonFormControlObj>(document, form, attributes, CharCount, typeText);
+        else if (typeText == "radio")
+            made = std::make_unique<TRadioButtonFormControlObj>(document, form, attributes, CharCount, cell);
+        else if (typeText == "checkbox")
+            made = std::make_unique<TCheckBoxFormControlObj>(document, form, attributes, CharCount);
+        else if (typeText == "hidden")
+            made = std::make_unique<THiddenFormControlObj>(document, form, attributes, CharCount);
+        else if (typeText == "image")
+            made = std::make_unique<TImageFormControlObj>(document, form, attributes, CharCount);
+        else
+            made = std::make_unique<TEditFormControlObj>(document, form, attributes, CharCount, typeText);
+    } else if (symbol == TagSelect) {
+        const TAttribute* size = attributes.FindAttribute(AttrSize);
+        if (attributes.FindAttribute(AttrMultiple) || (size && size->Number > 1))
+            made = std::make_unique<TListBoxFormControlObj>(document, form, attributes, CharCount);
+        else
+            made = std::make_unique<TComboFormControlObj>(document, form, attributes, CharCount);
+    } else {
+        made = std::make_unique<TTextAreaFormControlObj>(document, form, attributes, CharCount);
+    }
+    TFormControlObj& control = made->Form->AddControl(std::move(made));
+    if (dynamic_cast<TImageFormControlObj*>(&control))
+        AddImage(attributes, cell).FormControl = &control;
+    else if (!dynamic_cast<THiddenFormControlObj*>(&control))
+        PlaceFormControl(control);
+    return control;
 }
 
 void TSection::RefreshFonts()

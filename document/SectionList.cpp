@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int AnimationInterval = 50;
-constexpr int ParkedX = -4000;
 
 // A document at least this big (its texts and top sections, roughly) hands
 // the memory it freed back to the system when it is cleared. A smaller one
@@ -67,6 +66,7 @@ void TSectionList::Clear()
     std::vector<LineRec>().swap(LineScratch);
     FormControls.clear();
     Forms.Clear();
+    ++ClearCount;
     AnimatedImages.clear();
     SelStart = 0;
     SelEnd = 0;
@@ -183,7 +183,7 @@ void TSectionList::PlaceFormControls()
         TWinControl& platform = *control->Control;
         if (focusInPage) {
             platform.SetVisible(true);
-            platform.SetBounds(ParkedX, platform.Top(), platform.Width(), platform.Height());
+            platform.SetBounds(ParkedLeft, platform.Top(), platform.Width(), platform.Height());
         } else {
             platform.SetVisible(false);
         }

@@ -185,6 +185,8 @@ void TSection::PlaceControl(PaintState& state, const LineRec& line, TFormControl
     control.Placed = true;
     platform.SetBounds(state.CursorX, bottom - platform.Height() - state.YOff, platform.Width(), platform.Height());
     platform.SetVisible(true);
+    if (auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(&control))
+        radio->PaintPanelColor();
     state.CursorX += platform.Width();
 }
 

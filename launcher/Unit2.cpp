@@ -3,7 +3,9 @@
 #include "Resources.h"
 #include "Unit3.h"
 
+#include "platform/Files.h"
 #include "platform/Shell.h"
+#include "platform/Text.h"
 
 TForm2* Form2 = nullptr;
 
@@ -54,6 +56,11 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
         htmlVesk1HotSpotClick(s, src, handled);
     };
     htmlVesk1.OnKeyDown = [this](TObject* s, unsigned short& key, TShiftState sh) { htmlVesk1KeyDown(s, key, sh); };
+    htmlVesk1.SetOnFormSubmit([this](TObject* s, const std::string& action, const std::string& target,
+                                     const std::string& encType, const std::string& method,
+                                     std::unique_ptr<TStringList> results) {
+        htmlVesk1FormSubmit(s, action, target, encType, method, *results);
+    });
     OnActivate = [this](TObject* s) { FormActivate(s); };
     OnMouseLeave = [this](TObject*) { RestoreButtons(); };
 
@@ -129,6 +136,27 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
         const std::string& directory = InstallLine(3 * n - 3);
         const std::string& parameters = InstallLine(3 * n - 1);
         const std::string& program = InstallLine(3 * n - 2);
-        ShellExecute(this, "", program, parameters, directory, SW_SHOW);
+        int result = ShellExecute(this, "", program, parameters, directory, SW_SHOW);
+        // Without wine nothing here runs a Windows program: say so, rather
+        // than let the click do nothing.
+        if (result == SE_ERR_NOASSOC && IsWindowsProgram(program))
+            MessageBox(ExtractFileName(program) + " is a Windows program; it needs Windows, or wine installed on this "
+                       "computer.",
+                       Application().Title, MB_OK | MB_ICONINFORMATION);
     }
+}
+
+void TForm2::htmlVesk1FormSubmit(TObject*, const std::string& Action, const std::string&, const std::string&,
+                                 const std::string&, const TStringList& Results)
+{
+    std::string letter;
+    for (int i = 0; i < Results.Count(); ++i) letter += Results[i] + "\n";
+    SetClipboardText(letter);
+    std::string to = Action;
+    if (to.size() >= 7 && SameText(to.substr(0, 7), "mailto:")) to = to.substr(7);
+    std::string text = "This disc cannot send mail itself, and nothing has left your computer.\n\n"
+                       "Your letter is on the clipboard: paste it into a mail";
+    if (!to.empty()) text += " to " + to;
+    text += ".\n\n" + letter;
+    MessageBox(text, "Velmora", MB_OK | MB_ICONINFORMATION);
 }

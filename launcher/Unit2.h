@@ -35,6 +35,10 @@ public:
     void Image4Click(TObject* Sender);
     void htmlVesk1HotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
     void htmlVesk1KeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
+    // A page form was sent: the disc sends no mail, so the letter is shown
+    // and put on the clipboard for the user to send.
+    void htmlVesk1FormSubmit(TObject* Sender, const std::string& Action, const std::string& Target,
+                             const std::string& EncType, const std::string& Method, const TStringList& Results);
 
     // Image3 with ImageList1, Image4 with ImageList2.
     std::array<TPictureButton, 2> Buttons;

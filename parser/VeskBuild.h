@@ -99,8 +99,10 @@ private:
     void BeginHref(const TAttribute& href);
     void AddAnchor(const std::string& name);
     void CloseLink();
-    void ReadSelectOptions();
-    void ReadTextAreaContent();
+    void StartForm();
+    TFormControlObj& AddFormControl(THtmlSymbol symbol);
+    void ReadSelectOptions(TFormControlObj& control);
+    void ReadTextAreaContent(TFormControlObj& control);
     void BuildPre(int level);
     bool PreTag(int level);
     void NewPreLine(int level);

@@ -6,6 +6,8 @@
 
 #include "document/VeskSbs1.h"
 
+#include "platform/Controls.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -278,6 +280,61 @@ void DumpMaps(std::string& out, const TSectionList& root)
     }
 }
 
+
+// A control's class and what only that class has.
+std::string ControlKind(const TFormControlObj& control)
+{
+    if (auto* c = dynamic_cast<const TEditFormControlObj*>(&control))
+        return "edit size=" + std::to_string(c->EditSize);
+    if (auto* c = dynamic_cast<const TButtonFormControlObj*>(&control)) {
+        static const char* const Kinds[] = {"submit", "reset", "button"};
+        std::string kind = std::string("button kind=") + Kinds[CodeValue(c->ButtonKind)];
+        if (!c->OnClickText.empty()) kind += " onclick=" + Quoted(c->OnClickText);
+        return kind;
+    }
+    if (auto* c = dynamic_cast<const TCheckBoxFormControlObj*>(&control))
+        return std::string("checkbox") + (c->InitChecked ? " checked" : "");
+    if (auto* c = dynamic_cast<const TRadioButtonFormControlObj*>(&control))
+        return std::string("radio") + (c->InitChecked ? " checked" : "");
+    if (auto* c = dynamic_cast<const TListBoxFormControlObj*>(&control)) {
+        std::string kind = dynamic_cast<const TComboFormControlObj*>(&control) ? "combo" : "listbox";
+        kind += " rows=" + std::to_string(c->VisibleRows) + " options=" + std::to_string(c->Options.Count());
+        for (int i = 0; i < c->Options.Count(); ++i)
+            if (c->Option(i).InitiallySelected) kind += " selected=" + std::to_string(i);
+        return kind;
+    }
+    if (auto* c = dynamic_cast<const TTextAreaFormControlObj*>(&control))
+        return "textarea rows=" + std::to_string(c->TextRows) + " cols=" + std::to_string(c->TextCols) +
+               " lines=" + std::to_string(c->InitialLines.size());
+    if (dynamic_cast<const THiddenFormControlObj*>(&control)) return "hidden";
+    if (dynamic_cast<const TImageFormControlObj*>(&control)) return "image";
+    return "control";
+}
+
+// Each form with its submission fields, and its controls in order with
+// their platform control's size and place.
+void DumpForms(std::string& out, const TSectionList& root)
+{
+    int f = 0;
+    for (const ThtmlForm& form : root.Forms) {
+        out += "form " + std::to_string(f++) + " method=" + Quoted(form.SubmitMethod) + " action=" +
+               Quoted(form.SubmitAction) + " target=" + Quoted(form.SubmitTarget) + " enctype=" +
+               Quoted(form.SubmitEncType) + " shown=" + std::to_string(form.ShownCount) + '\n';
+        int i = 0;
+        for (const TFormControlObj& control : form.Controls) {
+            out += "  control " + std::to_string(i++) + " " + ControlKind(control) + " name=" +
+                   Quoted(control.ControlName) + " value=" + Quoted(control.ControlValue) + " pos=" +
+                   std::to_string(control.TextPos);
+            if (const TWinControl* platform = control.Control.get()) {
+                out += " size=" + Size(platform->Width(), platform->Height()) + " liney=" + std::to_string(control.LineY);
+                if (control.Placed)
+                    out += " placed=" + std::to_string(platform->Left()) + "," + std::to_string(platform->Top());
+            }
+            out += '\n';
+        }
+    }
+}
+
 }  // namespace
 
 std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
@@ -302,5 +359,6 @@ std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
         out += "anchor " + Quoted(anchors.Strings(i)) + place + '\n';
     }
     DumpMaps(out, root);
+    DumpForms(out, root);
     return out;
 }

@@ -45,19 +45,26 @@ void THtmlBuilder::HandleCommonTag(int level)
         Next();
         break;
     case TagForm:
-        Context.Form = nullptr;   // forms are made by the form controls' builder
+        StartForm();
         Next();
         break;
     case EndForm:
         Context.Form = nullptr;
         Next();
         break;
+    case TagInput:
+        OpenSectionIfNone(level);
+        AddFormControl(symbol);
+        Next();
+        break;
     case TagSelect:
-        ReadSelectOptions();
+        OpenSectionIfNone(level);
+        ReadSelectOptions(AddFormControl(symbol));
         Next();
         break;
     case TagTextArea:
-        ReadTextAreaContent();
+        OpenSectionIfNone(level);
+        ReadTextAreaContent(AddFormControl(symbol));
         Next();
         break;
     case TagPre: BuildPre(level); break;
@@ -74,7 +81,7 @@ void THtmlBuilder::HandleCommonTag(int level)
         CurSection->AddImage(Attrs(), CurFlow);
         Next();
         break;
-    default:   // TagInput, EndTextArea: nothing of theirs is text
+    default:   // EndTextArea outside a TEXTAREA
         Next();
     }
 }

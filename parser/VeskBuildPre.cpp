@@ -56,20 +56,24 @@ bool THtmlBuilder::PreTag(int level)
         GivePending();
         CloseLink();
         return false;
-    case TagInput: GivePending(); return false;
+    case TagInput:
+        GivePending();
+        AddFormControl(symbol);
+        return false;
     case TagImg:
         GivePending();
         CurSection->AddImage(Attrs(), CurFlow);
         return false;
     case TagSelect:
         GivePending();
-        ReadSelectOptions();
+        ReadSelectOptions(AddFormControl(symbol));
         return false;
     case TagTextArea:
         GivePending();
-        ReadTextAreaContent();
+        ReadTextAreaContent(AddFormControl(symbol));
         return false;
-    case TagForm: case EndForm: Context.Form = nullptr; return false;
+    case TagForm: StartForm(); return false;
+    case EndForm: Context.Form = nullptr; return false;
     case TagFont: case TagBaseFont:
         GivePending();
         if (ApplyFontTag(symbol, true)) ChangeFontIfOpen();

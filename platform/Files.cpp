@@ -164,3 +164,22 @@ bool DirectoryExists(std::string_view name)
     std::error_code ec;
     return path && fs::is_directory(*path, ec);
 }
+
+bool NameMatchesCase(std::string_view name)
+{
+    if (HoldsZero(name)) return false;
+    fs::path path = Root;
+    std::error_code ec;
+    for (const std::string& part : Components(name)) {
+        // On a file system that ignores case itself the path exists either
+        // way; the entry's own name tells.
+        fs::path next = path / part;
+        if (!fs::exists(next, ec)) return false;
+        bool spelt = false;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end && !spelt; it.increment(ec))
+            spelt = it->path().filename() == part;
+        if (!spelt) return false;
+        path = next;
+    }
+    return true;
+}

@@ -43,3 +43,8 @@ std::string NativeDiscPath(std::string_view name);
 
 bool FileExists(std::string_view name);        // a file, not a directory
 bool DirectoryExists(std::string_view name);
+// Whether an existing name is spelt, component by component, exactly as the
+// entries it resolves to: false for a name that resolves only without regard
+// to case (it breaks on a copy of the disc whose names keep their case), and
+// for one that does not resolve at all.
+bool NameMatchesCase(std::string_view name);

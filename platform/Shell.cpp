@@ -34,12 +34,6 @@ std::string FindExecutable(const char* name)
     return QStandardPaths::findExecutable(QString::fromLatin1(name)).toStdString();
 }
 
-bool IsWindowsProgram(std::string_view file)
-{
-    std::string ext = ExtractFileExt(file);
-    return SameText(ext, ".exe") || SameText(ext, ".com") || SameText(ext, ".bat") || SameText(ext, ".cmd");
-}
-
 // The disc file a request names: relative names are looked up in the
 // request's directory first, then in the current directory.
 std::optional<std::string> ResolveRequestFile(const ShellRequest& request)
@@ -80,6 +74,12 @@ int DefaultHandler(const ShellRequest& request)
 }
 
 } // namespace
+
+bool IsWindowsProgram(std::string_view file)
+{
+    std::string ext = ExtractFileExt(file);
+    return SameText(ext, ".exe") || SameText(ext, ".com") || SameText(ext, ".bat") || SameText(ext, ".cmd");
+}
 
 bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& error)
 {

@@ -49,6 +49,10 @@ ShellHandler SetShellHandler(ShellHandler handler);
 // false (and an error code) when it has nothing to start.
 bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& error);
 
+// Whether a file is a Windows program (.exe, .com, .bat or .cmd, without
+// regard to case): such programs run under wine, and cannot run without it.
+bool IsWindowsProgram(std::string_view file);
+
 // A parameter line split into arguments by the old command-line rules:
 // blanks separate, double quotes group, backslashes escape only quotes.
 std::vector<std::string> SplitCommandLine(std::string_view line);

@@ -224,6 +224,8 @@ void ThtmlVesk::PanelMouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (DocumentRoot->SelEnd <= DocumentRoot->SelStart && GetLinkAt(x, y, link, control)) {
         if (control) {
             // An image input submits its form with the click point.
+            if (auto* input = dynamic_cast<TImageFormControlObj*>(control))
+                input->ImageClicked();
             return;
         }
         if (!link) return;

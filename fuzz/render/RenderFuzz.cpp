@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -61,12 +62,27 @@ void PaintAt(TSectionList& root, TBitmap& surface, int y, bool framed)
     if (framed) Require(FrameKept(surface, inside));
 }
 
+// Form controls get real widgets on a window that is never shown, so that
+// their making, sizing and placing are fuzzed too.
+struct TControlHost : TNoViewer {
+    TWinControl* ControlParent() override
+    {
+        if (!Host) {
+            Host = std::make_unique<TPaintBox>(nullptr);
+            Host->SetBounds(0, 0, SurfaceWidth, SurfaceHeight);
+        }
+        return Host.get();
+    }
+    std::unique_ptr<TPaintBox> Host;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view source(reinterpret_cast<const char*>(data), size);
-    TSectionList root;
+    static TControlHost& host = *new TControlHost;   // outlives every document and the toolkit
+    TSectionList root(&host);
     root.SetDefaults(TDocumentDefaults());
     TAnchorList anchors;
     TBuildEvents events;

@@ -133,7 +133,7 @@ TEST_F(Cell, AnEmptyFlowHasNothingToFind)
 
 TEST_F(Cell, ScrollingToTheSamePlaceChangesNothing)
 {
-    auto& form = Root.Forms.Add(std::make_unique<ThtmlForm>());
+    auto& form = ThtmlForm::Create(Root, nullptr);
     auto& control = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 0));
     control.Placed = true;
     Root.SetScrollY(0);
@@ -154,7 +154,7 @@ TEST_F(Cell, ControlsOutOfViewAreHiddenOrParkedWithTheFocus)
         TSectionList& Root;
         ~DropForms() { Root.FormControls.clear(); Root.Forms.Clear(); }
     } drop{Root};
-    auto& form = Root.Forms.Add(std::make_unique<ThtmlForm>());
+    auto& form = ThtmlForm::Create(Root, nullptr);
     auto& focused = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 0));
     auto& other = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 1));
     focused.Control = std::make_unique<TListBox>(&window);
@@ -228,7 +228,7 @@ TEST_F(Cell, DefaultsAreCutAndReported)
 TEST_F(Cell, ClearEmptiesTheDocumentButKeepsScrollAndDefaults)
 {
     AddText("text");
-    Root.Forms.Add(std::make_unique<ThtmlForm>());
+    ThtmlForm::Create(Root, nullptr);
     Root.MapList.Add(std::make_unique<TMapItem>());
     Root.SetScrollY(30);
     Root.SelStart = 1;

@@ -203,7 +203,7 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
         TSectionList& Root;
         ~DropForms() { Root.FormControls.clear(); Root.Forms.Clear(); }
     } drop{Root};
-    auto& form = Root.Forms.Add(std::make_unique<ThtmlForm>());
+    auto& form = ThtmlForm::Create(Root, nullptr);
     auto& control = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 0));
     control.Control = std::make_unique<TWinControl>(&window);
     control.Control->SetBounds(0, 0, 50, 30);

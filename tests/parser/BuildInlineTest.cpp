@@ -202,7 +202,7 @@ constexpr TPreCase PreCases[] = {
     {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre" xyz")"},
     {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" table[({pre"a"} {"b"})])"},
     {"<PRE><SELECT><OPTION>gone</SELECT>x<TEXTAREA><b>gone</b></TEXTAREA>y</PRE>",
-     R"("" pre"xy")"},
+     "\"\" pre\"\x02x\x02y\""},   // each control stands as its one character
     {"<PRE>a<MAP NAME=m><AREA HREF=x COORDS='0,0,1,1'>gone</MAP>b</PRE>", R"("" pre"ab")"},
     {"<PRE>unclosed", R"("" pre"unclosed")"},
 };
@@ -235,9 +235,10 @@ TEST_F(BuildFixture, SelectAndTextAreaContentIsNotText)
 {
     Build("a<SELECT><OPTION VALUE=1>One<OPTION SELECTED>Two</SELECT>b"
           "<TEXTAREA>line1\nline2 <b>x</b></TEXTAREA>c<INPUT TYPE=text>d<IMG SRC=x.gif ALT=alt>e");
-    EXPECT_EQ(Outline(), "\"abcd\x04" "e\"");   // the image stands as its one character
+    // The controls and the image stand as their one character each.
+    EXPECT_EQ(Outline(), "\"a\x02" "b\x02" "c\x02" "d\x04" "e\"");
     Build("a<TEXTAREA>never closed <P>x");
-    EXPECT_EQ(Outline(), R"("a")");
+    EXPECT_EQ(Outline(), "\"a\x02\"");
 }
 
 TEST_F(BuildFixture, ImageMaps)

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/Controls.h"
 #include "platform/Files.h"
 
 #include <fstream>
@@ -33,9 +34,12 @@ struct TExpectedDump {
     std::string Body;
 };
 
-// Pictures are found beside the page, as `vesk dump` finds them.
+// Pictures are found beside the page, and form controls are made on a
+// window never shown, as `vesk dump` does it.
 struct TBesideThePage : TNoViewer {
     std::string ExpandLinkName(const std::string& link) override { return ExpandFileName("\\" + TrimText(link)); }
+    TWinControl* ControlParent() override { return &Host; }
+    TPaintBox Host{nullptr};
 };
 
 class BuildPages : public BuildFixture {

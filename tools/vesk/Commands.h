@@ -7,6 +7,9 @@
 
 #include "platform/Graphics.h"
 
+#include "platform/Controls.h"
+
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +26,10 @@ int TimeCommand(TCommandArgs args);
 // vesk gif FILE [-o DIR]: a GIF's frames as the viewer reads them, and
 // with -o each composed frame as a PNG.
 int GifCommand(TCommandArgs args);
+
+// vesk check DISC: what is broken on a disc, one "PAGE:LINE: message" each;
+// 1 when something is, 0 when nothing (warnings alone do not fail).
+int CheckCommand(TCommandArgs args);
 
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
@@ -42,9 +49,13 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
 // A page loaded and laid out as the viewer does it, on an off-screen canvas.
 // Pictures of a page loaded without a viewer are found as the viewer finds
 // them for a page without a BASE: relative to the page's folder.
+// Form controls are made on a window that is never shown, so that they have
+// their sizes and places.
 struct TPageFolder : TNoViewer {
     std::string Page;
     std::string ExpandLinkName(const std::string& link) override;
+    TWinControl* ControlParent() override;
+    std::unique_ptr<TPaintBox> ControlHost;
 };
 
 struct TLoadedPage {

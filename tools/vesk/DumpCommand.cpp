@@ -47,6 +47,15 @@ std::string TPageFolder::ExpandLinkName(const std::string& link)
     return ExpandFileName(ExtractFilePath(Page) + name);
 }
 
+TWinControl* TPageFolder::ControlParent()
+{
+    if (!ControlHost) {
+        ControlHost = std::make_unique<TPaintBox>(nullptr);
+        ControlHost->SetBounds(0, 0, 800, 600);
+    }
+    return ControlHost.get();
+}
+
 TLoadedPage::TLoadedPage() : Root(&Folder), Surface(800, 100) { Root.ViewImages = true; }
 
 // As the viewer loads: cleared root with the control's default properties,

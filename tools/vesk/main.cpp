@@ -28,6 +28,14 @@ constexpr TSubcommand Subcommands[] = {
      RenderCommand},
     {"gif", "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as DIR/frame-NNN.png",
      GifCommand},
+    {"check",
+     "check DISC         what is broken on a disc folder, one 'PAGE:LINE: message' each: links to\n"
+     "                          missing pages, files and anchors, missing or undecodable pictures, image maps\n"
+     "                          without their MAP, install links to missing entries or programs that cannot\n"
+     "                          start, pages that fail to parse; 'PAGE:LINE: warning: ...' for names that match\n"
+     "                          only without regard to case. Exit 1 when something is broken, else 0:\n"
+     "                          warnings alone do not fail",
+     CheckCommand},
 };
 
 void PrintUsage(std::FILE* out)

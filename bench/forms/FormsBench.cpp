@@ -1,0 +1,133 @@
+// Form controls must not make pages slow. A long survey page with 2000
+// controls (edit boxes, check boxes, radio buttons, drop-down lists, list
+// boxes, text areas and buttons, some in table cells) is loaded and laid out
+// through the viewer control beside the same page with each control's tag
+// left out, in the same run; the difference divided by the controls is the
+// extra cost of one control. Then both are scrolled a page at a time, one
+// repaint per step, and a page with a tenth of the controls as well: a
+// step's repaint must not grow with the controls that lie off screen.
+//
+// Targets: under 20 us per control for load + layout; the scroll step of the
+// 2000-control page within a few per cent of the 200-control page's.
+#include "viewer/HTMLVesk.h"
+
+#include "platform/Files.h"
+#include "platform/Forms.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int ViewWidth = 780;
+constexpr int ViewHeight = 469;
+constexpr int Rounds = 5;
+
+double Millis(const std::function<void()>& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Questions of seven controls each; without controls only the text stays.
+std::string SurveyPage(int controls, bool withControls)
+{
+    std::string page = "<HTML><HEAD><TITLE>Survey</TITLE></HEAD><BODY><FORM ACTION=\"mailto:x\">";
+    auto control = [&](const std::string& tag) { return withControls ? tag : std::string(); };
+    for (int i = 0; i < controls / 7; ++i) {
+        std::string n = std::to_string(i);
+        page += "<H3>Question " + n + "</H3><P>Your name for question " + n + ": " +
+                control("<INPUT NAME=name" + n + " SIZE=24>") + " and whether you agree " +
+                control("<INPUT TYPE=checkbox NAME=agree" + n + ">") + " yes, " +
+                control("<INPUT TYPE=radio NAME=r" + n + " VALUE=a CHECKED>") + " often " +
+                control("<INPUT TYPE=radio NAME=r" + n + " VALUE=b>") + " seldom.";
+        page += "<TABLE BORDER=1><TR><TD>Year</TD><TD>" +
+                control("<SELECT NAME=year" + n + "><OPTION>1987<OPTION>1988<OPTION SELECTED>1989</SELECT>") +
+                "</TD><TD>Records " +
+                control("<SELECT NAME=rec" + n + " MULTIPLE><OPTION>one<OPTION>two<OPTION>three</SELECT>") +
+                "</TD></TR></TABLE>";
+        page += "<P>Notes " + control("<TEXTAREA NAME=notes" + n + " ROWS=2 COLS=30>first line</TEXTAREA>") + "\n";
+    }
+    return page + control("<P><INPUT TYPE=submit>") + "</FORM></BODY></HTML>";
+}
+
+struct TFigures {
+    double Load = 1e30;        // best load + layout, ms
+    double ScrollStep = 1e30;  // best mean repaint per page step, ms
+    int Steps = 0;
+    int Controls = 0;
+};
+
+TFigures Measure(const std::string& discName)
+{
+    TForm form;
+    form.SetClientSize(ViewWidth, ViewHeight);
+    ThtmlVesk viewer(&form);
+    viewer.SetBounds(0, 0, ViewWidth, ViewHeight);
+    viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
+    form.Show();
+    Application().ProcessMessages();
+    TBitmap image(viewer.PaintPanel.Width(), viewer.PaintPanel.Height());
+    TCanvas canvas(&image);
+    auto paint = [&] {
+        viewer.PaintPanel.OffscreenCanvas = &canvas;
+        viewer.PaintPanel.DrawBackground(canvas, false);
+        viewer.DrawDocument(&viewer.PaintPanel);
+        viewer.PaintPanel.OffscreenCanvas = nullptr;
+    };
+    TFigures figures;
+    for (int round = 0; round < Rounds; ++round) {
+        viewer.Clear();
+        Application().ProcessMessages();
+        figures.Load = std::min(figures.Load, Millis([&] { viewer.LoadFromFile(discName); }));
+        paint();
+        int page = viewer.PaintPanel.Height();
+        int steps = 0;
+        double total = Millis([&] {
+            for (int y = page; y < viewer.DocHeight - page && steps < 200; y += page, ++steps) {
+                viewer.SetScrollPos(y);
+                paint();
+            }
+        });
+        figures.Steps = steps;
+        if (steps > 0) figures.ScrollStep = std::min(figures.ScrollStep, total / steps);
+    }
+    figures.Controls = static_cast<int>(viewer.DocumentRoot->FormControls.size());
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application().Initialize(argc, argv);
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-forms-bench";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "controls.htm", std::ios::binary) << SurveyPage(2000, true);
+    std::ofstream(dir / "plain.htm", std::ios::binary) << SurveyPage(2000, false);
+    std::ofstream(dir / "few.htm", std::ios::binary) << SurveyPage(200, true);
+    SetDiscRoot(dir.string());
+
+    TFigures with = Measure("\\controls.htm");
+    TFigures without = Measure("\\plain.htm");
+    TFigures few = Measure("\\few.htm");
+    double perControl = (with.Load - without.Load) * 1000.0 / std::max(1, with.Controls);
+    std::printf("survey page, %d controls, best of %d rounds:\n", with.Controls, Rounds);
+    std::printf("  load + layout   with controls %8.2f ms   without %8.2f ms   extra per control %6.2f us"
+                " (target < 20 us)\n",
+                with.Load, without.Load, perControl);
+    std::printf("  scroll step     with controls %8.3f ms   without %8.3f ms   (%d steps of a page)\n",
+                with.ScrollStep, without.ScrollStep, with.Steps);
+    std::printf("  scroll step     %d controls %8.3f ms   %d controls %8.3f ms   ratio %5.2f"
+                " (target: about 1, independent of the controls off screen)\n",
+                few.Controls, few.ScrollStep, with.Controls, with.ScrollStep, with.ScrollStep / few.ScrollStep);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

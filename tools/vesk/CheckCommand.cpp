@@ -1,0 +1,429 @@
+// vesk check DISC: every page of a disc folder and every page its links
+// reach, read as the viewer reads them, and what of them is broken: links to
+// missing pages, files and anchors, pictures that are missing or that the
+// viewer cannot show, image maps without their MAP, install links whose entry
+// is missing or cannot be started, pages that fail to parse. Names that
+// resolve only without regard to case are warnings: they work here, where
+// the platform folds case, and break on a copy of the disc that keeps it.
+#include "Check.h"
+#include "Commands.h"
+
+#include "images/VeskUn2.h"
+
+#include "support/VeskUn2.h"
+
+#include "platform/Classes.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* InstallTableName = "\\Data\\qox.dat";
+constexpr const char* InstallTableShown = "Data/qox.dat";
+// The longest line the launcher keeps of the install table.
+constexpr std::size_t InstallLineLimit = 4095;
+
+struct TFinding {
+    std::string Page;
+    int Line = 0;
+    bool Warning = false;
+    std::string Text;
+};
+
+bool StartsNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
+}
+
+// "http:", "mailto:", "javascript:" ...: a scheme of two or more characters
+// (one letter and a colon is a drive).
+bool HasScheme(std::string_view link)
+{
+    std::size_t colon = link.find(':');
+    if (colon == std::string_view::npos || colon < 2) return false;
+    auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+    return std::all_of(link.begin(), link.begin() + colon, schemeChar);
+}
+
+// The addresses the shell hands to the desktop's opener.
+bool IsShellAddress(std::string_view text)
+{
+    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:", "file:"})
+        if (StartsNoCase(text, scheme)) return true;
+    return false;
+}
+
+// A link as the viewer turns it into a DOS name (decoded; with a "/",
+// "file://" removed, "|" as ":" and "/" as "\"), but keeping the case as
+// written, so that a name that matches only when case is folded shows.
+std::string DosName(std::string_view text)
+{
+    std::string path = DecodePercent(text);
+    if (path.find('/') == std::string::npos) return path;
+    for (std::string_view prefix : {"file:///", "file://"}) {
+        std::size_t at = LowerCase(path).find(prefix);
+        if (at != std::string::npos) {
+            path.erase(at, prefix.size());
+            break;
+        }
+    }
+    ReplaceChar(path, '|', ':');
+    ReplaceChar(path, '/', '\\');
+    return path;
+}
+
+// A USEMAP value as the maps are named: capitals, trimmed, without its "#".
+std::string MapNameOf(std::string_view text)
+{
+    std::string name = UpperCase(TrimText(text));
+    if (name.size() > 1 && name[0] == '#') name.erase(0, 1);
+    return name;
+}
+
+bool IsPageExtension(const std::string& ext) { return ext == ".HTM" || ext == ".HTML"; }
+bool IsPictureExtension(const std::string& ext)
+{
+    return ext == ".BMP" || ext == ".GIF" || ext == ".JPG" || ext == ".JPEG" || ext == ".PNG";
+}
+
+bool IsWindowsProgram(std::string_view file)
+{
+    std::string ext = ExtractFileExt(file);
+    return SameText(ext, ".exe") || SameText(ext, ".com") || SameText(ext, ".bat") || SameText(ext, ".cmd");
+}
+
+// A script or a binary: a file that is meant to run rather than be opened.
+bool LooksLikeProgram(const std::string& native)
+{
+    std::ifstream in(native, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+    return start.starts_with("#!") || start.starts_with("\x7F" "ELF");
+}
+
+// A native path of the disc as reports show it: relative to the root, with "/".
+std::string ShownName(const std::string& native)
+{
+    return fs::path(native).lexically_relative(DiscRoot()).generic_string();
+}
+
+// A shown name as a disc name: "\\Photos\\photo.htm".
+std::string DiscNameOf(const std::string& shown)
+{
+    std::string name = "\\" + shown;
+    ReplaceChar(name, '/', '\\');
+    return name;
+}
+
+// Every .htm and .html file below the root, whatever the case of the
+// extension, as disc names sorted by their shown names.
+std::vector<std::string> DiscPages()
+{
+    std::vector<std::string> pages;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(DiscRoot(), fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error)) {
+        std::string ext = UpperCase(it->path().extension().string());
+        if ((ext == ".HTM" || ext == ".HTML") && it->is_regular_file(error)) pages.push_back(ShownName(it->path().string()));
+    }
+    std::sort(pages.begin(), pages.end());
+    for (std::string& page : pages) page = DiscNameOf(page);
+    return pages;
+}
+
+// As the viewer expands a link of the page: root-relative names from the
+// root, full names as they are, others relative to the page's BASE or its folder.
+std::string ExpandLinkName(const TPageFacts& page, const std::string& link)
+{
+    std::string name = DosName(TrimText(link));
+    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
+    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
+    if (absolute || SameText(page.Base, "DosPath")) return name;
+    if (!page.Base.empty()) return ExpandFileName(DosName(page.Base) + name);
+    return ExpandFileName(ExtractFilePath(ExpandFileName(page.DiscName)) + name);
+}
+
+// A report stays one line whatever bytes a page's names hold.
+std::string Printable(std::string_view text)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 32 && c != 127) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
+
+class TDiscCheck {
+public:
+    void Run();
+    // Prints the findings in page and line order; the exit status.
+    int Report();
+
+private:
+    TPageFacts& Page(const std::string& name);
+    void CheckPage(const TPageFacts& page);
+    void CheckLink(const TPageFacts& page, const TReference& ref);
+    void CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view anchor);
+    void CheckPicture(const TPageFacts& page, const TReference& ref, const std::string& name);
+    void CheckInstall(const TPageFacts& page, const TReference& ref);
+    std::string InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry);
+    bool CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view what);
+    void CheckCase(const TPageFacts& page, const TReference& ref, const std::string& name);
+    bool PictureShows(const std::string& name);
+    const TStringList* InstallTable();
+    void Broken(const TPageFacts& page, int line, std::string text) { Add(page, line, false, std::move(text)); }
+    void Add(const TPageFacts& page, int line, bool warning, std::string text);
+
+    std::map<std::string, TPageFacts> Pages;   // by native path
+    std::vector<std::string> Unchecked;        // native paths, in the order they came
+    std::map<std::string, bool> Pictures;      // native path: whether the viewer shows it
+    std::optional<TStringList> Table;
+    bool TableRead = false;
+    std::vector<TFinding> Findings;
+};
+
+void TDiscCheck::Run()
+{
+    for (const std::string& page : DiscPages()) Page(page);
+    // Checking a page reads the pages its links reach, which are then checked too.
+    for (std::size_t i = 0; i < Unchecked.size(); ++i) CheckPage(Pages.at(Unchecked[i]));
+}
+
+// A page by a name that exists, read the first time it is asked for.
+TPageFacts& TDiscCheck::Page(const std::string& name)
+{
+    std::string native = ResolveDiscPath(name).value_or(name);
+    auto it = Pages.find(native);
+    if (it != Pages.end()) return it->second;
+    std::string shown = ShownName(native);
+    Unchecked.push_back(native);
+    return Pages.emplace(native, ReadPageFacts(DiscNameOf(shown), shown)).first->second;
+}
+
+void TDiscCheck::CheckPage(const TPageFacts& page)
+{
+    if (!page.Problem.empty()) Broken(page, page.ProblemLine, page.Problem);
+    for (const TReference& ref : page.References) {
+        switch (ref.Kind) {
+        case TReference::TKind::Link: CheckLink(page, ref); break;
+        case TReference::TKind::Picture:
+        case TReference::TKind::Background:
+            if (!ref.Text.empty()) CheckPicture(page, ref, ExpandLinkName(page, ref.Text));
+            break;
+        case TReference::TKind::ImageMap:
+            if (!page.Maps.contains(MapNameOf(ref.Text))) Broken(page, ref.Line, "missing image map: " + ref.Text);
+            break;
+        }
+    }
+}
+
+// As the viewer follows a link: "#name" within the page; the install links
+// go to the launcher; then pages by their extension, pictures shown on their
+// own, and any other file, which the viewer leaves alone, at least exists.
+void TDiscCheck::CheckLink(const TPageFacts& page, const TReference& ref)
+{
+    const std::string& link = ref.Text;
+    if (link.empty() || link == "#" || HasScheme(link)) return;
+    if (link[0] == '#') {
+        if (!page.Anchors.contains(UpperCase(link.substr(1)))) Broken(page, ref.Line, "missing anchor: " + link);
+        return;
+    }
+    bool install = link.compare(0, 7, "install") == 0;
+    if (install) CheckInstall(page, ref);
+    std::size_t hash = link.find('#');
+    std::string anchor = hash == std::string::npos ? std::string() : link.substr(hash + 1, 254);
+    std::string name = ExpandLinkName(page, link.substr(0, hash));
+    std::string ext = UpperCase(ExtractFileExt(name).substr(0, 5));
+    if (IsPageExtension(ext)) CheckPageLink(page, ref, name, anchor);
+    else if (IsPictureExtension(ext)) CheckPicture(page, ref, name);
+    else if (!install && CheckExists(page, ref, name, "file")) CheckCase(page, ref, name);
+}
+
+void TDiscCheck::CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name,
+                               std::string_view anchor)
+{
+    if (!CheckExists(page, ref, name, "page")) return;
+    CheckCase(page, ref, name);
+    if (!anchor.empty() && !Page(name).Anchors.contains(UpperCase(anchor)))
+        Broken(page, ref.Line, "missing anchor: " + ref.Text);
+}
+
+void TDiscCheck::CheckPicture(const TPageFacts& page, const TReference& ref, const std::string& name)
+{
+    if (!CheckExists(page, ref, name, "picture")) return;
+    CheckCase(page, ref, name);
+    if (!PictureShows(name)) Broken(page, ref.Line, "undecodable picture: " + ref.Text);
+}
+
+// "install" and a number N: entry N of the install table, three lines from
+// line 3N - 2 on (directory, program, parameters), as the launcher reads it.
+void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
+{
+    long long entry = 0;
+    try {
+        entry = StrToInt(std::string_view(ref.Text).substr(7));
+    } catch (const EConvertError& e) {
+        Broken(page, ref.Line, ref.Text + ": " + e.what());
+        return;
+    }
+    const TStringList* table = InstallTable();
+    if (!table) {
+        Broken(page, ref.Line, ref.Text + ": no install table " + InstallTableName);
+        return;
+    }
+    if (entry < 1 || 3 * entry > table->Count()) {
+        Broken(page, ref.Line, ref.Text + ": no entry " + IntToStr(entry) + " in " + InstallTableName + ", which has " +
+                                   IntToStr(table->Count() / 3) + " entries");
+        return;
+    }
+    std::string problem = InstallEntryProblem(page, ref, entry);
+    if (!problem.empty())
+        Broken(page, ref.Line, ref.Text + ": " + problem + " (" + InstallTableShown + ":" + IntToStr(3 * entry - 1) + ")");
+}
+
+// What keeps the entry's program from starting, decided as the shell does:
+// the file browser opens its parameter, an address goes to the desktop's
+// opener, a Windows program runs under the emulator, an executable file runs,
+// and any other file is a document for the desktop's opener, which is wrong
+// only for a script or binary that lost its executable bit.
+std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry)
+{
+    const TStringList& table = *InstallTable();
+    const std::string& directory = table[int(3 * entry - 3)];
+    const std::string& program = table[int(3 * entry - 2)];
+    const std::string& parameters = table[int(3 * entry - 1)];
+    if (SameText(ExtractFileName(program), "explorer.exe") || SameText(program, "explorer")) {
+        std::string folder = parameters.empty() ? "." : parameters;
+        if (IsShellAddress(parameters) || ResolveDiscPath(folder)) return {};
+        return "folder " + folder + " is missing";
+    }
+    if (IsShellAddress(program)) return {};
+    // A relative name is looked for in the entry's directory, then in the current one.
+    std::string file = program;
+    bool relative = !(file.size() >= 2 && file[1] == ':') && !file.starts_with('\\') && !file.starts_with('/');
+    if (relative && !directory.empty()) {
+        std::string inDirectory = directory + (directory.ends_with('\\') || directory.ends_with('/') ? "" : "\\") + file;
+        if (FileExists(inDirectory)) file = inDirectory;
+    }
+    if (!FileExists(file)) return "program " + program + " is missing";
+    if (!NameMatchesCase(file))
+        Add(page, ref.Line, true, ref.Text + ": program " + program + " matches " + ShownName(*ResolveDiscPath(file)) +
+                                      " only without regard to case");
+    std::string native = *ResolveDiscPath(file);
+    if (IsWindowsProgram(program) || access(native.c_str(), X_OK) == 0 || !LooksLikeProgram(native)) return {};
+    return "program " + program + " is not executable";
+}
+
+bool TDiscCheck::CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view what)
+{
+    if (FileExists(name)) return true;
+    if (!page.MissingOnPurpose.contains(ref.Text)) Broken(page, ref.Line, "missing " + std::string(what) + ": " + ref.Text);
+    return false;
+}
+
+void TDiscCheck::CheckCase(const TPageFacts& page, const TReference& ref, const std::string& name)
+{
+    if (NameMatchesCase(name)) return;
+    Add(page, ref.Line, true, ref.Text + " matches " + ShownName(*ResolveDiscPath(name)) + " only without regard to case");
+}
+
+// Through the viewer's own picture loading: GIF files by their extension,
+// BMP and JPEG by their content; anything else shows no picture.
+bool TDiscCheck::PictureShows(const std::string& name)
+{
+    std::string native = *ResolveDiscPath(name);
+    auto known = Pictures.find(native);
+    if (known != Pictures.end()) return known->second;
+    bool shows = false;
+    try {
+        TMaskKind maskKind = TMaskKind::None;
+        TFetchOutcome outcome;
+        shows = static_cast<bool>(FetchPicture(name, {}, maskKind, outcome));
+    } catch (const std::exception&) {
+        shows = false;
+    }
+    ImageCache().Release(name);
+    ImageCache().PurgeUnused();
+    return Pictures[native] = shows;
+}
+
+const TStringList* TDiscCheck::InstallTable()
+{
+    if (!TableRead) {
+        TableRead = true;
+        try {
+            TStringList lines;
+            lines.LoadFromFile(InstallTableName);
+            Table.emplace();
+            for (int i = 0; i < lines.Count(); ++i) Table->Add(lines[i].substr(0, InstallLineLimit));
+        } catch (const std::exception&) {
+            Table.reset();
+        }
+    }
+    return Table ? &*Table : nullptr;
+}
+
+void TDiscCheck::Add(const TPageFacts& page, int line, bool warning, std::string text)
+{
+    Findings.push_back({page.Shown, line, warning, std::move(text)});
+}
+
+int TDiscCheck::Report()
+{
+    std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding& a, const TFinding& b) {
+        return a.Page != b.Page ? a.Page < b.Page : a.Line < b.Line;
+    });
+    int broken = 0;
+    for (const TFinding& finding : Findings) {
+        std::cout << Printable(finding.Page) << ':' << finding.Line << ": " << (finding.Warning ? "warning: " : "")
+                  << Printable(finding.Text) << '\n';
+        if (!finding.Warning) ++broken;
+    }
+    std::cout.flush();
+    std::fprintf(stderr, "vesk check: %zu pages, %d broken, %zu warnings\n", Pages.size(), broken,
+                 Findings.size() - std::size_t(broken));
+    return broken ? 1 : 0;
+}
+
+}  // namespace
+
+int CheckCommand(TCommandArgs args)
+{
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: vesk check DISC\n");
+        return 2;
+    }
+    std::error_code error;
+    if (!fs::is_directory(args[0], error)) {
+        std::fprintf(stderr, "vesk check: not a folder: %s\n", args[0].c_str());
+        return 2;
+    }
+    SetDiscRoot(fs::canonical(args[0], error).string());
+    StartOffscreenToolkit();
+    TDiscCheck check;
+    check.Run();
+    return check.Report();
+}
