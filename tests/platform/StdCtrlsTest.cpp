@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -283,6 +284,16 @@ TEST_F(StdCtrls, MemoLinesRoundTripAndSelectionCountsLineBreaksAsTwo)
     QApplication::processEvents();
     auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(memo)->focusProxy());
     EXPECT_EQ(inner->viewport()->size(), QSize(150, 60));
+
+    // A long line runs on past the edge, or is wrapped to the width.
+    memo.SetLines({std::string(200, 'w')});
+    memo.SetWordWrap(false);
+    QApplication::processEvents();
+    EXPECT_GT(inner->horizontalScrollBar()->maximum(), 0);
+    memo.SetWordWrap(true);
+    QApplication::processEvents();
+    EXPECT_EQ(inner->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memo.Lines().size(), 1u);   // lines are the text's, not the screen's
 }
 
 TEST_F(StdCtrls, MovingAControlLeavesItsWidgetAlone)
