@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <map>
@@ -81,7 +84,7 @@ bool StdWatcher::eventFilter(QObject* watched, QEvent* e)
     if (watched == Outer) {
         switch (e->type()) {
         case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
             PassOn(e);
             e->accept();
             return true;
@@ -99,8 +102,7 @@ void StdWatcher::PassOn(QEvent* e)
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
         auto* k = static_cast<QKeyEvent*>(e);
         QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
-        QWidget* target = inner->focusWidget() && inner->isAncestorOf(inner->focusWidget()) ? inner->focusWidget() : inner;
-        QApplication::sendEvent(target, &copy);
+        QApplication::sendEvent(inner, &copy);
         return;
     }
     auto* m = static_cast<QMouseEvent*>(e);
@@ -113,6 +115,20 @@ void StdWatcher::PassOn(QEvent* e)
     QPointF local = target->mapFrom(Outer, m->position());
     QMouseEvent copy(m->type(), local, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(), m->modifiers());
     QApplication::sendEvent(target, &copy);
+}
+
+void StdWatcher::WheelToParents(QWidget* inner, QWheelEvent* e)
+{
+    // As the toolkit passes on a wheel that a widget leaves: to each parent
+    // in turn, up to the window, until one takes it.
+    for (QWidget* w = inner->parentWidget(); w; w = w->parentWidget()) {
+        QPointF at = w->mapFromGlobal(e->globalPosition());
+        QWheelEvent copy(at, e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(),
+                         e->phase(), e->inverted(), e->source());
+        QApplication::sendEvent(w, &copy);
+        if (copy.isAccepted() || w->isWindow()) break;
+    }
+    e->accept();
 }
 
 bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
@@ -148,6 +164,14 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
         }
         return false;
     }
+    case QEvent::Wheel:
+        // The wheel over a drop-down list that has no focus scrolls the page
+        // behind it instead of changing the choice.
+        if (qobject_cast<QComboBox*>(inner) && !inner->hasFocus()) {
+            WheelToParents(inner, static_cast<QWheelEvent*>(e));
+            return true;
+        }
+        return false;
     default:
         return false;
     }
@@ -176,6 +200,10 @@ TStdControl::~TStdControl()
     Inner->Watcher->Owner = nullptr;
     Inner->Main->removeEventFilter(Inner->Watcher);
     Widget().removeEventFilter(Inner->Watcher);
+    // A focused control that goes takes the focus with it, as a window of
+    // the system does, rather than handing it to the next control of a page
+    // that may be going as well.
+    if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
     Widget().setFocusProxy(nullptr);
     Inner->Main->hide();
     Inner->Main->setParent(nullptr);
@@ -255,9 +283,29 @@ QStyle* PasswordStyleFor(char16_t mask)
     return style;
 }
 
+// A check box or radio button without a caption: the style's mark drawn to
+// fill the control (centred in its largest square), the whole of which
+// takes clicks, as the system's small check boxes do.
+template <class W, QStyle::PrimitiveElement Mark>
+class MarkWidget : public plat::Contained<W> {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        int side = std::min(this->width(), this->height());
+        option.rect = QRect((this->width() - side) / 2, (this->height() - side) / 2, side, side);
+        QPainter painter(this);
+        this->style()->drawPrimitive(Mark, &option, &painter, this);
+    }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+using CheckWidget = MarkWidget<QCheckBox, QStyle::PE_IndicatorCheckBox>;
+
 // A radio button that the user can only check: a click on a checked one
 // leaves it checked, as the system's radio buttons do.
-class RadioWidget : public plat::Contained<QRadioButton> {
+class RadioWidget : public MarkWidget<QRadioButton, QStyle::PE_IndicatorRadioButton> {
 protected:
     void nextCheckState() override { setChecked(true); }
 };
@@ -317,7 +365,7 @@ void TButton::SetCaption(std::string_view caption) { Inner->As<QPushButton>().se
 
 TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent)
 {
-    auto* box = new plat::Contained<QCheckBox>;
+    auto* box = new CheckWidget;
     Adopt(box);
     QObject::connect(box, &QCheckBox::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }

@@ -34,7 +34,9 @@ public:
     void SetClientWidth(int width);
     void SetClientHeight(int height);
 
-    bool Focused() const;   // the widget inside has the keyboard focus
+    // The widget inside has the keyboard focus; TWinControl's Focused and
+    // SetFocus reach the widget inside as well.
+    bool Focused() const;
     void SetFocus() override;
 
 protected:
@@ -61,7 +63,8 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
     int MaxLength() const { return Limit; }
-    void SetMaxLength(int length);   // 0 for no limit
+    // 0 for no limit; a longer text set afterwards is cut to the limit.
+    void SetMaxLength(int length);
     char PasswordChar() const { return Mask; }
     void SetPasswordChar(char c);    // 0 shows the text
     // Selection in characters; the caret stands at SelStart + SelLength.

@@ -227,6 +227,7 @@ TMemo::TMemo(TWinControl* parent) : TStdControl(parent)
     auto* memo = new plat::Contained<QPlainTextEdit>;
     // As the system's memo without tabs wanted: Tab moves the focus on.
     memo->setTabChangesFocus(true);
+    memo->document()->setDocumentMargin(2);
     Adopt(memo);
     SetScrollBars(TScrollBars::ssNone);
     SetWordWrap(true);

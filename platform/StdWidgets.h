@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <string>
@@ -34,6 +35,7 @@ protected:
 private:
     bool InnerEvent(QWidget* inner, QEvent* e);
     void PassOn(QEvent* e);
+    void WheelToParents(QWidget* inner, QWheelEvent* e);
 };
 
 // A toolkit widget inside a standard control: the keys and clicks it leaves
@@ -50,7 +52,7 @@ protected:
         bool done = W::event(e);
         switch (e->type()) {
         case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
             e->accept();
             return true;
         default:

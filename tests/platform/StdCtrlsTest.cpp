@@ -7,8 +7,11 @@
 
 #include "TestSupport.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -83,7 +86,7 @@ TEST_F(StdCtrls, TypingReachesTheEditAndEnterIsKeyThirteen)
     TakeLog();
     QTest::keyClicks(FocusWidget(), "ab");
     QTest::keyClick(FocusWidget(), Qt::Key_Return);
-    QTest::keyClicks(FocusWidget(), "c");
+    QTest::keyClicks(plat::WidgetOf(edit), "c");   // sent to the control itself
     EXPECT_EQ(edit.Text(), "abc");
     EXPECT_EQ(TakeLog(), (Lines{"edit key 65", "edit key 66", "edit key 13", "edit key 67"}));
     // A handler that clears the key keeps it from the edit.
@@ -153,7 +156,7 @@ TEST_F(StdCtrls, ChecksAndRadiosToggleOnClicksOnly)
     EXPECT_TRUE(radio1.Checked());
     EXPECT_EQ(TakeLog(), Lines{});   // set by code: no click
 
-    MouseClickOn(box, 6, 6);
+    MouseClickOn(box, 1, 12);   // anywhere in the box
     EXPECT_FALSE(box.Checked());
     MouseClickOn(radio2, 6, 7);
     EXPECT_TRUE(radio2.Checked());
@@ -178,6 +181,9 @@ TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
     EXPECT_EQ(list.ItemHeight(), list.Font().TextMetric().tmHeight);
     list.SetClientHeight(3 * list.ItemHeight());
     EXPECT_EQ(list.ClientHeight(), 3 * list.ItemHeight());
+    QApplication::processEvents();
+    auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(list)->focusProxy());
+    EXPECT_EQ(inner->viewport()->height(), list.ClientHeight());
     int row = list.ItemHeight();
 
     // Single choice: a click makes the item current and the only one selected.
@@ -219,6 +225,23 @@ TEST_F(StdCtrls, ComboBoxesChooseOneItemAndTakeTheirFontsHeight)
     combo.SetItemIndex(2);
     EXPECT_EQ(combo.ItemIndex(), 2);
     EXPECT_EQ(combo.Item(1), "green");
+    // The wheel changes the choice only when the list has the focus; else
+    // it goes on to the page behind.
+    int pageWheel = 0;
+    Panel->OnMouseWheel = [&](TObject*, TShiftState, int, int, int, bool& handled) { ++pageWheel; handled = true; };
+    QWidget* inner = plat::WidgetOf(combo)->focusProxy();
+    auto wheel = [inner](int delta) {
+        QWheelEvent e(QPointF(10, 10), inner->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(inner, &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(pageWheel, 1);
+    combo.SetFocus();
+    wheel(120);
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(pageWheel, 1);
     combo.SetItemIndex(7);
     EXPECT_EQ(combo.ItemIndex(), -1);
     combo.SetClientWidth(90);
@@ -258,6 +281,41 @@ TEST_F(StdCtrls, MemoLinesRoundTripAndSelectionCountsLineBreaksAsTwo)
     memo.SetClientHeight(60);
     EXPECT_EQ(memo.ClientWidth(), 150);
     EXPECT_EQ(memo.ClientHeight(), 60);
+    QApplication::processEvents();
+    auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(memo)->focusProxy());
+    EXPECT_EQ(inner->viewport()->size(), QSize(150, 60));
+
+    // A long line runs on past the edge, or is wrapped to the width.
+    memo.SetLines({std::string(200, 'w')});
+    memo.SetWordWrap(false);
+    QApplication::processEvents();
+    EXPECT_GT(inner->horizontalScrollBar()->maximum(), 0);
+    memo.SetWordWrap(true);
+    QApplication::processEvents();
+    EXPECT_EQ(inner->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memo.Lines().size(), 1u);   // lines are the text's, not the screen's
+}
+
+TEST_F(StdCtrls, MovingAControlLeavesItsWidgetAlone)
+{
+    struct ResizeCounter : QObject {
+        int Resizes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest) ++Resizes;
+            return false;
+        }
+    } counter;
+    auto& list = Make<TListBox>(10, 10, 100, 60);
+    for (int i = 0; i < 100; ++i) list.AddItem("item " + std::to_string(i));
+    // What the filling asked for comes in more than one round.
+    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    QWidget* inner = plat::WidgetOf(list)->focusProxy();
+    inner->installEventFilter(&counter);
+    for (int y = 0; y < 200; ++y) list.SetBounds(-4000 + y, y - 100, 100, 60);
+    QApplication::processEvents();
+    EXPECT_EQ(counter.Resizes, 0);
+    inner->removeEventFilter(&counter);
 }
 
 TEST_F(StdCtrls, FocusMovesRaiseEnterAndExitAndTabReachesParkedControls)
@@ -322,16 +380,28 @@ TEST_F(StdCtrls, TextCrossesInTheFontsCodePage)
     EXPECT_EQ(memo.Lines(), Lines{"\x80"});
 }
 
-TEST_F(StdCtrls, AControlMayBeFreedByItsOwnClick)
+TEST_F(StdCtrls, AControlMayBeFreedByItsOwnEvents)
 {
     auto& button = Make<TButton>(10, 10, 80, 24);
-    TWinControl* target = &button;
-    button.OnClick = [&](TObject*) {
+    auto& edit = Make<TEdit>(10, 40, 80, 20);
+    auto& next = Make<TEdit>(10, 70, 80, 20);
+    Watch(next, "next");
+    auto drop = [this](TWinControl* target) {
         std::erase_if(Controls, [&](const auto& c) { return c.get() == target; });
     };
+    button.OnClick = [&, target = &button](TObject*) { drop(target); };
+    edit.OnKeyDown = [&, target = &edit](TObject*, unsigned short& key, TShiftState) {
+        if (key == VK_RETURN) drop(target);
+    };
     MouseClickOn(button, 40, 12);
-    EXPECT_TRUE(Controls.empty());
+    ASSERT_EQ(Controls.size(), 2u);
+    edit.SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Return);
+    ASSERT_EQ(Controls.size(), 1u);
+    // The focus went with the edit, not on to the next control.
+    EXPECT_EQ(FocusedControl(), nullptr);
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
 }
