@@ -10,7 +10,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Root = fs::current_path().string();
+// The current directory at start; a directory that no longer exists (or
+// cannot be named) leaves the root to be set before any file is named.
+std::string StartDirectory()
+{
+    std::error_code error;
+    fs::path path = fs::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+std::string Root = StartDirectory();
 std::vector<std::string> CurrentDir;   // components below the root
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
