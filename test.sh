@@ -20,7 +20,7 @@ run_fuzz_targets() {
   cmake -S . -B "$fuzz_dir" -DCMAKE_CXX_COMPILER=clang++ \
     -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF >/dev/null
   local target seconds work
-  for entry in scanner:60 bmp:20 image:30 gif:30 builder:30 render:30; do
+  for entry in scanner:60 bmp:20 image:30 gif:30 builder:30 render:30 pagesource:20; do
     target="${entry%%:*}"
     seconds="${entry##*:}"
     cmake --build "$fuzz_dir" -j "$(nproc)" --target "fuzz_$target" >/dev/null
