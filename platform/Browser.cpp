@@ -1,7 +1,7 @@
 #include "Browser.h"
 
 #include "Application.h"
-#include "CodePages.h"
+#include "QtBridge.h"
 #include "Widget.h"
 
 #include <QApplication>
@@ -21,27 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-QString FromCodePage(std::string_view text)
-{
-    const CodePageTable& table = CodePageToUnicode(1252);
-    QString s;
-    s.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) s.append(QChar(table[c]));
-    return s;
-}
-
-std::string ToCodePage(const QString& s)
-{
-    const CodePageTable& table = CodePageToUnicode(1252);
-    std::string out;
-    out.reserve(std::size_t(s.size()));
-    for (QChar ch : s) {
-        auto at = std::find(table.begin(), table.end(), ch.unicode());
-        out += at == table.end() ? '?' : char(at - table.begin());
-    }
-    return out;
-}
 
 // A Qt widget filling its control's widget.
 template <class W>

@@ -8,6 +8,10 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QString>
+
+#include <string>
+#include <string_view>
 
 // A plain RGB colour as Qt's.
 inline QColor ToQColor(TColor rgb)
@@ -25,6 +29,11 @@ void FromQImage(TBitmap& bitmap, const QImage& image);
 
 // The mapped face at the font's em pixel size, with its style, unkerned.
 QFont ToQFont(const TFont& font);
+
+// Single-byte text of a Windows code page as Qt's text and back; a character
+// the code page lacks becomes "?".
+QString FromCodePage(std::string_view text, int codePage = 1252);
+std::string ToCodePage(const QString& text, int codePage = 1252);
 
 #include <QPainter>
 
