@@ -42,6 +42,31 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
 
+bool TCell::MoveLayout(int y, int& curs)
+{
+    if (BandTops.size() != static_cast<std::size_t>(Count()) + 1 || !IndentManager.LeftFloats.empty() ||
+        !IndentManager.RightFloats.empty())
+        return false;
+    for (const TSectionBase& section : *this)
+        if (!section.Movable())
+            return false;
+    // Painting moves the edges to where the flow was drawn; a layout starts them at 0.
+    IndentManager.ResetEdges(0, IndentManager.FlowWidth);
+    for (int i = 0; i < Count(); ++i) {
+        TSectionBase& section = (*this)[i];
+        section.MoveLayout(y + BandTops[static_cast<std::size_t>(i)], curs + section.FirstIndex - StartIndex);
+    }
+    StartY = y;
+    StartIndex = curs;
+    curs += CharCount;
+    return true;
+}
+
+bool TCell::SteadyLayout() const
+{
+    return std::all_of(begin(), end(), [](const TSectionBase& section) { return section.SteadyLayout(); });
+}
+
 namespace {
 constexpr int PrefetchAhead = 4;
 }

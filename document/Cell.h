@@ -41,6 +41,14 @@ public:
     // Frees the sections and what the last layout recorded about them.
     void ClearSections();
     virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
+    // Moves the last layout to Y and the characters from curs (advancing it)
+    // as laying the flow out there at the same width would; false, with
+    // nothing moved, when that layout holds bands (floats, list levels) or a
+    // section that cannot be moved.
+    bool MoveLayout(int y, int& curs);
+    // Whether the layout and the width range of every section depend only on
+    // its text, its fonts and the width.
+    bool SteadyLayout() const;
     virtual void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
     virtual int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y);
     virtual bool FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,

@@ -62,14 +62,25 @@ void Widen(TColumnArray& widths, int j, int span, int need, bool onlyBelowNeed, 
 
 void ThtmlTable::CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth)
 {
-    // Outside a table operation nothing is remembered.
+    // Outside a table operation only a steady cell's range is remembered.
     const TTableRun& run = Root().TableRun;
-    if (run.Depth == 0 || cell.RangeRun != run.Number) {
+    if (cell.RangeRun != KeptRun && (run.Depth == 0 || cell.RangeRun != run.Number)) {
         cell.Cell->GetCellWidthRange(canvas, cell.RangeMin, cell.RangeMax);
-        cell.RangeRun = run.Depth > 0 ? run.Number : 0;
+        cell.RangeRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
     }
     minWidth = cell.RangeMin;
     maxWidth = cell.RangeMax;
+}
+
+// The caption is asked anew each time unless it is steady.
+int ThtmlTable::CaptionRange(TCanvas& canvas)
+{
+    TCellObj& caption = *Caption;
+    if (caption.RangeRun != KeptRun) {
+        caption.Cell->GetCellWidthRange(canvas, caption.RangeMin, caption.RangeMax);
+        caption.RangeRun = caption.Cell->SteadyLayout() ? KeptRun : 0;
+    }
+    return caption.RangeMin;
 }
 
 void ThtmlTable::ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges)
@@ -222,8 +233,7 @@ void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth
         mn = std::max(mn, SpecWidth);
         mx = std::max(mx, SpecWidth);
     }
-    int captionMax = 0;
-    Caption->Cell->GetCellWidthRange(canvas, CaptionMinWidth, captionMax);
+    CaptionMinWidth = CaptionRange(canvas);
     minWidth = std::max(CaptionMinWidth, mn);
     maxWidth = std::max(CaptionMinWidth, mx);
 }
@@ -245,8 +255,7 @@ void ThtmlTable::ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth)
     GridWidth = CellSpacing;
     for (int j = 0; j < ColCount; ++j)
         GridWidth += ColWidths[j];
-    int captionMax = 0;
-    Caption->Cell->GetCellWidthRange(canvas, CaptionMinWidth, captionMax);
+    CaptionMinWidth = CaptionRange(canvas);
     TotalWidth = std::max(GridWidth, CaptionMinWidth);
 }
 

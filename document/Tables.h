@@ -47,7 +47,8 @@ private:
     // found it, and its height at MeasuredWidth (ContentHeight, holding
     // MeasuredChars characters) in the operation MeasuredRun: a nested
     // table asks again for both, and would otherwise lay its cells out anew
-    // for every table around it.
+    // for every table around it. KeptRun marks either as holding until the
+    // fonts change.
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;
@@ -167,6 +168,7 @@ private:
 
     // The content's width range, worked out once per table operation.
     void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    int CaptionRange(TCanvas& canvas);
     int CellShare(const TCellObj& cell, int reference) const;
     void SpreadShared(TColumnRanges& ranges, int j, int span, int share, int mn, int mx);
     bool DistributeShares(TColumnRanges& ranges, int target);
@@ -178,8 +180,11 @@ private:
     // The width a cell's content is laid out in.
     int ContentWidth(const TCellObj& cell) const;
     // The content's height at its width, laid out at Y 0 unless the table
-    // operation already did so.
+    // operation already did so (or, for a steady cell, any operation before).
     void MeasureCell(TCanvas& canvas, TCellObj& cell);
+    // Whether the content holds the layout of its measuring at this width,
+    // to be moved into place rather than laid out again.
+    bool HoldsMeasuredLayout(const TCellObj& cell, int width) const;
     std::vector<int> RowHeights(TCanvas& canvas);
     int LayoutCaption(TCanvas& canvas, int y, int& curs);
     void LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heights, int& curs, bool measuring);
