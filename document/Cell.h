@@ -71,11 +71,14 @@ private:
     int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
     int FirstSectionReaching(int y) const;
 
-    // From the last layout, relative to the flow's top: where each section's
-    // band starts (and, last, where the flow ends), and the lowest point drawn
-    // by it or any section before it. Paint finds the visible sections in them.
-    std::vector<int> BandTops;
-    std::vector<int> BandReach;
+    // From the last layout, relative to the flow's top, for each section in
+    // turn: where its band starts, then the lowest point drawn by it or any
+    // section before it; last, where the flow ends. Paint finds the visible
+    // sections in them. (One list, not two: a page has many small flows.)
+    std::vector<int> Bands;
+    bool LaidOutAsItStands() const { return Bands.size() == 2 * static_cast<std::size_t>(Count()) + 1; }
+    int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
+    int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }
 };
 
 // What the document asks of the viewer that shows it; the viewer implements
