@@ -148,4 +148,5 @@ void ThtmlTable::RefreshFonts()
         for (TCellObj& cell : row)
             refresh(cell);
     refresh(*Caption);
+    RangeRun = 0;
 }

@@ -6,27 +6,38 @@
 #include "platform/Arith.h"
 
 #include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
-// Every cell of the grid by its column span, narrowest spans first: pass s
-// handles the cells spanning s columns; the passes go on while one met a
-// wider cell.
+// Every cell of the grid by its column span, narrowest spans first and in
+// grid order within a span: the cells of span 1 in one walk over the grid,
+// the few wider ones gathered on the way and taken after, by span.
 template <class Handle>
 void VisitBySpan(TFreeList<TCellList>& rows, Handle handle)
 {
-    for (int span = 1;; ++span) {
-        bool wider = false;
-        for (TCellList& row : rows)
-            for (int j = 0; j < row.Count(); ++j) {
-                TCellObj& cell = row[j];
-                wider = wider || cell.ColSpan > span;
-                if (cell.ColSpan == span)
-                    handle(cell, j, span);
-            }
-        if (!wider)
-            return;
+    struct TWider {
+        int Span, Row, Column;
+        bool operator<(const TWider& other) const
+        {
+            return std::tie(Span, Row, Column) < std::tie(other.Span, other.Row, other.Column);
+        }
+    };
+    std::vector<TWider> wider;
+    for (int r = 0; r < rows.Count(); ++r) {
+        TCellList& row = rows[r];
+        for (int j = 0; j < row.Count(); ++j) {
+            TCellObj& cell = row[j];
+            if (cell.ColSpan == 1)
+                handle(cell, j, 1);
+            else if (cell.ColSpan > 1)
+                wider.push_back({cell.ColSpan, r, j});
+        }
     }
+    std::sort(wider.begin(), wider.end());
+    for (const TWider& w : wider)
+        handle(rows[w.Row][w.Column], w.Column, w.Span);
 }
 
 void Sum(ThtmlTable::TColumnRanges& ranges, int columns)
@@ -210,13 +221,24 @@ void ThtmlTable::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
 {
     TOperation operation(*this);
     // Asked by every table around this one, and by this table's own layout's
-    // caller again: once per operation is enough.
-    if (RangeRun != operation.Number()) {
+    // caller again: once per operation is enough, once for all when steady.
+    if (RangeRun != operation.Number() && RangeRun != KeptRun) {
         ComputeWidthRange(canvas, RangeMin, RangeMax);
-        RangeRun = operation.Number();
+        RangeRun = SteadyLayout() ? KeptRun : operation.Number();
     }
     minWidth = RangeMin;
     maxWidth = RangeMax;
+}
+
+bool ThtmlTable::SteadyLayout() const
+{
+    if (!SpansDone)
+        return false;
+    for (const TCellList& row : Rows)
+        for (const TCellObj& cell : row)
+            if (!cell.Cell->SteadyLayout())
+                return false;
+    return Caption->Cell->SteadyLayout();
 }
 
 void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)

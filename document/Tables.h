@@ -154,6 +154,9 @@ public:
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void RefreshFonts() override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    // Steady when every cell and the caption is: its widths and heights then
+    // follow from its text, fonts and width alone.
+    bool SteadyLayout() const override;
 
 private:
     friend class TCellList;
@@ -208,7 +211,8 @@ private:
     TSectionList* Document;
     // The column limit was passed once: the rows are left as they were then.
     bool SpansFailed = false;
-    // GetWidthRange's answer in the table operation numbered RangeRun.
+    // GetWidthRange's answer in the table operation numbered RangeRun
+    // (KeptRun: until the fonts change).
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;
