@@ -230,5 +230,5 @@ private:
     void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
     bool OnlyFloats() const;
     int SpanFrom(int spanIndex, int pos) const;
-    int WidestWord() const;
+    int WordWidths(int& whole) const;
 };
