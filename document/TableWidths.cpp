@@ -6,6 +6,7 @@
 #include "platform/Arith.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace {
 
 // Every cell of the grid by its column span, narrowest spans first and in
 // grid order within a span: the cells of span 1 in one walk over the grid,
-// the few wider ones gathered on the way and taken after, by span.
+// the few wider ones gathered on the way (on the stack while they are few)
+// and taken after, by span.
 template <class Handle>
 void VisitBySpan(TFreeList<TCellList>& rows, Handle handle)
 {
@@ -24,20 +26,31 @@ void VisitBySpan(TFreeList<TCellList>& rows, Handle handle)
             return std::tie(Span, Row, Column) < std::tie(other.Span, other.Row, other.Column);
         }
     };
-    std::vector<TWider> wider;
+    constexpr std::size_t Few = 64;
+    std::array<TWider, Few> few;
+    std::size_t count = 0;
+    std::vector<TWider> many;
     for (int r = 0; r < rows.Count(); ++r) {
         TCellList& row = rows[r];
         for (int j = 0; j < row.Count(); ++j) {
             TCellObj& cell = row[j];
-            if (cell.ColSpan == 1)
+            if (cell.ColSpan == 1) {
                 handle(cell, j, 1);
-            else if (cell.ColSpan > 1)
-                wider.push_back({cell.ColSpan, r, j});
+            } else if (cell.ColSpan > 1) {
+                if (count == Few)
+                    many.assign(few.begin(), few.end());
+                if (count < Few)
+                    few[count] = {cell.ColSpan, r, j};
+                else
+                    many.push_back({cell.ColSpan, r, j});
+                ++count;
+            }
         }
     }
-    std::sort(wider.begin(), wider.end());
-    for (const TWider& w : wider)
-        handle(rows[w.Row][w.Column], w.Column, w.Span);
+    TWider* first = count <= Few ? few.data() : many.data();
+    std::sort(first, first + count);
+    for (const TWider* w = first; w != first + count; ++w)
+        handle(rows[w->Row][w->Column], w->Column, w->Span);
 }
 
 void Sum(ThtmlTable::TColumnRanges& ranges, int columns)
