@@ -149,4 +149,5 @@ void ThtmlTable::RefreshFonts()
             refresh(cell);
     refresh(*Caption);
     RangeRun = 0;
+    WidthsKept = false;
 }

@@ -33,7 +33,13 @@ int ThtmlTable::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWi
     int width = !hasWidth ? avail : SpecWidthIsPercent ? MulDiv(avail, SpecWidth, 1000) : SpecWidth;
     int target = std::max(width - CellSpacing, 20);
     NormalizeSpans();
-    ChooseColumnWidths(canvas, target, hasWidth);
+    // Steady cells at the same target give the same widths.
+    if (!WidthsKept || WidthsTarget != target) {
+        RangesKept = true;
+        ChooseColumnWidths(canvas, target, hasWidth);
+        WidthsKept = RangesKept && SpansDone;
+        WidthsTarget = target;
+    }
     std::vector<int> heights = RowHeights(canvas);
 
     BlockHeight = 0;

@@ -92,6 +92,7 @@ void ThtmlTable::CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& 
         cell.Cell->GetCellWidthRange(canvas, cell.RangeMin, cell.RangeMax);
         cell.RangeRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
     }
+    RangesKept = RangesKept && cell.RangeRun == KeptRun;
     minWidth = cell.RangeMin;
     maxWidth = cell.RangeMax;
 }
@@ -104,6 +105,7 @@ int ThtmlTable::CaptionRange(TCanvas& canvas)
         caption.Cell->GetCellWidthRange(canvas, caption.RangeMin, caption.RangeMax);
         caption.RangeRun = caption.Cell->SteadyLayout() ? KeptRun : 0;
     }
+    RangesKept = RangesKept && caption.RangeRun == KeptRun;
     return caption.RangeMin;
 }
 
@@ -256,6 +258,8 @@ bool ThtmlTable::SteadyLayout() const
 
 void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
 {
+    // The shares and the caption's width are found again here, for no target.
+    WidthsKept = false;
     NormalizeSpans();
     TColumnRanges ranges;
     if (!HasPixelCellWidth || SpecWidth != 0)

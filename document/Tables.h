@@ -211,6 +211,13 @@ private:
     TSectionList* Document;
     // The column limit was passed once: the rows are left as they were then.
     bool SpansFailed = false;
+    // What choosing the column widths gave (ColWidths, ColPermille,
+    // GridWidth, CaptionMinWidth, TotalWidth) holds for WidthsTarget while
+    // WidthsKept: every range it asked for was a kept one. RangesKept tells
+    // that while the widths are chosen.
+    bool WidthsKept = false;
+    bool RangesKept = false;
+    int WidthsTarget = 0;
     // GetWidthRange's answer in the table operation numbered RangeRun
     // (KeptRun: until the fonts change).
     unsigned RangeRun = 0;
