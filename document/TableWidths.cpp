@@ -97,7 +97,6 @@ void ThtmlTable::CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& 
     maxWidth = cell.RangeMax;
 }
 
-// The caption is asked anew each time unless it is steady.
 int ThtmlTable::CaptionRange(TCanvas& canvas)
 {
     TCellObj& caption = *Caption;

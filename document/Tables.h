@@ -169,8 +169,10 @@ private:
     void PadColumnSpans(TCellList& row);
     void PushRowSpans(int columns);
 
-    // The content's width range, worked out once per table operation.
+    // The content's width range, worked out once per table operation, or
+    // once until the fonts change for a steady cell.
     void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    // The caption's minimum width, asked anew each time unless it is steady.
     int CaptionRange(TCanvas& canvas);
     int CellShare(const TCellObj& cell, int reference) const;
     void SpreadShared(TColumnRanges& ranges, int j, int span, int share, int mn, int mx);
