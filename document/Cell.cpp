@@ -24,8 +24,7 @@ void TCell::ClearSections()
 {
     FreeAll();
     // (Assigning {} would keep the room: it empties, it does not free.)
-    std::vector<int>().swap(BandTops);
-    std::vector<int>().swap(BandReach);
+    std::vector<int>().swap(Bands);
     // The bands of the floats and list levels, with their room.
     IndentManager = ::IndentManager();
 }
@@ -42,6 +41,31 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
 
+bool TCell::MoveLayout(int y, int& curs)
+{
+    if (!LaidOutAsItStands() || !IndentManager.LeftFloats.empty() ||
+        !IndentManager.RightFloats.empty())
+        return false;
+    for (const TSectionBase& section : *this)
+        if (!section.Movable())
+            return false;
+    // Painting moves the edges to where the flow was drawn; a layout starts them at 0.
+    IndentManager.ResetEdges(0, IndentManager.FlowWidth);
+    for (int i = 0; i < Count(); ++i) {
+        TSectionBase& section = (*this)[i];
+        section.MoveLayout(y + BandTop(i), curs + section.FirstIndex - StartIndex);
+    }
+    StartY = y;
+    StartIndex = curs;
+    curs += CharCount;
+    return true;
+}
+
+bool TCell::SteadyLayout() const
+{
+    return std::all_of(begin(), end(), [](const TSectionBase& section) { return section.SteadyLayout(); });
+}
+
 namespace {
 constexpr int PrefetchAhead = 4;
 }
@@ -52,10 +76,8 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
 {
     // The bands are recorded as each section is laid out, while its heights
     // are at hand, instead of walking the sections again afterwards.
-    BandTops.assign(1, 0);
-    BandReach.clear();
-    BandTops.reserve(static_cast<std::size_t>(Count()) + 1);
-    BandReach.reserve(static_cast<std::size_t>(Count()));
+    Bands.assign(1, 0);
+    Bands.reserve(2 * static_cast<std::size_t>(Count()) + 1);
     int reach = 0;
     int height = 0;
     maxWidth = 0;
@@ -83,10 +105,10 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
             continue;
         }
         maxWidth = std::max(maxWidth, width);
-        int top = BandTops.back();
+        int top = Bands.back();
         reach = std::max(reach, top + section.PaintHeight);
-        BandReach.push_back(reach);
-        BandTops.push_back(top + section.BlockHeight);
+        Bands.push_back(reach);
+        Bands.push_back(top + section.BlockHeight);
         ++i;
     }
     return height;
@@ -110,7 +132,7 @@ int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, i
     // The bands made by the layout stay: floats paint where it placed them.
     IndentManager.ResetEdges(x, x + IndentManager.FlowWidth);
     IndentManager.PaintClipWidth = clipWidth;
-    if (BandTops.size() != static_cast<std::size_t>(Count()) + 1) {
+    if (!LaidOutAsItStands()) {
         // Not laid out as it stands: every section is asked.
         for (TSectionBase& section : *this)
             y = section.Paint(canvas, clip, IndentManager, x, y);
@@ -121,20 +143,30 @@ int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, i
     int top = y;
     int yOff = Owner->ScrollY;
     for (int i = FirstSectionReaching(clip.Top + yOff - y); i < Count(); ++i) {
-        int sectionY = top + BandTops[static_cast<std::size_t>(i)];
+        int sectionY = top + BandTop(i);
         if (sectionY - yOff >= clip.Bottom)
             break;
         (*this)[i].Paint(canvas, clip, IndentManager, x, sectionY);
     }
-    return top + BandTops.back();
+    return top + Bands.back();
 }
 
 // The first section that draws at or below y (relative to the flow's top):
 // every section before it ends above y.
 int TCell::FirstSectionReaching(int y) const
 {
-    auto first = std::lower_bound(BandReach.begin(), BandReach.end(), y);
-    return static_cast<int>(first - BandReach.begin());
+    int first = 0;
+    int count = Count();
+    while (count > 0) {
+        int half = count / 2;
+        if (BandReach(first + half) < y) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
 }
 
 bool TCell::FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,

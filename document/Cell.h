@@ -41,6 +41,14 @@ public:
     // Frees the sections and what the last layout recorded about them.
     void ClearSections();
     virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
+    // Moves the last layout to Y and the characters from curs (advancing it)
+    // as laying the flow out there at the same width would; false, with
+    // nothing moved, when that layout holds bands (floats, list levels) or a
+    // section that cannot be moved.
+    bool MoveLayout(int y, int& curs);
+    // Whether the layout and the width range of every section depend only on
+    // its text, its fonts and the width.
+    bool SteadyLayout() const;
     virtual void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
     virtual int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y);
     virtual bool FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
@@ -63,11 +71,14 @@ private:
     int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
     int FirstSectionReaching(int y) const;
 
-    // From the last layout, relative to the flow's top: where each section's
-    // band starts (and, last, where the flow ends), and the lowest point drawn
-    // by it or any section before it. Paint finds the visible sections in them.
-    std::vector<int> BandTops;
-    std::vector<int> BandReach;
+    // From the last layout, relative to the flow's top, for each section in
+    // turn: where its band starts, then the lowest point drawn by it or any
+    // section before it; last, where the flow ends. Paint finds the visible
+    // sections in them. (One list, not two: a page has many small flows.)
+    std::vector<int> Bands;
+    bool LaidOutAsItStands() const { return Bands.size() == 2 * static_cast<std::size_t>(Count()) + 1; }
+    int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
+    int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }
 };
 
 // What the document asks of the viewer that shows it; the viewer implements

@@ -201,11 +201,26 @@ private:
         int Until = 0;
         int Edge = 0;
     };
-    void ForgetEdges() const { LeftCache = RightCache = TEdgeCache(); }
-    IndentBandIndex LeftIndex;
-    IndentBandIndex RightIndex;
-    mutable TEdgeCache LeftCache;
-    mutable TEdgeCache RightCache;
+    // The live bands of each side and the last answers: made with the first
+    // band, since most flows (a table's cells) never have one, and kept
+    // when the bands are cleared.
+    struct TBandState {
+        IndentBandIndex LeftIndex;
+        IndentBandIndex RightIndex;
+        TEdgeCache LeftCache;
+        TEdgeCache RightCache;
+    };
+    void ForgetEdges() const
+    {
+        if (State)
+            State->LeftCache = State->RightCache = TEdgeCache();
+    }
+    TBandState& MadeState();
+    // The index of a side; an empty one while there is no band.
+    const IndentBandIndex& LeftIndex() const { return State ? State->LeftIndex : NoBands(); }
+    const IndentBandIndex& RightIndex() const { return State ? State->RightIndex : NoBands(); }
+    static const IndentBandIndex& NoBands();
+    std::unique_ptr<TBandState> State;
 };
 
 class IndentManager : public IndentManagerBasic {

@@ -39,26 +39,43 @@ bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
 
 } // namespace
 
+IndentManagerBasic::TBandState& IndentManagerBasic::MadeState()
+{
+    if (!State)
+        State = std::make_unique<TBandState>();
+    return *State;
+}
+
+// An empty index answers every question without changing: no band is live,
+// none retired.
+const IndentBandIndex& IndentManagerBasic::NoBands()
+{
+    static const IndentBandIndex none;
+    return none;
+}
+
 void IndentManagerBasic::ClearBands()
 {
     LeftFloats.clear();
     RightFloats.clear();
-    LeftIndex.Clear();
-    RightIndex.Clear();
+    if (State) {
+        State->LeftIndex.Clear();
+        State->RightIndex.Clear();
+    }
     ForgetEdges();
 }
 
 void IndentManagerBasic::AddLeftBand(const IndentRec& band)
 {
     LeftFloats.push_back(band);
-    LeftIndex.Add(static_cast<int>(LeftFloats.size()) - 1, band);
+    MadeState().LeftIndex.Add(static_cast<int>(LeftFloats.size()) - 1, band);
     ForgetEdges();
 }
 
 void IndentManagerBasic::AddRightBand(const IndentRec& band)
 {
     RightFloats.push_back(band);
-    RightIndex.Add(static_cast<int>(RightFloats.size()) - 1, band);
+    MadeState().RightIndex.Add(static_cast<int>(RightFloats.size()) - 1, band);
     ForgetEdges();
 }
 
@@ -87,33 +104,39 @@ void HoldsUntil(const IndentRec& band, int y, int& until)
 // ends or is added.
 int IndentManagerBasic::LeftEdge(int y) const
 {
-    if (y >= LeftCache.From && y < LeftCache.Until)
-        return LeftBase + LeftCache.Edge;
+    if (LeftFloats.empty())
+        return LeftBase;
+    TEdgeCache& cache = State->LeftCache;
+    if (y >= cache.From && y < cache.Until)
+        return LeftBase + cache.Edge;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(LeftFloats, LeftIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(LeftFloats, State->LeftIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
         HoldsUntil(band, y, until);
     });
-    LeftCache = {y, until, edge};
+    cache = {y, until, edge};
     return LeftBase + edge;
 }
 
 int IndentManagerBasic::RightEdge(int y) const
 {
-    if (y >= RightCache.From && y < RightCache.Until)
-        return RightBase + RightCache.Edge;
+    if (RightFloats.empty())
+        return RightBase;
+    TEdgeCache& cache = State->RightCache;
+    if (y >= cache.From && y < cache.Until)
+        return RightBase + cache.Edge;
     bool found = false;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(RightFloats, RightIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(RightFloats, State->RightIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
             found = true;
         }
         HoldsUntil(band, y, until);
     });
-    RightCache = {y, until, edge};
+    cache = {y, until, edge};
     return RightBase + edge;
 }
 
@@ -133,12 +156,12 @@ void IndentManagerBasic::SetListLevel(int y, int level)
             AddLeftBand({LeftEdge(y) - LeftBase + ListIndent, y, OpenBandEnd, d});
     } else if (level < Level && Level > 0) {
         // Open list bands are always live: they end only here.
-        for (int i : LeftIndex.Live()) {
+        for (int i : LeftIndex().Live()) {
             IndentRec& band = LeftFloats[std::size_t(i)];
             if (band.LevelTag > level) {
                 band.LevelTag = 0;
                 band.ToY = y - 1;
-                LeftIndex.Shortened(band.ToY);
+                State->LeftIndex.Shortened(band.ToY);
                 ForgetEdges();
             }
         }
@@ -148,13 +171,13 @@ void IndentManagerBasic::SetListLevel(int y, int level)
 
 int IndentManagerBasic::FloatBottom() const
 {
-    return std::max(LowestFloat(LeftFloats, LeftIndex), LowestFloat(RightFloats, RightIndex));
+    return std::max(LowestFloat(LeftFloats, LeftIndex()), LowestFloat(RightFloats, RightIndex()));
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const
 {
-    left = HasFloat(LeftFloats, LeftIndex) ? LowestFloat(LeftFloats, LeftIndex) + 1 : 0;
-    right = HasFloat(RightFloats, RightIndex) ? LowestFloat(RightFloats, RightIndex) + 1 : 0;
+    left = HasFloat(LeftFloats, LeftIndex()) ? LowestFloat(LeftFloats, LeftIndex()) + 1 : 0;
+    right = HasFloat(RightFloats, RightIndex()) ? LowestFloat(RightFloats, RightIndex()) + 1 : 0;
 }
 
 int IndentManagerBasic::ListBottom() const
@@ -168,8 +191,8 @@ int IndentManagerBasic::ListBottom() const
             levelEdge = band->EdgeX;
             break;
         }
-    int bottom = LeftIndex.RetiredBottomBeyond(levelEdge);
-    for (int i : LeftIndex.Live())
+    int bottom = LeftIndex().RetiredBottomBeyond(levelEdge);
+    for (int i : LeftIndex().Live())
         if (LeftFloats[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, LeftFloats[std::size_t(i)].ToY);
     return bottom + 1;
 }

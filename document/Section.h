@@ -77,6 +77,19 @@ public:
     virtual void RefreshFonts();
     virtual void AdjustMetrics();
     virtual void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+
+    // Whether the last layout can be moved to another place in its flow
+    // instead of being done again. Only the kinds that know what their
+    // layout records in document terms say yes; a table, whose cells are
+    // flows with bands and places of their own, does not.
+    virtual bool Movable() const { return false; }
+    // Moves the last layout to what a layout at y with the characters from
+    // firstIndex would have made, the flow being as wide as it was.
+    virtual void MoveLayout(int y, int firstIndex);
+    // Whether the layout and the width range depend on nothing but the
+    // section's text, its fonts and the width: no pictures, no form controls
+    // (sized by the platform), no tables. Only the kinds that know say yes.
+    virtual bool SteadyLayout() const { return false; }
 };
 
 // Sections by identity: those a removal takes away, to be forgotten by
@@ -176,6 +189,9 @@ public:
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
     void RefreshFonts() override;
+    bool Movable() const override { return true; }
+    void MoveLayout(int y, int firstIndex) override;
+    bool SteadyLayout() const override { return Images.Empty() && !InlineControls; }
 
     // How many of the count characters from start lie left of the width
     // (floats take none; an object that would cross it is not counted).
@@ -220,5 +236,5 @@ private:
     void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
     bool OnlyFloats() const;
     int SpanFrom(int spanIndex, int pos) const;
-    int WidestWord() const;
+    int WordWidths(int& whole) const;
 };

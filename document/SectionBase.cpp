@@ -20,6 +20,9 @@ int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, in
     return BlockHeight;
 }
 
+// The layout records no Y of its own (painting does).
+void TSectionBase::MoveLayout(int, int firstIndex) { FirstIndex = firstIndex; }
+
 int TSectionBase::Paint(TCanvas&, const TRect&, IndentManager&, int, int y)
 {
     TopY = y;

@@ -54,6 +54,26 @@ int TSection::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidt
     return BlockHeight;
 }
 
+// The lines keep their places in the section; what the layout recorded in
+// document terms follows it, and what painting added is forgotten, as a new
+// layout would.
+void TSection::MoveLayout(int y, int firstIndex)
+{
+    TopY = y;
+    FirstIndex = firstIndex;
+    for (LineRec& line : Lines)
+        line.DrawX = 0;
+    if (!InlineControls)
+        return;
+    int lineY = y;
+    for (const LineRec& line : Lines) {
+        for (TFormControlObj* control : InlineControls->Items)
+            if (control->TextPos >= line.Start && control->TextPos < line.Start + line.Count)
+                control->LineY = lineY;
+        lineY += line.Height();
+    }
+}
+
 void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
 {
     if (Owner)

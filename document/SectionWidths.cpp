@@ -46,39 +46,59 @@ void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
         else
             minWidth = std::max(minWidth, image.ObjWidth);
     }
-    maxWidth = floats + TextWidth(0, CharCount, false) + Indent;
-    minWidth = std::max(minWidth, WidestWord()) + floats + Indent;
+    int whole = 0;
+    int widest = WordWidths(whole);
+    maxWidth = floats + whole + Indent;
+    minWidth = std::max(minWidth, widest) + floats + Indent;
 }
 
-// The width of the widest word: words end at spaces and images; a control
-// is part of the word it stands in.
-int TSection::WidestWord() const
+// The width of the widest word, and (whole) of all the text on one line, in
+// one walk: words end at spaces and images; a control is part of the word it
+// stands in.
+int TSection::WordWidths(int& whole) const
 {
     auto endsWord = [](char c) { return c == ' ' || c == ImageChar; };
     int widest = 0;
     int word = 0;
+    whole = 0;
     TPieceWalker walk(*this, 0, CharCount);
     for (TTextPiece piece; walk.Next(piece);) {
-        if (piece.Image) {
+        if (!piece.IsText()) {
+            int width = ObjectPieceWidth(piece);
+            whole += width;
+            if (piece.Image) {
+                widest = std::max(widest, word);
+                word = 0;
+            } else {
+                word += width;
+            }
+            continue;
+        }
+        const TFontObj& span = *piece.Span;
+        const std::array<int, 256>& widths = span.Widths();
+        const auto* text = reinterpret_cast<const unsigned char*>(Buffer);
+        int overhang = span.Overhang();
+        int advance = 0;   // of the piece
+        int stretch = 0;   // of the word's characters since its last end
+        bool inStretch = false;
+        for (int i = piece.Pos, end = piece.Pos + piece.Length; i < end; ++i) {
+            int w = widths[text[i]];
+            advance += w;
+            if (!endsWord(static_cast<char>(text[i]))) {
+                stretch += w;
+                inStretch = true;
+                continue;
+            }
+            if (inStretch)
+                word += stretch - overhang;
             widest = std::max(widest, word);
             word = 0;
-        } else if (piece.Control) {
-            word += ObjectPieceWidth(piece);
-        } else {
-            const TFontObj& span = *piece.Span;
-            int end = piece.Pos + piece.Length;
-            for (int from = piece.Pos, i = piece.Pos; i <= end; ++i) {
-                if (i < end && !endsWord(Buffer[i]))
-                    continue;
-                if (i > from)
-                    word += Advance(span.Widths(), Buffer, from, i) - span.Overhang();
-                if (i < end) {
-                    widest = std::max(widest, word);
-                    word = 0;
-                }
-                from = i + 1;
-            }
+            stretch = 0;
+            inStretch = false;
         }
+        if (inStretch)
+            word += stretch - overhang;
+        whole += advance - overhang;
     }
     return std::max(widest, word);
 }

@@ -136,10 +136,18 @@ void ThtmlTable::CopySelectedText()
     });
 }
 
+// What the cells remember of their widths and heights goes with the old fonts.
 void ThtmlTable::RefreshFonts()
 {
+    auto refresh = [](TCellObj& cell) {
+        cell.Cell->RefreshCellFonts();
+        cell.RangeRun = 0;
+        cell.MeasuredRun = 0;
+    };
     for (TCellList& row : Rows)
         for (TCellObj& cell : row)
-            cell.Cell->RefreshCellFonts();
-    Caption->Cell->RefreshCellFonts();
+            refresh(cell);
+    refresh(*Caption);
+    RangeRun = 0;
+    WidthsKept = false;
 }

@@ -33,7 +33,13 @@ int ThtmlTable::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWi
     int width = !hasWidth ? avail : SpecWidthIsPercent ? MulDiv(avail, SpecWidth, 1000) : SpecWidth;
     int target = std::max(width - CellSpacing, 20);
     NormalizeSpans();
-    ChooseColumnWidths(canvas, target, hasWidth);
+    // Steady cells at the same target give the same widths.
+    if (!WidthsKept || WidthsTarget != target) {
+        RangesKept = true;
+        ChooseColumnWidths(canvas, target, hasWidth);
+        WidthsKept = RangesKept && SpansDone;
+        WidthsTarget = target;
+    }
     std::vector<int> heights = RowHeights(canvas);
 
     BlockHeight = 0;
@@ -80,7 +86,8 @@ void ThtmlTable::MeasureCell(TCanvas& canvas, TCellObj& cell)
 {
     int width = ContentWidth(cell);
     TTableRun& run = Root().TableRun;
-    if (run.Depth > 0 && cell.MeasuredRun == run.Number && cell.MeasuredWidth == width)
+    bool measured = cell.MeasuredRun == KeptRun || (run.Depth > 0 && cell.MeasuredRun == run.Number);
+    if (measured && cell.MeasuredWidth == width)
         return;
     TMeasuringScope measuring(run);
     int scratch = 0;
@@ -88,7 +95,17 @@ void ThtmlTable::MeasureCell(TCanvas& canvas, TCellObj& cell)
     cell.ContentHeight = cell.Cell->LayoutCell(canvas, 0, width, widest, scratch);
     cell.MeasuredChars = scratch;
     cell.MeasuredWidth = width;
-    cell.MeasuredRun = run.Depth > 0 ? run.Number : 0;
+    cell.MeasuredRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
+}
+
+// The content was measured at this width (in this operation, or before for a
+// steady cell) and has not been laid out at another width since: a layout in
+// place would only move what the measuring made.
+bool ThtmlTable::HoldsMeasuredLayout(const TCellObj& cell, int width) const
+{
+    const TTableRun& run = Root().TableRun;
+    bool measured = cell.MeasuredRun == KeptRun || (run.Depth > 0 && cell.MeasuredRun == run.Number);
+    return measured && cell.MeasuredWidth == width && cell.Cell->IndentManager.FlowWidth == width;
 }
 
 int TCellList::MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan)
@@ -176,8 +193,12 @@ void TCellList::PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs,
             curs += cell.MeasuredChars;
             continue;
         }
+        int top = y + padding + spacing + cell.YOffset;
+        int width = table.ContentWidth(cell);
+        if (table.HoldsMeasuredLayout(cell, width) && cell.Cell->MoveLayout(top, curs))
+            continue;
         int widest = 0;
-        cell.Cell->LayoutCell(canvas, y + padding + spacing + cell.YOffset, table.ContentWidth(cell), widest, curs);
+        cell.Cell->LayoutCell(canvas, top, width, widest, curs);
     }
 }
 

@@ -6,27 +6,51 @@
 #include "platform/Arith.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
 
 namespace {
 
-// Every cell of the grid by its column span, narrowest spans first: pass s
-// handles the cells spanning s columns; the passes go on while one met a
-// wider cell.
+// Every cell of the grid by its column span, narrowest spans first and in
+// grid order within a span: the cells of span 1 in one walk over the grid,
+// the few wider ones gathered on the way (on the stack while they are few)
+// and taken after, by span.
 template <class Handle>
 void VisitBySpan(TFreeList<TCellList>& rows, Handle handle)
 {
-    for (int span = 1;; ++span) {
-        bool wider = false;
-        for (TCellList& row : rows)
-            for (int j = 0; j < row.Count(); ++j) {
-                TCellObj& cell = row[j];
-                wider = wider || cell.ColSpan > span;
-                if (cell.ColSpan == span)
-                    handle(cell, j, span);
+    struct TWider {
+        int Span, Row, Column;
+        bool operator<(const TWider& other) const
+        {
+            return std::tie(Span, Row, Column) < std::tie(other.Span, other.Row, other.Column);
+        }
+    };
+    constexpr std::size_t Few = 64;
+    std::array<TWider, Few> few;
+    std::size_t count = 0;
+    std::vector<TWider> many;
+    for (int r = 0; r < rows.Count(); ++r) {
+        TCellList& row = rows[r];
+        for (int j = 0; j < row.Count(); ++j) {
+            TCellObj& cell = row[j];
+            if (cell.ColSpan == 1) {
+                handle(cell, j, 1);
+            } else if (cell.ColSpan > 1) {
+                if (count == Few)
+                    many.assign(few.begin(), few.end());
+                if (count < Few)
+                    few[count] = {cell.ColSpan, r, j};
+                else
+                    many.push_back({cell.ColSpan, r, j});
+                ++count;
             }
-        if (!wider)
-            return;
+        }
     }
+    TWider* first = count <= Few ? few.data() : many.data();
+    std::sort(first, first + count);
+    for (const TWider* w = first; w != first + count; ++w)
+        handle(rows[w->Row][w->Column], w->Column, w->Span);
 }
 
 void Sum(ThtmlTable::TColumnRanges& ranges, int columns)
@@ -62,14 +86,26 @@ void Widen(TColumnArray& widths, int j, int span, int need, bool onlyBelowNeed, 
 
 void ThtmlTable::CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth)
 {
-    // Outside a table operation nothing is remembered.
+    // Outside a table operation only a steady cell's range is remembered.
     const TTableRun& run = Root().TableRun;
-    if (run.Depth == 0 || cell.RangeRun != run.Number) {
+    if (cell.RangeRun != KeptRun && (run.Depth == 0 || cell.RangeRun != run.Number)) {
         cell.Cell->GetCellWidthRange(canvas, cell.RangeMin, cell.RangeMax);
-        cell.RangeRun = run.Depth > 0 ? run.Number : 0;
+        cell.RangeRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
     }
+    RangesKept = RangesKept && cell.RangeRun == KeptRun;
     minWidth = cell.RangeMin;
     maxWidth = cell.RangeMax;
+}
+
+int ThtmlTable::CaptionRange(TCanvas& canvas)
+{
+    TCellObj& caption = *Caption;
+    if (caption.RangeRun != KeptRun) {
+        caption.Cell->GetCellWidthRange(canvas, caption.RangeMin, caption.RangeMax);
+        caption.RangeRun = caption.Cell->SteadyLayout() ? KeptRun : 0;
+    }
+    RangesKept = RangesKept && caption.RangeRun == KeptRun;
+    return caption.RangeMin;
 }
 
 void ThtmlTable::ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges)
@@ -199,17 +235,30 @@ void ThtmlTable::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
 {
     TOperation operation(*this);
     // Asked by every table around this one, and by this table's own layout's
-    // caller again: once per operation is enough.
-    if (RangeRun != operation.Number()) {
+    // caller again: once per operation is enough, once for all when steady.
+    if (RangeRun != operation.Number() && RangeRun != KeptRun) {
         ComputeWidthRange(canvas, RangeMin, RangeMax);
-        RangeRun = operation.Number();
+        RangeRun = SteadyLayout() ? KeptRun : operation.Number();
     }
     minWidth = RangeMin;
     maxWidth = RangeMax;
 }
 
+bool ThtmlTable::SteadyLayout() const
+{
+    if (!SpansDone)
+        return false;
+    for (const TCellList& row : Rows)
+        for (const TCellObj& cell : row)
+            if (!cell.Cell->SteadyLayout())
+                return false;
+    return Caption->Cell->SteadyLayout();
+}
+
 void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
 {
+    // The shares and the caption's width are found again here, for no target.
+    WidthsKept = false;
     NormalizeSpans();
     TColumnRanges ranges;
     if (!HasPixelCellWidth || SpecWidth != 0)
@@ -222,8 +271,7 @@ void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth
         mn = std::max(mn, SpecWidth);
         mx = std::max(mx, SpecWidth);
     }
-    int captionMax = 0;
-    Caption->Cell->GetCellWidthRange(canvas, CaptionMinWidth, captionMax);
+    CaptionMinWidth = CaptionRange(canvas);
     minWidth = std::max(CaptionMinWidth, mn);
     maxWidth = std::max(CaptionMinWidth, mx);
 }
@@ -245,8 +293,7 @@ void ThtmlTable::ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth)
     GridWidth = CellSpacing;
     for (int j = 0; j < ColCount; ++j)
         GridWidth += ColWidths[j];
-    int captionMax = 0;
-    Caption->Cell->GetCellWidthRange(canvas, CaptionMinWidth, captionMax);
+    CaptionMinWidth = CaptionRange(canvas);
     TotalWidth = std::max(GridWidth, CaptionMinWidth);
 }
 

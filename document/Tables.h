@@ -47,7 +47,8 @@ private:
     // found it, and its height at MeasuredWidth (ContentHeight, holding
     // MeasuredChars characters) in the operation MeasuredRun: a nested
     // table asks again for both, and would otherwise lay its cells out anew
-    // for every table around it.
+    // for every table around it. KeptRun marks either as holding until the
+    // fonts change.
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;
@@ -153,6 +154,9 @@ public:
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void RefreshFonts() override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    // Steady when every cell and the caption is: its widths and heights then
+    // follow from its text, fonts and width alone.
+    bool SteadyLayout() const override;
 
 private:
     friend class TCellList;
@@ -165,8 +169,11 @@ private:
     void PadColumnSpans(TCellList& row);
     void PushRowSpans(int columns);
 
-    // The content's width range, worked out once per table operation.
+    // The content's width range, worked out once per table operation, or
+    // once until the fonts change for a steady cell.
     void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    // The caption's minimum width, asked anew each time unless it is steady.
+    int CaptionRange(TCanvas& canvas);
     int CellShare(const TCellObj& cell, int reference) const;
     void SpreadShared(TColumnRanges& ranges, int j, int span, int share, int mn, int mx);
     bool DistributeShares(TColumnRanges& ranges, int target);
@@ -178,8 +185,11 @@ private:
     // The width a cell's content is laid out in.
     int ContentWidth(const TCellObj& cell) const;
     // The content's height at its width, laid out at Y 0 unless the table
-    // operation already did so.
+    // operation already did so (or, for a steady cell, any operation before).
     void MeasureCell(TCanvas& canvas, TCellObj& cell);
+    // Whether the content holds the layout of its measuring at this width,
+    // to be moved into place rather than laid out again.
+    bool HoldsMeasuredLayout(const TCellObj& cell, int width) const;
     std::vector<int> RowHeights(TCanvas& canvas);
     int LayoutCaption(TCanvas& canvas, int y, int& curs);
     void LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heights, int& curs, bool measuring);
@@ -203,7 +213,15 @@ private:
     TSectionList* Document;
     // The column limit was passed once: the rows are left as they were then.
     bool SpansFailed = false;
-    // GetWidthRange's answer in the table operation numbered RangeRun.
+    // What choosing the column widths gave (ColWidths, ColPermille,
+    // GridWidth, CaptionMinWidth, TotalWidth) holds for WidthsTarget while
+    // WidthsKept: every range it asked for was a kept one. RangesKept tells
+    // that while the widths are chosen.
+    bool WidthsKept = false;
+    bool RangesKept = false;
+    int WidthsTarget = 0;
+    // GetWidthRange's answer in the table operation numbered RangeRun
+    // (KeptRun: until the fonts change).
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;

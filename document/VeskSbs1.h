@@ -12,6 +12,8 @@ class TParagraphSpace : public TSectionBase {
 public:
     void CopySelectedText() override;
     void AdjustMetrics() override;
+    bool Movable() const override { return true; }
+    bool SteadyLayout() const override { return true; }
 };
 
 // The gap before and after a heading, by its level.
@@ -21,6 +23,8 @@ public:
     int HeadingLevel;
     void CopySelectedText() override;
     void AdjustMetrics() override;
+    bool Movable() const override { return true; }
+    bool SteadyLayout() const override { return true; }
 };
 
 // A horizontal rule: a sunken outlined bar, or a filled one in its colour.
@@ -39,6 +43,8 @@ public:
     void CopySelectedText() override;
     int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
     void AdjustMetrics() override;
+    bool Movable() const override { return true; }
+    bool SteadyLayout() const override { return true; }
 
 private:
     void ReadAttribute(const TAttribute& attribute);

@@ -221,6 +221,24 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 5 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
+    // Pages chosen by name ("--page tables" runs both table pages); all without.
+    std::vector<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--page" && i + 1 < argc) {
+            chosen.push_back(argv[++i]);
+        } else {
+            std::printf("usage: bench_load [--page NAME]...\n"
+                        "  --page NAME  only the pages whose name contains NAME (100 KB, 1 MB, 8 MB, tables 1 MB,\n"
+                        "               tables 8 MB); may be given more than once\n");
+            return arg == "--help" || arg == "-h" ? 0 : 2;
+        }
+    }
+    auto wanted = [&](const char* name) {
+        return chosen.empty() || std::any_of(chosen.begin(), chosen.end(), [&](const std::string& part) {
+                   return std::string(name).find(part) != std::string::npos;
+               });
+    };
 
     const TPage pages[] = {{"100 KB", bench::Page, 100u << 10, 0, 100, 10, 5},
                            {"1 MB", bench::Page, 1u << 20, 30, 100, 5, 5},
@@ -232,6 +250,7 @@ int main(int argc, char** argv)
     std::printf("%-11s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
     bool met = true;
     for (const TPage& page : pages) {
+        if (!wanted(page.Name)) continue;
         std::filesystem::path file = folder / "page.htm";
         std::ofstream(file, std::ios::binary) << page.Make(page.Bytes);
         // The engines take turns, a few rounds each, and each keeps its best
