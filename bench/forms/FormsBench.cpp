@@ -9,10 +9,19 @@
 //
 // Targets: under 20 us per control for load + layout; the scroll step of the
 // 2000-control page within a few per cent of the 200-control page's.
+//
+// Also measured on the big page: leaving it (Clear, and the widgets' deferred
+// deletion after it), the first focus in one of its controls (which parks
+// every control out of view so that Tab reaches it), a Tab from there, and
+// leaving the page once the focus was in it.
 #include "viewer/HTMLVesk.h"
 
 #include "platform/Files.h"
 #include "platform/Forms.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -60,11 +69,42 @@ std::string SurveyPage(int controls, bool withControls)
 struct TFigures {
     double Load = 1e30;        // best load + layout, ms
     double ScrollStep = 1e30;  // best mean repaint per page step, ms
+    double Clear = 1e30;       // best Clear of the loaded page with the events after it, ms
+    double FirstFocus = 0;     // focus into the page's first control, ms
+    double Tab = 0;            // Tab from there to the next control, ms
+    double ClearFocused = 0;   // Clear after the focus was in the page, ms
+    bool Focused = false;      // the focus went where it was sent
     int Steps = 0;
     int Controls = 0;
 };
 
-TFigures Measure(const std::string& discName)
+void WaitUntilActive(const TForm& form)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (!form.Active() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        Application().ProcessMessages();
+}
+
+// Focuses the page's first control, then Tabs on: the time of each step
+// with the events it leads to.
+void MeasureFocus(ThtmlVesk& viewer, TFigures& figures)
+{
+    TWinControl* first = viewer.DocumentRoot->FormControls.front()->TheControl();
+    figures.FirstFocus = Millis([&] {
+        first->SetFocus();
+        Application().ProcessMessages();
+    });
+    TWinControl* second = viewer.DocumentRoot->FormControls[1]->TheControl();
+    figures.Focused = first->Focused();
+    figures.Tab = Millis([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+        Application().ProcessMessages();
+    });
+    figures.Focused = figures.Focused && second->Focused();
+}
+
+TFigures Measure(const std::string& discName, bool focus)
 {
     TForm form;
     form.SetClientSize(ViewWidth, ViewHeight);
@@ -73,6 +113,7 @@ TFigures Measure(const std::string& discName)
     viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
     form.Show();
     Application().ProcessMessages();
+    WaitUntilActive(form);
     TBitmap image(viewer.PaintPanel.Width(), viewer.PaintPanel.Height());
     TCanvas canvas(&image);
     auto paint = [&] {
@@ -83,8 +124,11 @@ TFigures Measure(const std::string& discName)
     };
     TFigures figures;
     for (int round = 0; round < Rounds; ++round) {
-        viewer.Clear();
-        Application().ProcessMessages();
+        double clear = Millis([&] {
+            viewer.Clear();
+            Application().ProcessMessages();
+        });
+        if (round > 0) figures.Clear = std::min(figures.Clear, clear);
         figures.Load = std::min(figures.Load, Millis([&] { viewer.LoadFromFile(discName); }));
         paint();
         int page = viewer.PaintPanel.Height();
@@ -99,6 +143,15 @@ TFigures Measure(const std::string& discName)
         if (steps > 0) figures.ScrollStep = std::min(figures.ScrollStep, total / steps);
     }
     figures.Controls = static_cast<int>(viewer.DocumentRoot->FormControls.size());
+    if (focus && figures.Controls > 1) {
+        viewer.SetScrollPos(0);
+        paint();
+        MeasureFocus(viewer, figures);
+        figures.ClearFocused = Millis([&] {
+            viewer.Clear();
+            Application().ProcessMessages();
+        });
+    }
     return figures;
 }
 
@@ -115,9 +168,9 @@ int main(int argc, char** argv)
     std::ofstream(dir / "few.htm", std::ios::binary) << SurveyPage(200, true);
     SetDiscRoot(dir.string());
 
-    TFigures with = Measure("\\controls.htm");
-    TFigures without = Measure("\\plain.htm");
-    TFigures few = Measure("\\few.htm");
+    TFigures with = Measure("\\controls.htm", true);
+    TFigures without = Measure("\\plain.htm", false);
+    TFigures few = Measure("\\few.htm", false);
     double perControl = (with.Load - without.Load) * 1000.0 / std::max(1, with.Controls);
     std::printf("survey page, %d controls, best of %d rounds:\n", with.Controls, Rounds);
     std::printf("  load + layout   with controls %8.2f ms   without %8.2f ms   extra per control %6.2f us"
@@ -128,6 +181,10 @@ int main(int argc, char** argv)
     std::printf("  scroll step     %d controls %8.3f ms   %d controls %8.3f ms   ratio %5.2f"
                 " (target: about 1, independent of the controls off screen)\n",
                 few.Controls, few.ScrollStep, with.Controls, with.ScrollStep, with.ScrollStep / few.ScrollStep);
+    std::printf("  leaving the page (Clear)   %d controls %8.2f ms   %d controls %8.2f ms   without %8.2f ms\n",
+                few.Controls, few.Clear, with.Controls, with.Clear, without.Clear);
+    std::printf("  focus in the page          first focus %8.2f ms   Tab %8.2f ms   Clear after it %8.2f ms%s\n",
+                with.FirstFocus, with.Tab, with.ClearFocused, with.Focused ? "" : "   (the focus did not move!)");
     std::filesystem::remove_all(dir);
     return 0;
 }
