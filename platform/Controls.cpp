@@ -33,6 +33,14 @@ TControl::~TControl()
     }
 }
 
+void TControl::DropWidgetLater()
+{
+    if (!Native) return;
+    Native->hide();
+    Native->Owner = nullptr;
+    Native.release()->deleteLater();
+}
+
 int TControl::Left() const { return Native->x(); }
 int TControl::Top() const { return Native->y(); }
 int TControl::Width() const { return Native->width(); }
@@ -40,11 +48,14 @@ int TControl::Height() const { return Native->height(); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    Native->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    QRect bounds(left, top, std::max(0, width), std::max(0, height));
+    if (Native->geometry() == bounds) return;
+    Native->setGeometry(bounds);
 }
 
 void TControl::SetVisible(bool visible)
 {
+    if (visible == IsVisible && visible != Native->isHidden()) return;
     IsVisible = visible;
     Native->setVisible(visible);
 }
@@ -119,8 +130,10 @@ TWinControl::~TWinControl()
     // Children that outlive their parent lose their window parent rather than
     // being deleted by the toolkit under their owner's feet.
     for (TControl* child : Children) {
-        child->Native->hide();
-        child->Native->setParent(nullptr);
+        if (child->Native) {
+            child->Native->hide();
+            child->Native->setParent(nullptr);
+        }
         child->ParentControl = nullptr;
     }
 }

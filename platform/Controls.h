@@ -96,6 +96,9 @@ protected:
     friend class TWinControl;
     explicit TControl(TWinControl* parent, std::unique_ptr<plat::ControlWidget> widget);
     plat::ControlWidget& Widget() const { return *Native; }
+    // Hides the widget and leaves it to the toolkit to delete once the event
+    // now being handled is done; the control answers no more of its events.
+    void DropWidgetLater();
 
 private:
     std::unique_ptr<plat::ControlWidget> Native;

@@ -194,20 +194,20 @@ TStdControl::TStdControl(TWinControl* parent) : TWinControl(parent), Inner(std::
 
 TStdControl::~TStdControl()
 {
-    if (!Inner->Main) return;
-    // The widget may be in the middle of the event that led here (a click
-    // whose handler loads another page): it goes once that event is done.
-    Inner->Watcher->Owner = nullptr;
-    Inner->Main->removeEventFilter(Inner->Watcher);
-    Widget().removeEventFilter(Inner->Watcher);
-    // A focused control that goes takes the focus with it, as a window of
-    // the system does, rather than handing it to the next control of a page
-    // that may be going as well.
-    if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
-    Widget().setFocusProxy(nullptr);
-    Inner->Main->hide();
-    Inner->Main->setParent(nullptr);
-    Inner->Main->deleteLater();
+    if (Inner->Main) {
+        Inner->Watcher->Owner = nullptr;
+        Inner->Main->removeEventFilter(Inner->Watcher);
+        Widget().removeEventFilter(Inner->Watcher);
+        // A focused control that goes takes the focus with it, as a window of
+        // the system does, rather than handing it to the next control of a
+        // page that may be going as well.
+        if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
+    }
+    // The widgets may be in the middle of the event that led here (a click
+    // whose handler loads another page): they go, hidden but still in their
+    // parent, once that event is done. Taking them out of their window now
+    // would cost a walk over all its widgets each.
+    DropWidgetLater();
 }
 
 void TStdControl::Adopt(void* widget)

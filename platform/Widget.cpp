@@ -73,6 +73,12 @@ ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent)
 
 bool ControlWidget::event(QEvent* e)
 {
+    // A widget whose control is gone waits for its deletion and nothing else.
+    if (!Owner) {
+        if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
+        e->ignore();
+        return false;
+    }
     if (e->type() == PostedMessage::Kind()) {
         auto* m = static_cast<PostedMessage*>(e);
         if (auto* win = dynamic_cast<TWinControl*>(Owner))
