@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Application.h"
 #include "Form.h"
 #include "Widget.h"
 
@@ -9,6 +10,15 @@
 #include <algorithm>
 
 using plat::ControlWidget;
+
+namespace {
+
+// Deferred controls made since the last event: those still visible in
+// their parent's area then get their widgets.
+std::vector<TControl*> Awaiting;
+bool AwaitPosted = false;
+
+} // namespace
 
 TControl::TControl(TWinControl* parent)
     : TControl(parent, std::make_unique<ControlWidget>(this, parent ? plat::WidgetOf(*parent) : nullptr))
@@ -25,12 +35,68 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<ControlWidget> widget)
     }
 }
 
+TControl::TControl(TWinControl* parent, DeferWidget) : ParentControl(parent)
+{
+    if (parent) {
+        parent->Children.push_back(this);
+        AwaitWidget();
+    }
+}
+
 TControl::~TControl()
 {
+    if (AwaitSlot >= 0) Awaiting[std::size_t(AwaitSlot)] = nullptr;
     if (ParentControl) {
         auto& siblings = ParentControl->Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+}
+
+void TControl::AwaitWidget()
+{
+    AwaitSlot = int(Awaiting.size());
+    Awaiting.push_back(this);
+    if (AwaitPosted) return;
+    AwaitPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Dispatch(MakeAwaitedWidgets); }, Qt::QueuedConnection);
+}
+
+void TControl::MakeAwaitedWidgets()
+{
+    AwaitPosted = false;
+    std::vector<TControl*> made;
+    made.swap(Awaiting);
+    for (TControl* control : made) {
+        if (!control) continue;
+        control->AwaitSlot = -1;
+        control->MakeWidgetIfSeen();
+    }
+}
+
+void TControl::MakeWidget() const
+{
+    auto* self = const_cast<TControl*>(this);
+    QWidget* parent = ParentControl ? plat::WidgetOf(*ParentControl) : nullptr;
+    // Making the parent's widget may have made this one.
+    if (Native) return;
+    if (AwaitSlot >= 0) {
+        Awaiting[std::size_t(AwaitSlot)] = nullptr;
+        self->AwaitSlot = -1;
+    }
+    Native = std::make_unique<ControlWidget>(self, parent);
+    Native->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+    if (IsVisible && parent) Native->show();
+    self->WidgetMade();
+    if (CursorShape != crDefault) Native->setCursor(plat::CursorOf(CursorShape));
+    if (auto* win = dynamic_cast<TWinControl*>(self))
+        for (TControl* child : win->Children) child->MakeWidgetIfSeen();
+}
+
+void TControl::MakeWidgetIfSeen()
+{
+    if (Native || !IsVisible || !ParentControl || !ParentControl->Native) return;
+    QRect area(0, 0, ParentControl->Width(), ParentControl->Height());
+    if (area.intersects(QRect(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height))) MakeWidget();
 }
 
 void TControl::DropWidgetLater()
@@ -41,33 +107,59 @@ void TControl::DropWidgetLater()
     Native.release()->deleteLater();
 }
 
-int TControl::Left() const { return Native->x(); }
-int TControl::Top() const { return Native->y(); }
-int TControl::Width() const { return Native->width(); }
-int TControl::Height() const { return Native->height(); }
+int TControl::Left() const { return Native ? Native->x() : Bounds.Left; }
+int TControl::Top() const { return Native ? Native->y() : Bounds.Top; }
+int TControl::Width() const { return Native ? Native->width() : Bounds.Width; }
+int TControl::Height() const { return Native ? Native->height() : Bounds.Height; }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     QRect bounds(left, top, std::max(0, width), std::max(0, height));
-    if (Native->geometry() == bounds) return;
-    Native->setGeometry(bounds);
+    if (Native) {
+        if (Native->geometry() != bounds) Native->setGeometry(bounds);
+        return;
+    }
+    TBounds old = Bounds;
+    Bounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    bool moved = old.Left != Bounds.Left || old.Top != Bounds.Top;
+    if (old.Width != Bounds.Width || old.Height != Bounds.Height) {
+        // As the widget's resize would.
+        if (auto* win = dynamic_cast<TWinControl*>(this)) win->AlignControls();
+        Resized();
+    }
+    if (moved) MakeWidgetIfSeen();
 }
 
 void TControl::SetVisible(bool visible)
 {
+    if (!Native) {
+        if (visible == IsVisible) return;
+        IsVisible = visible;
+        MakeWidgetIfSeen();
+        return;
+    }
     if (visible == IsVisible && visible != Native->isHidden()) return;
     IsVisible = visible;
     Native->setVisible(visible);
 }
 
-bool TControl::Showing() const { return Native->isVisible(); }
-bool TControl::OnScreen() const { return Native->isVisible() && !Native->window()->isMinimized(); }
+bool TControl::Showing() const
+{
+    if (!Native) return IsVisible && ParentControl && ParentControl->Showing();
+    return Native->isVisible();
+}
+
+bool TControl::OnScreen() const
+{
+    if (!Native) return IsVisible && ParentControl && ParentControl->OnScreen();
+    return Native->isVisible() && !Native->window()->isMinimized();
+}
 
 void TControl::SetCursor(TCursor cursor)
 {
     if (cursor == CursorShape) return;
     CursorShape = cursor;
-    Native->setCursor(plat::CursorOf(cursor));
+    if (Native) Native->setCursor(plat::CursorOf(cursor));
 }
 
 void TControl::SetAlign(TAlign align)
@@ -85,23 +177,40 @@ TForm* TControl::ParentForm() const
 
 TPoint TControl::ClientToScreen(TPoint p) const
 {
-    QPoint q = Native->mapToGlobal(QPoint(p.X, p.Y));
+    if (!Native && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
+    QPoint q = Widget().mapToGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const
 {
-    QPoint q = Native->mapFromGlobal(QPoint(p.X, p.Y));
+    if (!Native && ParentControl) {
+        TPoint q = ParentControl->ScreenToClient(p);
+        return {q.X - Left(), q.Y - Top()};
+    }
+    QPoint q = Widget().mapFromGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
-void TControl::Invalidate() { Native->update(); }
-void TControl::InvalidateRect(const TRect& r) { Native->update(r.Left, r.Top, r.Width(), r.Height()); }
-void TControl::Repaint() { Native->repaint(); }
+void TControl::Invalidate()
+{
+    if (Native) Native->update();
+}
+
+void TControl::InvalidateRect(const TRect& r)
+{
+    if (Native) Native->update(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TControl::Repaint()
+{
+    if (Native) Native->repaint();
+}
+
 void TControl::Update()
 {
     // Paints what is marked for repainting now, and only that.
-    if (Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
+    if (Native && Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
 }
 
 void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y) { if (OnMouseDown) OnMouseDown(this, b, s, x, y); }
@@ -125,6 +234,8 @@ TWinControl::TWinControl(TWinControl* parent, std::unique_ptr<ControlWidget> wid
 {
 }
 
+TWinControl::TWinControl(TWinControl* parent, DeferWidget defer) : TControl(parent, defer) {}
+
 TWinControl::~TWinControl()
 {
     // Children that outlive their parent lose their window parent rather than
@@ -138,8 +249,13 @@ TWinControl::~TWinControl()
     }
 }
 
-bool TWinControl::Focused() const { return Widget().hasFocus(); }
-bool TWinControl::CanFocus() const { return Widget().isVisible() && Widget().isEnabled(); }
+bool TWinControl::Focused() const { return HasWidget() && Widget().hasFocus(); }
+
+bool TWinControl::CanFocus() const
+{
+    if (!HasWidget()) return Showing();
+    return Widget().isVisible() && Widget().isEnabled();
+}
 
 void TWinControl::SetFocus()
 {
@@ -151,8 +267,11 @@ void TWinControl::HandleMessage(unsigned, std::intptr_t, std::intptr_t) {}
 
 void TWinControl::AlignControls()
 {
-    for (TControl* child : Children)
+    for (TControl* child : Children) {
         if (child->Align() == TAlign::alClient) child->SetBounds(0, 0, Width(), Height());
+        // A deferred child may have come into the grown area.
+        child->MakeWidgetIfSeen();
+    }
 }
 
 void TWinControl::KeyDown(unsigned short& key, TShiftState shift) { if (OnKeyDown) OnKeyDown(this, key, shift); }

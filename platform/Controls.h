@@ -95,14 +95,42 @@ protected:
     friend struct plat::ControlAccess;
     friend class TWinControl;
     explicit TControl(TWinControl* parent, std::unique_ptr<plat::ControlWidget> widget);
-    plat::ControlWidget& Widget() const { return *Native; }
+    // A control whose widget is made only when it is needed: once the control
+    // is visible and shown or moved into its parent's area (or left there
+    // when made), or when the platform asks for the widget. Until then its
+    // bounds and visibility are plain values, and a page of many controls
+    // out of view costs no widgets.
+    struct DeferWidget {};
+    TControl(TWinControl* parent, DeferWidget);
+    // The control's widget, made now if it was deferred.
+    plat::ControlWidget& Widget() const
+    {
+        if (!Native) MakeWidget();
+        return *Native;
+    }
+    bool HasWidget() const { return Native != nullptr; }
+    // Called once the widget of a deferred control was made and placed, before
+    // it is shown: the descendant gives it its own widgets and state.
+    virtual void WidgetMade() {}
     // Hides the widget and leaves it to the toolkit to delete once the event
     // now being handled is done; the control answers no more of its events.
     void DropWidgetLater();
 
 private:
-    std::unique_ptr<plat::ControlWidget> Native;
+    struct TBounds {
+        int Left = 0, Top = 0, Width = 100, Height = 30;   // the toolkit's own default
+    };
+    void MakeWidget() const;
+    // Makes a deferred control's widget when it is visible inside its
+    // parent's widget.
+    void MakeWidgetIfSeen();
+    void AwaitWidget();
+    static void MakeAwaitedWidgets();
+
+    mutable std::unique_ptr<plat::ControlWidget> Native;
     TWinControl* ParentControl = nullptr;
+    TBounds Bounds;          // while there is no widget
+    int AwaitSlot = -1;      // in the list of controls made since the last event
     bool IsVisible = true;
     TCursor CursorShape = crDefault;
     TAlign Alignment = TAlign::alNone;
@@ -146,6 +174,7 @@ protected:
     friend struct plat::ControlAccess;
     friend class TControl;
     TWinControl(TWinControl* parent, std::unique_ptr<plat::ControlWidget> widget);
+    TWinControl(TWinControl* parent, DeferWidget);
 
 private:
     std::vector<TControl*> Children;

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -146,6 +147,13 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            TStdControl* owner = Owner;
+            Dispatch([&] { owner->PrepareTab(forward); });
+            return false;
+        }
         unsigned short key = VirtualKeyOf(k->key());
         // Tab moves the focus before any control sees it, as in a dialog.
         if (!key || key == VK_TAB) return false;
@@ -182,12 +190,9 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
 using plat::FromCodePage;
 using plat::ToCodePage;
 
-TStdControl::TStdControl(TWinControl* parent) : TWinControl(parent), Inner(std::make_unique<plat::StdWidgets>())
+TStdControl::TStdControl(TWinControl* parent)
+    : TWinControl(parent, DeferWidget{}), Inner(std::make_unique<plat::StdWidgets>())
 {
-    // The page shows through around the widget, as behind a real control.
-    Widget().setAttribute(Qt::WA_OpaquePaintEvent, false);
-    Widget().setMouseTracking(false);
-    Widget().setCursor(Qt::ArrowCursor);
     TabStop = true;
     ControlFont.OnChange = [this] { FontChanged(); };
 }
@@ -210,6 +215,24 @@ TStdControl::~TStdControl()
     DropWidgetLater();
 }
 
+void TStdControl::WidgetMade()
+{
+    // The page shows through around the widget, as behind a real control.
+    Widget().setAttribute(Qt::WA_OpaquePaintEvent, false);
+    Widget().setMouseTracking(false);
+    Widget().setCursor(Qt::ArrowCursor);
+    MakeInner();
+    if (Inner->Main) TakeTabPlace();
+}
+
+void* TStdControl::InnerWidget() const
+{
+    Widget();
+    return Inner->Main;
+}
+
+bool TStdControl::HasInner() const { return Inner->Main != nullptr; }
+
 void TStdControl::Adopt(void* widget)
 {
     auto* main = static_cast<QWidget*>(widget);
@@ -224,6 +247,91 @@ void TStdControl::Adopt(void* widget)
     Widget().setFocusProxy(main);
     main->show();
     FontChanged();
+}
+
+namespace {
+
+// The standard control's focusable widget first or last in the controls
+// under (and including) this one that have their widgets; null for none.
+QWidget* EdgeFocusWidget(TControl* control, bool last, QWidget* (*inner)(TControl*))
+{
+    if (QWidget* w = inner(control)) return w;
+    auto* win = dynamic_cast<TWinControl*>(control);
+    if (!win) return nullptr;
+    const auto& children = win->Controls();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        TControl* child = children[last ? children.size() - 1 - i : i];
+        if (QWidget* w = EdgeFocusWidget(child, last, inner)) return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TStdControl::TakeTabPlace()
+{
+    // The toolkit puts a new widget last in its window's focus order; the
+    // controls of one parent go in the order they were made, so it moves
+    // after the nearest one made before it that has its widget, or else
+    // before the nearest one made after it. Only standard controls are
+    // looked at, within the standard controls that hold this one.
+    auto inner = [](TControl* c) -> QWidget* {
+        auto* std = dynamic_cast<TStdControl*>(c);
+        return std ? std->Inner->Main : nullptr;
+    };
+    QWidget* before = nullptr;
+    QWidget* after = nullptr;
+    for (TControl* c = this; c->Parent() && !before; c = c->Parent()) {
+        const auto& siblings = c->Parent()->Controls();
+        auto at = std::find(siblings.begin(), siblings.end(), c);
+        for (auto it = at; it != siblings.begin() && !before;) before = EdgeFocusWidget(*--it, true, inner);
+        for (auto it = at + 1; it != siblings.end() && !after && !before; ++it) after = EdgeFocusWidget(*it, false, inner);
+        if (!dynamic_cast<TStdControl*>(c->Parent())) break;
+    }
+    if (!before && after) {
+        // Before the one after: after the focusable widget that precedes it.
+        for (QWidget* w = after->previousInFocusChain(); w && w != after && !w->isWindow(); w = w->previousInFocusChain())
+            if (w != Inner->Main && w->focusPolicy() != Qt::NoFocus) {
+                before = w;
+                break;
+            }
+    }
+    // With nothing focusable before it, last is first: the order is a ring.
+    if (before) QWidget::setTabOrder(before, Inner->Main);
+}
+
+void TStdControl::PrepareTab(bool forward)
+{
+    // The next standard control in the order they were made that is a tab
+    // stop and visible, with the panels that hold it.
+    auto reach = [](TControl* c) -> TStdControl* {
+        auto* std = dynamic_cast<TStdControl*>(c);
+        return std && std->TabStop && std->Visible() ? std : nullptr;
+    };
+    std::function<TStdControl*(TControl*)> edge = [&](TControl* c) -> TStdControl* {
+        if (!c->Visible()) return nullptr;
+        if (TStdControl* std = reach(c); std && !dynamic_cast<TPanel*>(std)) return std;
+        auto* win = dynamic_cast<TStdControl*>(c);
+        if (!win) return nullptr;
+        const auto& children = win->Controls();
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (TStdControl* found = edge(children[forward ? i : children.size() - 1 - i])) return found;
+        return nullptr;
+    };
+    for (TControl* c = this; c->Parent(); c = c->Parent()) {
+        const auto& siblings = c->Parent()->Controls();
+        auto at = std::find(siblings.begin(), siblings.end(), c);
+        TStdControl* next = nullptr;
+        if (forward)
+            for (auto it = at + 1; it != siblings.end() && !next; ++it) next = edge(*it);
+        else
+            for (auto it = at; it != siblings.begin() && !next;) next = edge(*--it);
+        if (next) {
+            next->Widget();
+            return;
+        }
+        if (!dynamic_cast<TStdControl*>(c->Parent())) return;
+    }
 }
 
 void TStdControl::FontChanged()
@@ -252,7 +360,7 @@ bool TStdControl::Focused() const { return Inner->Main ? Inner->Main->hasFocus()
 
 void TStdControl::SetFocus()
 {
-    if (Inner->Main) Inner->Main->setFocus(Qt::OtherFocusReason);
+    if (QWidget* main = static_cast<QWidget*>(InnerWidget())) main->setFocus(Qt::OtherFocusReason);
     else TWinControl::SetFocus();
 }
 
@@ -312,73 +420,119 @@ protected:
 
 } // namespace
 
-TEdit::TEdit(TWinControl* parent) : TStdControl(parent)
+// The longest text a single-line edit takes when no limit is set.
+constexpr int EditTextLimit = 32767;
+
+TEdit::TEdit(TWinControl* parent) : TStdControl(parent) {}
+
+void TEdit::MakeInner()
 {
     auto* edit = new plat::Contained<QLineEdit>;
     Adopt(edit);
+    if (Limit > 0) edit->setMaxLength(Limit);
+    edit->setText(Inner->Text);
+    ApplyMask();
 }
 
-std::string TEdit::Text() const { return ToCodePage(Inner->As<QLineEdit>().text(), Font()); }
-void TEdit::SetText(std::string_view text) { Inner->As<QLineEdit>().setText(FromCodePage(text, Font())); }
+std::string TEdit::Text() const
+{
+    return ToCodePage(HasInner() ? Inner->As<QLineEdit>().text() : Inner->Text, Font());
+}
+
+void TEdit::SetText(std::string_view text)
+{
+    QString s = FromCodePage(text, Font());
+    if (HasInner()) Inner->As<QLineEdit>().setText(s);
+    else Inner->Text = s.left(Limit > 0 ? Limit : EditTextLimit);
+}
 
 void TEdit::SetMaxLength(int length)
 {
     Limit = std::max(0, length);
-    Inner->As<QLineEdit>().setMaxLength(Limit > 0 ? Limit : 32767);
+    int limit = Limit > 0 ? Limit : EditTextLimit;
+    if (HasInner()) Inner->As<QLineEdit>().setMaxLength(limit);
+    else Inner->Text.truncate(limit);
 }
 
 void TEdit::SetPasswordChar(char c)
 {
     Mask = c;
+    if (HasInner()) ApplyMask();
+}
+
+void TEdit::ApplyMask()
+{
     auto& edit = Inner->As<QLineEdit>();
-    if (c) {
-        edit.setStyle(PasswordStyleFor(FromCodePage(std::string_view(&c, 1), Font())[0].unicode()));
+    if (Mask) {
+        edit.setStyle(PasswordStyleFor(FromCodePage(std::string_view(&Mask, 1), Font())[0].unicode()));
         edit.setEchoMode(QLineEdit::Password);
-    } else {
+    } else if (edit.echoMode() != QLineEdit::Normal) {
         edit.setEchoMode(QLineEdit::Normal);
         edit.setStyle(nullptr);
     }
 }
 
+// The selection lives in the widget: asking for it makes the widget.
 int TEdit::SelStart() const
 {
-    auto& edit = Inner->As<QLineEdit>();
+    auto& edit = *static_cast<QLineEdit*>(InnerWidget());
     return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
 }
 
-int TEdit::SelLength() const { return int(Inner->As<QLineEdit>().selectedText().size()); }
+int TEdit::SelLength() const { return int(static_cast<QLineEdit*>(InnerWidget())->selectedText().size()); }
 
-void TEdit::SetSelStart(int start) { Inner->As<QLineEdit>().setCursorPosition(std::max(0, start)); }
+void TEdit::SetSelStart(int start) { static_cast<QLineEdit*>(InnerWidget())->setCursorPosition(std::max(0, start)); }
 
-void TEdit::SetSelLength(int length) { Inner->As<QLineEdit>().setSelection(SelStart(), std::max(0, length)); }
+void TEdit::SetSelLength(int length)
+{
+    static_cast<QLineEdit*>(InnerWidget())->setSelection(SelStart(), std::max(0, length));
+}
 
-TButton::TButton(TWinControl* parent) : TStdControl(parent)
+TButton::TButton(TWinControl* parent) : TStdControl(parent) {}
+
+void TButton::MakeInner()
 {
     auto* button = new plat::Contained<QPushButton>;
     button->setAutoDefault(false);
     Adopt(button);
+    button->setText(Inner->Text);
     QObject::connect(button, &QPushButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-std::string TButton::Caption() const { return ToCodePage(Inner->As<QPushButton>().text(), Font()); }
-void TButton::SetCaption(std::string_view caption) { Inner->As<QPushButton>().setText(FromCodePage(caption, Font())); }
+std::string TButton::Caption() const
+{
+    return ToCodePage(HasInner() ? Inner->As<QPushButton>().text() : Inner->Text, Font());
+}
 
-TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent)
+void TButton::SetCaption(std::string_view caption)
+{
+    QString s = FromCodePage(caption, Font());
+    if (HasInner()) Inner->As<QPushButton>().setText(s);
+    else Inner->Text = s;
+}
+
+TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent) {}
+
+void TCheckBox::MakeInner()
 {
     auto* box = new CheckWidget;
     Adopt(box);
+    box->setChecked(Inner->Checked);
     QObject::connect(box, &QCheckBox::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-bool TCheckBox::Checked() const { return Inner->As<QCheckBox>().isChecked(); }
-void TCheckBox::SetChecked(bool checked) { Inner->As<QCheckBox>().setChecked(checked); }
+bool TCheckBox::Checked() const { return HasInner() ? Inner->As<QCheckBox>().isChecked() : Inner->Checked; }
 
-TPanel::TPanel(TWinControl* parent) : TStdControl(parent)
+void TCheckBox::SetChecked(bool checked)
 {
-    // The panel paints all of itself.
-    Widget().setAttribute(Qt::WA_OpaquePaintEvent);
-    TabStop = false;
+    if (HasInner()) Inner->As<QCheckBox>().setChecked(checked);
+    else Inner->Checked = checked;
 }
+
+TPanel::TPanel(TWinControl* parent) : TStdControl(parent) { TabStop = false; }
+
+// The panel paints all of itself.
+void TPanel::MakeInner() { Widget().setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TPanel::SetColor(TColor color)
 {
@@ -414,16 +568,24 @@ void TPanel::PaintWidget(void* painter)
     }
 }
 
-TRadioButton::TRadioButton(TWinControl* parent) : TStdControl(parent)
+TRadioButton::TRadioButton(TWinControl* parent) : TStdControl(parent) {}
+
+void TRadioButton::MakeInner()
 {
     auto* radio = new RadioWidget;
     radio->setAutoExclusive(false);
     Adopt(radio);
+    radio->setChecked(Inner->Checked);
     QObject::connect(radio, &QRadioButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-bool TRadioButton::Checked() const { return Inner->As<QRadioButton>().isChecked(); }
-void TRadioButton::SetChecked(bool checked) { Inner->As<QRadioButton>().setChecked(checked); }
+bool TRadioButton::Checked() const { return HasInner() ? Inner->As<QRadioButton>().isChecked() : Inner->Checked; }
+
+void TRadioButton::SetChecked(bool checked)
+{
+    if (HasInner()) Inner->As<QRadioButton>().setChecked(checked);
+    else Inner->Checked = checked;
+}
 
 TWinControl* FocusedControl()
 {
