@@ -35,7 +35,7 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<ControlWidget> widget)
     }
 }
 
-TControl::TControl(TWinControl* parent, DeferWidget) : ParentControl(parent)
+TControl::TControl(TWinControl* parent, DeferWidget) : ParentControl(parent), Deferred(true)
 {
     if (parent) {
         parent->Children.push_back(this);
@@ -85,18 +85,32 @@ void TControl::MakeWidget() const
     }
     Native = std::make_unique<ControlWidget>(self, parent);
     Native->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
-    if (IsVisible && parent) Native->show();
+    // Made whole before it is shown: each widget shown in a shown window
+    // costs the toolkit a look at all the window's widgets.
     self->WidgetMade();
     if (CursorShape != crDefault) Native->setCursor(plat::CursorOf(CursorShape));
+    if (IsVisible && parent && InParentArea()) Native->show();
     if (auto* win = dynamic_cast<TWinControl*>(self))
         for (TControl* child : win->Children) child->MakeWidgetIfSeen();
+}
+
+bool TControl::InParentArea() const
+{
+    if (!ParentControl) return true;
+    QRect area(0, 0, ParentControl->Width(), ParentControl->Height());
+    return area.intersects(QRect(Left(), Top(), Width(), Height()));
 }
 
 void TControl::MakeWidgetIfSeen()
 {
     if (Native || !IsVisible || !ParentControl || !ParentControl->Native) return;
-    QRect area(0, 0, ParentControl->Width(), ParentControl->Height());
-    if (area.intersects(QRect(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height))) MakeWidget();
+    if (InParentArea()) MakeWidget();
+}
+
+void TControl::ShowWidget()
+{
+    Widget();
+    if (IsVisible && Native->isHidden()) Native->show();
 }
 
 void TControl::DropWidgetLater()
@@ -116,7 +130,9 @@ void TControl::SetBounds(int left, int top, int width, int height)
 {
     QRect bounds(left, top, std::max(0, width), std::max(0, height));
     if (Native) {
-        if (Native->geometry() != bounds) Native->setGeometry(bounds);
+        if (Native->geometry() == bounds) return;
+        Native->setGeometry(bounds);
+        if (Deferred && IsVisible && Native->isHidden() && InParentArea()) Native->show();
         return;
     }
     TBounds old = Bounds;
@@ -140,18 +156,19 @@ void TControl::SetVisible(bool visible)
     }
     if (visible == IsVisible && visible != Native->isHidden()) return;
     IsVisible = visible;
+    if (Deferred && visible && !InParentArea()) return;   // parked: shown when it takes the focus
     Native->setVisible(visible);
 }
 
 bool TControl::Showing() const
 {
-    if (!Native) return IsVisible && ParentControl && ParentControl->Showing();
+    if (Deferred) return IsVisible && ParentControl && ParentControl->Showing();
     return Native->isVisible();
 }
 
 bool TControl::OnScreen() const
 {
-    if (!Native) return IsVisible && ParentControl && ParentControl->OnScreen();
+    if (Deferred) return IsVisible && ParentControl && ParentControl->OnScreen();
     return Native->isVisible() && !Native->window()->isMinimized();
 }
 
@@ -254,11 +271,12 @@ bool TWinControl::Focused() const { return HasWidget() && Widget().hasFocus(); }
 bool TWinControl::CanFocus() const
 {
     if (!HasWidget()) return Showing();
-    return Widget().isVisible() && Widget().isEnabled();
+    return Showing() && Widget().isEnabled();
 }
 
 void TWinControl::SetFocus()
 {
+    if (Deferred) ShowWidget();
     Widget().setFocusPolicy(Qt::StrongFocus);
     Widget().setFocus(Qt::OtherFocusReason);
 }

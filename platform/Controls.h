@@ -109,6 +109,9 @@ protected:
         return *Native;
     }
     bool HasWidget() const { return Native != nullptr; }
+    // Shows a deferred control's widget now, made if need be, even out of
+    // its parent's area (to take the focus there).
+    void ShowWidget();
     // Called once the widget of a deferred control was made and placed, before
     // it is shown: the descendant gives it its own widgets and state.
     virtual void WidgetMade() {}
@@ -121,6 +124,8 @@ private:
         int Left = 0, Top = 0, Width = 100, Height = 30;   // the toolkit's own default
     };
     void MakeWidget() const;
+    // Some of the control lies inside its parent's client area.
+    bool InParentArea() const;
     // Makes a deferred control's widget when it is visible inside its
     // parent's widget.
     void MakeWidgetIfSeen();
@@ -131,6 +136,10 @@ private:
     TWinControl* ParentControl = nullptr;
     TBounds Bounds;          // while there is no widget
     int AwaitSlot = -1;      // in the list of controls made since the last event
+    // Made without its widget. Such a control's widget is also only shown
+    // while it is in its parent's area (or to take the focus): a visible
+    // control parked out of sight costs the toolkit nothing.
+    bool Deferred = false;
     bool IsVisible = true;
     TCursor CursorShape = crDefault;
     TAlign Alignment = TAlign::alNone;

@@ -151,8 +151,10 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
             !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
             TStdControl* owner = Owner;
-            Dispatch([&] { owner->PrepareTab(forward); });
-            return false;
+            bool moved = false;
+            Dispatch([&] { moved = owner->TabOn(forward); });
+            if (moved) e->accept();
+            return moved;
         }
         unsigned short key = VirtualKeyOf(k->key());
         // Tab moves the focus before any control sees it, as in a dialog.
@@ -222,7 +224,6 @@ void TStdControl::WidgetMade()
     Widget().setMouseTracking(false);
     Widget().setCursor(Qt::ArrowCursor);
     MakeInner();
-    if (Inner->Main) TakeTabPlace();
 }
 
 void* TStdControl::InnerWidget() const
@@ -251,87 +252,79 @@ void TStdControl::Adopt(void* widget)
 
 namespace {
 
-// The standard control's focusable widget first or last in the controls
-// under (and including) this one that have their widgets; null for none.
-QWidget* EdgeFocusWidget(TControl* control, bool last, QWidget* (*inner)(TControl*))
+// The page's scope of a standard control: the nearest holder that is no
+// standard control (a panel holding a radio button belongs to its page).
+const TWinControl* ScopeOf(const TControl* control)
 {
-    if (QWidget* w = inner(control)) return w;
-    auto* win = dynamic_cast<TWinControl*>(control);
-    if (!win) return nullptr;
-    const auto& children = win->Controls();
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        TControl* child = children[last ? children.size() - 1 - i : i];
-        if (QWidget* w = EdgeFocusWidget(child, last, inner)) return w;
-    }
-    return nullptr;
+    const TWinControl* p = control->Parent();
+    while (p && dynamic_cast<const TStdControl*>(p)) p = p->Parent();
+    return p;
 }
 
 } // namespace
 
-void TStdControl::TakeTabPlace()
+TStdControl* TStdControl::TabStopIn(TControl* control, bool forward)
 {
-    // The toolkit puts a new widget last in its window's focus order; the
-    // controls of one parent go in the order they were made, so it moves
-    // after the nearest one made before it that has its widget, or else
-    // before the nearest one made after it. Only standard controls are
-    // looked at, within the standard controls that hold this one.
-    auto inner = [](TControl* c) -> QWidget* {
-        auto* std = dynamic_cast<TStdControl*>(c);
-        return std ? std->Inner->Main : nullptr;
-    };
-    QWidget* before = nullptr;
-    QWidget* after = nullptr;
-    for (TControl* c = this; c->Parent() && !before; c = c->Parent()) {
-        const auto& siblings = c->Parent()->Controls();
-        auto at = std::find(siblings.begin(), siblings.end(), c);
-        for (auto it = at; it != siblings.begin() && !before;) before = EdgeFocusWidget(*--it, true, inner);
-        for (auto it = at + 1; it != siblings.end() && !after && !before; ++it) after = EdgeFocusWidget(*it, false, inner);
-        if (!dynamic_cast<TStdControl*>(c->Parent())) break;
-    }
-    if (!before && after) {
-        // Before the one after: after the focusable widget that precedes it.
-        for (QWidget* w = after->previousInFocusChain(); w && w != after && !w->isWindow(); w = w->previousInFocusChain())
-            if (w != Inner->Main && w->focusPolicy() != Qt::NoFocus) {
-                before = w;
-                break;
-            }
-    }
-    // With nothing focusable before it, last is first: the order is a ring.
-    if (before) QWidget::setTabOrder(before, Inner->Main);
+    if (!control->Visible()) return nullptr;
+    auto* std = dynamic_cast<TStdControl*>(control);
+    if (!std) return nullptr;
+    if (!dynamic_cast<TPanel*>(std)) return std->TabStop ? std : nullptr;
+    const auto& children = std->Controls();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (TStdControl* found = TabStopIn(children[forward ? i : children.size() - 1 - i], forward)) return found;
+    return nullptr;
 }
 
-void TStdControl::PrepareTab(bool forward)
+TStdControl* TStdControl::NextTabStop(bool forward)
 {
-    // The next standard control in the order they were made that is a tab
-    // stop and visible, with the panels that hold it.
-    auto reach = [](TControl* c) -> TStdControl* {
-        auto* std = dynamic_cast<TStdControl*>(c);
-        return std && std->TabStop && std->Visible() ? std : nullptr;
-    };
-    std::function<TStdControl*(TControl*)> edge = [&](TControl* c) -> TStdControl* {
-        if (!c->Visible()) return nullptr;
-        if (TStdControl* std = reach(c); std && !dynamic_cast<TPanel*>(std)) return std;
-        auto* win = dynamic_cast<TStdControl*>(c);
-        if (!win) return nullptr;
-        const auto& children = win->Controls();
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (TStdControl* found = edge(children[forward ? i : children.size() - 1 - i])) return found;
-        return nullptr;
-    };
     for (TControl* c = this; c->Parent(); c = c->Parent()) {
         const auto& siblings = c->Parent()->Controls();
         auto at = std::find(siblings.begin(), siblings.end(), c);
         TStdControl* next = nullptr;
         if (forward)
-            for (auto it = at + 1; it != siblings.end() && !next; ++it) next = edge(*it);
+            for (auto it = at + 1; it != siblings.end() && !next; ++it) next = TabStopIn(*it, forward);
         else
-            for (auto it = at; it != siblings.begin() && !next;) next = edge(*--it);
-        if (next) {
-            next->Widget();
-            return;
-        }
-        if (!dynamic_cast<TStdControl*>(c->Parent())) return;
+            for (auto it = at; it != siblings.begin() && !next;) next = TabStopIn(*--it, forward);
+        if (next) return next;
+        if (!dynamic_cast<TStdControl*>(c->Parent())) break;
     }
+    return nullptr;
+}
+
+bool TStdControl::TabOn(bool forward)
+{
+    // Among the standard controls of one holder Tab goes in the order they
+    // were made, the order of a page: the toolkit's own order is that in
+    // which their widgets were made, and a control out of view may have
+    // none yet.
+    Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    auto focus = [reason](TStdControl& target) {
+        target.ShowWidget();
+        if (target.Inner->Main) target.Inner->Main->setFocus(reason);
+    };
+    if (TStdControl* next = NextTabStop(forward)) {
+        focus(*next);
+        return true;
+    }
+    // Past the last one: to the next widget of the window that belongs to
+    // no control of this holder, else round to the first control again.
+    const TWinControl* scope = ScopeOf(this);
+    QWidget* window = Inner->Main->window();
+    for (QWidget* w = Inner->Main; (w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) != Inner->Main;) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy()) continue;
+        QWidget* host = w;
+        while (host && !dynamic_cast<plat::ControlWidget*>(host)) host = host->parentWidget();
+        auto* owner = host ? static_cast<plat::ControlWidget*>(host)->Owner : nullptr;
+        if (owner && dynamic_cast<TStdControl*>(owner) && ScopeOf(owner) == scope) continue;
+        return false;   // the toolkit moves there
+    }
+    const auto& all = scope ? scope->Controls() : std::vector<TControl*>{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (TStdControl* first = TabStopIn(all[forward ? i : all.size() - 1 - i], forward)) {
+            if (first != this) focus(*first);
+            return true;
+        }
+    return false;
 }
 
 void TStdControl::FontChanged()
@@ -360,7 +353,8 @@ bool TStdControl::Focused() const { return Inner->Main ? Inner->Main->hasFocus()
 
 void TStdControl::SetFocus()
 {
-    if (QWidget* main = static_cast<QWidget*>(InnerWidget())) main->setFocus(Qt::OtherFocusReason);
+    ShowWidget();
+    if (Inner->Main) Inner->Main->setFocus(Qt::OtherFocusReason);
     else TWinControl::SetFocus();
 }
 

@@ -67,12 +67,15 @@ protected:
 private:
     friend class plat::StdWatcher;
     void WidgetMade() override;
-    // Puts the new widget inside into the focus order of the controls made
-    // before and after it, as if it had been made with the control.
-    void TakeTabPlace();
-    // Tab or back tab in this control: the next control it reaches gets its
-    // widgets now, so that the toolkit's focus move finds it.
-    void PrepareTab(bool forward);
+    // Tab or back tab in this control: moves the focus to the next (or
+    // previous) standard control of its holder in the order they were made,
+    // making and showing its widget if need be. False leaves the move to
+    // the toolkit.
+    bool TabOn(bool forward);
+    TStdControl* NextTabStop(bool forward);
+    // The control itself when it is a visible tab stop, else the first (or
+    // last) such control inside a visible panel.
+    static TStdControl* TabStopIn(TControl* control, bool forward);
     TFont ControlFont;
 };
 
