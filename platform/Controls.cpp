@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+using plat::ControlAccess;
 using plat::ControlWidget;
 
 namespace {
@@ -83,13 +84,15 @@ void TControl::MakeWidget() const
         Awaiting[std::size_t(AwaitSlot)] = nullptr;
         self->AwaitSlot = -1;
     }
+    bool shown = IsVisible && parent && InParentArea();
+    if (parent && !shown) parent = static_cast<ControlWidget*>(parent)->Stowage();
     Native = std::make_unique<ControlWidget>(self, parent);
     Native->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
     // Made whole before it is shown: each widget shown in a shown window
-    // costs the toolkit a look at all the window's widgets.
+    // costs the toolkit a look at all its parent's widgets.
     self->WidgetMade();
     if (CursorShape != crDefault) Native->setCursor(plat::CursorOf(CursorShape));
-    if (IsVisible && parent && InParentArea()) Native->show();
+    if (shown) Native->show();
     if (auto* win = dynamic_cast<TWinControl*>(self))
         for (TControl* child : win->Children) child->MakeWidgetIfSeen();
 }
@@ -110,7 +113,22 @@ void TControl::MakeWidgetIfSeen()
 void TControl::ShowWidget()
 {
     Widget();
-    if (IsVisible && Native->isHidden()) Native->show();
+    if (IsVisible && Native->isHidden()) ShowNative();
+}
+
+void TControl::ShowNative()
+{
+    QWidget* parent = ParentControl ? plat::WidgetOf(*ParentControl) : nullptr;
+    if (parent && Native->parentWidget() != parent) Native->setParent(parent);
+    Native->show();
+}
+
+void TControl::HideNative()
+{
+    Native->hide();
+    if (!ParentControl) return;
+    QWidget* stowage = ControlAccess::Widget(*ParentControl).Stowage();
+    if (Native->parentWidget() != stowage) Native->setParent(stowage);
 }
 
 void TControl::DropWidgetLater()
@@ -132,7 +150,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (Native) {
         if (Native->geometry() == bounds) return;
         Native->setGeometry(bounds);
-        if (Deferred && IsVisible && Native->isHidden() && InParentArea()) Native->show();
+        if (Deferred && IsVisible && Native->isHidden() && InParentArea()) ShowNative();
         return;
     }
     TBounds old = Bounds;
@@ -156,8 +174,15 @@ void TControl::SetVisible(bool visible)
     }
     if (visible == IsVisible && visible != Native->isHidden()) return;
     IsVisible = visible;
-    if (Deferred && visible && !InParentArea()) return;   // parked: shown when it takes the focus
-    Native->setVisible(visible);
+    if (!Deferred) {
+        Native->setVisible(visible);
+    } else if (!visible) {
+        HideNative();
+    } else if (InParentArea()) {
+        ShowNative();
+    }
+    // A deferred control out of its parent's area stays hidden until it is
+    // moved in or takes the focus.
 }
 
 bool TControl::Showing() const
@@ -194,14 +219,14 @@ TForm* TControl::ParentForm() const
 
 TPoint TControl::ClientToScreen(TPoint p) const
 {
-    if (!Native && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
+    if ((!Native || (Deferred && Native->isHidden())) && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
     QPoint q = Widget().mapToGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const
 {
-    if (!Native && ParentControl) {
+    if ((!Native || (Deferred && Native->isHidden())) && ParentControl) {
         TPoint q = ParentControl->ScreenToClient(p);
         return {q.X - Left(), q.Y - Top()};
     }

@@ -124,6 +124,10 @@ private:
         int Left = 0, Top = 0, Width = 100, Height = 30;   // the toolkit's own default
     };
     void MakeWidget() const;
+    // A deferred control's widget shown among its parent's widgets, or
+    // hidden and put away in the parent's stowage.
+    void ShowNative();
+    void HideNative();
     // Some of the control lies inside its parent's client area.
     bool InParentArea() const;
     // Makes a deferred control's widget when it is visible inside its

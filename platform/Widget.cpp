@@ -71,6 +71,15 @@ ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QWidget* ControlWidget::Stowage()
+{
+    if (!HiddenHolder) {
+        HiddenHolder = new QWidget(this);
+        HiddenHolder->hide();
+    }
+    return HiddenHolder;
+}
+
 bool ControlWidget::event(QEvent* e)
 {
     // A widget whose control is gone waits for its deletion and nothing else.

@@ -38,6 +38,16 @@ struct ControlWidget : QWidget {
     void DestroyNative() { destroy(); }
     // The part being repainted during a paint event.
     QRect DirtyRect;
+    // A hidden holder for the hidden widgets of deferred child controls, made
+    // when first needed: the toolkit looks at every child of a widget when
+    // one of them is shown, and hidden ones kept here cost it nothing. It
+    // stays in the same window, so moving a widget in and out is cheap.
+    QWidget* Stowage();
+
+private:
+    QWidget* HiddenHolder = nullptr;
+
+public:
 
 protected:
     bool event(QEvent* e) override;

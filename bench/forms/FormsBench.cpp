@@ -66,14 +66,20 @@ std::string SurveyPage(int controls, bool withControls)
     return page + control("<P><INPUT TYPE=submit>") + "</FORM></BODY></HTML>";
 }
 
+struct TFocusFigures {
+    double FirstFocus = 0;     // focus into the page's first control, ms
+    double Tab = 0;            // Tab from there to the next control, ms
+    bool Focused = false;      // the focus went where it was sent
+};
+
 struct TFigures {
     double Load = 1e30;        // best load + layout, ms
     double ScrollStep = 1e30;  // best mean repaint per page step, ms
+    double ScrollAgain = 0;    // mean repaint per page step on a second pass down the page, ms
     double Clear = 1e30;       // best Clear of the loaded page with the events after it, ms
-    double FirstFocus = 0;     // focus into the page's first control, ms
-    double Tab = 0;            // Tab from there to the next control, ms
+    TFocusFigures SeenFocus;   // on a page scrolled through
+    TFocusFigures FreshFocus;  // on a page just loaded
     double ClearFocused = 0;   // Clear after the focus was in the page, ms
-    bool Focused = false;      // the focus went where it was sent
     int Steps = 0;
     int Controls = 0;
 };
@@ -87,7 +93,7 @@ void WaitUntilActive(const TForm& form)
 
 // Focuses the page's first control, then Tabs on: the time of each step
 // with the events it leads to.
-void MeasureFocus(ThtmlVesk& viewer, TFigures& figures)
+void MeasureFocus(ThtmlVesk& viewer, TFocusFigures& figures)
 {
     TWinControl* first = viewer.DocumentRoot->FormControls.front()->TheControl();
     figures.FirstFocus = Millis([&] {
@@ -122,6 +128,16 @@ TFigures Measure(const std::string& discName, bool focus)
         viewer.DrawDocument(&viewer.PaintPanel);
         viewer.PaintPanel.OffscreenCanvas = nullptr;
     };
+    // A page at a time down the page, one repaint each; answers the steps.
+    auto scroll = [&] {
+        int page = viewer.PaintPanel.Height();
+        int steps = 0;
+        for (int y = page; y < viewer.DocHeight - page && steps < 200; y += page, ++steps) {
+            viewer.SetScrollPos(y);
+            paint();
+        }
+        return steps;
+    };
     TFigures figures;
     for (int round = 0; round < Rounds; ++round) {
         double clear = Millis([&] {
@@ -131,22 +147,25 @@ TFigures Measure(const std::string& discName, bool focus)
         if (round > 0) figures.Clear = std::min(figures.Clear, clear);
         figures.Load = std::min(figures.Load, Millis([&] { viewer.LoadFromFile(discName); }));
         paint();
-        int page = viewer.PaintPanel.Height();
-        int steps = 0;
-        double total = Millis([&] {
-            for (int y = page; y < viewer.DocHeight - page && steps < 200; y += page, ++steps) {
-                viewer.SetScrollPos(y);
-                paint();
-            }
-        });
-        figures.Steps = steps;
-        if (steps > 0) figures.ScrollStep = std::min(figures.ScrollStep, total / steps);
+        double total = Millis([&] { figures.Steps = scroll(); });
+        if (figures.Steps > 0) figures.ScrollStep = std::min(figures.ScrollStep, total / figures.Steps);
     }
     figures.Controls = static_cast<int>(viewer.DocumentRoot->FormControls.size());
+    // Once more through the page: every control it passes was seen before.
+    viewer.SetScrollPos(0);
+    paint();
+    figures.ScrollAgain = Millis([&] { scroll(); }) / std::max(1, figures.Steps);
     if (focus && figures.Controls > 1) {
+        // The focus into a page scrolled through (every control was seen),
+        // then into a page just loaded.
         viewer.SetScrollPos(0);
         paint();
-        MeasureFocus(viewer, figures);
+        MeasureFocus(viewer, figures.SeenFocus);
+        viewer.Clear();
+        Application().ProcessMessages();
+        viewer.LoadFromFile(discName);
+        paint();
+        MeasureFocus(viewer, figures.FreshFocus);
         figures.ClearFocused = Millis([&] {
             viewer.Clear();
             Application().ProcessMessages();
@@ -183,8 +202,12 @@ int main(int argc, char** argv)
                 few.Controls, few.ScrollStep, with.Controls, with.ScrollStep, with.ScrollStep / few.ScrollStep);
     std::printf("  leaving the page (Clear)   %d controls %8.2f ms   %d controls %8.2f ms   without %8.2f ms\n",
                 few.Controls, few.Clear, with.Controls, with.Clear, without.Clear);
-    std::printf("  focus in the page          first focus %8.2f ms   Tab %8.2f ms   Clear after it %8.2f ms%s\n",
-                with.FirstFocus, with.Tab, with.ClearFocused, with.Focused ? "" : "   (the focus did not move!)");
+    std::printf("  scroll step again (every control seen before)   %d controls %8.3f ms   %d controls %8.3f ms\n",
+                few.Controls, few.ScrollAgain, with.Controls, with.ScrollAgain);
+    for (auto [name, f] : {std::pair{"page just loaded", with.FreshFocus}, std::pair{"page scrolled through", with.SeenFocus}})
+        std::printf("  focus in the page, %-22s first focus %8.2f ms   Tab %8.2f ms%s\n", name, f.FirstFocus, f.Tab,
+                    f.Focused ? "" : "   (the focus did not move!)");
+    std::printf("  leaving the page after the focus was in it %8.2f ms\n", with.ClearFocused);
     std::filesystem::remove_all(dir);
     return 0;
 }
