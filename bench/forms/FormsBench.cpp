@@ -96,6 +96,8 @@ void WaitUntilActive(const TForm& form)
 void MeasureFocus(ThtmlVesk& viewer, TFocusFigures& figures)
 {
     TWinControl* first = viewer.DocumentRoot->FormControls.front()->TheControl();
+    // What earlier steps left for the event loop is not the focus's work.
+    Application().ProcessMessages();
     figures.FirstFocus = Millis([&] {
         first->SetFocus();
         Application().ProcessMessages();
