@@ -112,8 +112,15 @@ void TControl::MakeWidgetIfSeen()
 
 void TControl::ShowWidget()
 {
+    // A deferred holder (a panel around a radio button) is shown with it.
+    if (ParentControl && ParentControl->Deferred) ParentControl->ShowWidget();
     Widget();
-    if (IsVisible && Native->isHidden()) ShowNative();
+    if (IsVisible && Stowed()) ShowNative();
+}
+
+bool TControl::Stowed() const
+{
+    return Deferred && ParentControl && Native->parentWidget() != plat::WidgetOf(*ParentControl);
 }
 
 void TControl::ShowNative()
@@ -150,7 +157,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
     if (Native) {
         if (Native->geometry() == bounds) return;
         Native->setGeometry(bounds);
-        if (Deferred && IsVisible && Native->isHidden() && InParentArea()) ShowNative();
+        if (IsVisible && Stowed() && InParentArea()) ShowNative();
         return;
     }
     TBounds old = Bounds;
@@ -172,7 +179,8 @@ void TControl::SetVisible(bool visible)
         MakeWidgetIfSeen();
         return;
     }
-    if (visible == IsVisible && visible != Native->isHidden()) return;
+    bool shown = ParentControl && Deferred ? !Stowed() : !Native->isHidden();
+    if (visible == IsVisible && visible == shown) return;
     IsVisible = visible;
     if (!Deferred) {
         Native->setVisible(visible);
@@ -219,14 +227,14 @@ TForm* TControl::ParentForm() const
 
 TPoint TControl::ClientToScreen(TPoint p) const
 {
-    if ((!Native || (Deferred && Native->isHidden())) && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
+    if ((!Native || Stowed()) && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
     QPoint q = Widget().mapToGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const
 {
-    if ((!Native || (Deferred && Native->isHidden())) && ParentControl) {
+    if ((!Native || Stowed()) && ParentControl) {
         TPoint q = ParentControl->ScreenToClient(p);
         return {q.X - Left(), q.Y - Top()};
     }

@@ -128,6 +128,8 @@ private:
     // hidden and put away in the parent's stowage.
     void ShowNative();
     void HideNative();
+    // The deferred control's widget waits hidden in the stowage.
+    bool Stowed() const;
     // Some of the control lies inside its parent's client area.
     bool InParentArea() const;
     // Makes a deferred control's widget when it is visible inside its

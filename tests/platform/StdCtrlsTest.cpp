@@ -540,6 +540,7 @@ TEST_F(StdCtrls, TabGoesInTheOrderTheControlsWereMadeAndReachesParkedOnes)
     for (int i = 0; i < 4; ++i) QTest::keyClick(FocusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusedControl(), &last);
     EXPECT_EQ(last.Left(), -4000) << "reached where it was parked";
+    EXPECT_TRUE(plat::WidgetOf(radio)->isVisible()) << "shown with its panel to take the focus";
     QTest::keyClick(FocusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QTest::keyClick(FocusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(FocusedControl(), &third);
