@@ -306,8 +306,10 @@ bool TStdControl::TabOn(bool forward)
         focus(*next);
         return true;
     }
-    // Past the last one: to the next widget of the window that belongs to
-    // no control of this holder, else round to the first control again.
+    // Past the last one: to the next widget in the window's own order that
+    // belongs to no control of this holder, else round to the first control
+    // again (the toolkit's order would be taken in by controls whose widgets
+    // were made late).
     const TWinControl* scope = ScopeOf(this);
     QWidget* window = Inner->Main->window();
     for (QWidget* w = Inner->Main; (w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) != Inner->Main;) {
@@ -316,7 +318,8 @@ bool TStdControl::TabOn(bool forward)
         while (host && !dynamic_cast<plat::ControlWidget*>(host)) host = host->parentWidget();
         auto* owner = host ? static_cast<plat::ControlWidget*>(host)->Owner : nullptr;
         if (owner && dynamic_cast<TStdControl*>(owner) && ScopeOf(owner) == scope) continue;
-        return false;   // the toolkit moves there
+        w->setFocus(reason);
+        return true;
     }
     const auto& all = scope ? scope->Controls() : std::vector<TControl*>{};
     for (std::size_t i = 0; i < all.size(); ++i)

@@ -44,11 +44,6 @@ struct ControlWidget : QWidget {
     // stays in the same window, so moving a widget in and out is cheap.
     QWidget* Stowage();
 
-private:
-    QWidget* HiddenHolder = nullptr;
-
-public:
-
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -63,6 +58,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* HiddenHolder = nullptr;
 };
 
 // The shift state of the toolkit's modifiers and buttons.
