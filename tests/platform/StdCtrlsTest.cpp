@@ -559,3 +559,37 @@ TEST_F(StdCtrls, TabGoesInTheOrderTheControlsWereMadeAndReachesParkedOnes)
     QTest::keyClick(FocusWidget(), Qt::Key_Tab);
     EXPECT_EQ(parked.SelLength(), 4);
 }
+
+TEST_F(StdCtrls, AHiddenControlComesBackAsItWasAndTabLeavesTheHolderAfterTheLast)
+{
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    auto& memo = Make<TMemo>(10, 40, 150, 60);
+    // Outside the panel: another holder's control.
+    auto outside = std::make_unique<TEdit>(Window.get());
+    outside->SetBounds(10, 250, 80, 20);
+    edit.SetFocus();
+    QTest::keyClicks(FocusWidget(), "typed");
+    memo.SetLines({"a", "b"});
+    TPoint screen = edit.ClientToScreen({1, 2});
+    edit.SetVisible(false);
+    memo.SetVisible(false);
+    EXPECT_FALSE(plat::WidgetOf(edit)->isVisible());
+    EXPECT_FALSE(edit.Showing());
+    EXPECT_EQ(edit.ClientToScreen({1, 2}), screen);
+    memo.SetBounds(10, 45, 150, 60);   // moved while hidden
+    edit.SetVisible(true);
+    memo.SetVisible(true);
+    EXPECT_TRUE(plat::WidgetOf(edit)->isVisible());
+    EXPECT_TRUE(plat::WidgetOf(memo)->isVisible());
+    EXPECT_EQ(plat::WidgetOf(memo)->parentWidget(), plat::WidgetOf(*Panel));
+    EXPECT_EQ(memo.Top(), 45);
+    EXPECT_EQ(edit.Text(), "typed");
+    EXPECT_EQ(memo.Lines(), (Lines{"a", "b"}));
+
+    memo.SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), outside.get()) << "past the panel's last control";
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), &edit) << "round to the panel's first";
+    outside.reset();
+}
