@@ -57,7 +57,8 @@ void TControl::AwaitWidget()
 {
     AwaitSlot = int(Awaiting.size());
     Awaiting.push_back(this);
-    if (AwaitPosted) return;
+    // Without an event loop the widgets come only when they are asked for.
+    if (AwaitPosted || !QCoreApplication::instance()) return;
     AwaitPosted = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Dispatch(MakeAwaitedWidgets); }, Qt::QueuedConnection);
 }
