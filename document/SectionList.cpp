@@ -173,9 +173,12 @@ void TSectionList::PlaceFormControls()
     if (FormControls.empty())
         return;
     bool focusInPage = false;
-    for (TFormControlObj* control : FormControls)
-        if (TWinControl* focus = control->TheControl(); focus && focus->Focused())
-            focusInPage = true;
+    if (TWinControl* focus = FocusedControl())
+        for (TFormControlObj* control : FormControls)
+            if (control->TheControl() == focus) {
+                focusInPage = true;
+                break;
+            }
     // A focused control must stay able to hold the focus: out of sight, not hidden.
     for (TFormControlObj* control : FormControls) {
         if (control->Placed || !control->Control)

@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Application.h"
 #include "Form.h"
 #include "Widget.h"
 
@@ -8,7 +9,17 @@
 
 #include <algorithm>
 
+using plat::ControlAccess;
 using plat::ControlWidget;
+
+namespace {
+
+// Deferred controls made since the last event: those still visible in
+// their parent's area then get their widgets.
+std::vector<TControl*> Awaiting;
+bool AwaitPosted = false;
+
+} // namespace
 
 TControl::TControl(TWinControl* parent)
     : TControl(parent, std::make_unique<ControlWidget>(this, parent ? plat::WidgetOf(*parent) : nullptr))
@@ -25,38 +36,181 @@ TControl::TControl(TWinControl* parent, std::unique_ptr<ControlWidget> widget)
     }
 }
 
+TControl::TControl(TWinControl* parent, DeferWidget) : ParentControl(parent), Deferred(true)
+{
+    if (parent) {
+        parent->Children.push_back(this);
+        AwaitWidget();
+    }
+}
+
 TControl::~TControl()
 {
+    if (AwaitSlot >= 0) Awaiting[std::size_t(AwaitSlot)] = nullptr;
     if (ParentControl) {
         auto& siblings = ParentControl->Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
 }
 
-int TControl::Left() const { return Native->x(); }
-int TControl::Top() const { return Native->y(); }
-int TControl::Width() const { return Native->width(); }
-int TControl::Height() const { return Native->height(); }
+void TControl::AwaitWidget()
+{
+    AwaitSlot = int(Awaiting.size());
+    Awaiting.push_back(this);
+    // Without an event loop the widgets come only when they are asked for.
+    if (AwaitPosted || !QCoreApplication::instance()) return;
+    AwaitPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Dispatch(MakeAwaitedWidgets); }, Qt::QueuedConnection);
+}
+
+void TControl::MakeAwaitedWidgets()
+{
+    AwaitPosted = false;
+    std::vector<TControl*> made;
+    made.swap(Awaiting);
+    for (TControl* control : made) {
+        if (!control) continue;
+        control->AwaitSlot = -1;
+        control->MakeWidgetIfSeen();
+    }
+}
+
+void TControl::MakeWidget() const
+{
+    auto* self = const_cast<TControl*>(this);
+    QWidget* parent = ParentControl ? plat::WidgetOf(*ParentControl) : nullptr;
+    // Making the parent's widget may have made this one.
+    if (Native) return;
+    if (AwaitSlot >= 0) {
+        Awaiting[std::size_t(AwaitSlot)] = nullptr;
+        self->AwaitSlot = -1;
+    }
+    bool shown = IsVisible && parent && InParentArea();
+    if (parent && !shown) parent = static_cast<ControlWidget*>(parent)->Stowage();
+    Native = std::make_unique<ControlWidget>(self, parent);
+    Native->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+    // Made whole before it is shown: each widget shown in a shown window
+    // costs the toolkit a look at all its parent's widgets.
+    self->WidgetMade();
+    if (CursorShape != crDefault) Native->setCursor(plat::CursorOf(CursorShape));
+    if (shown) Native->show();
+    if (auto* win = dynamic_cast<TWinControl*>(self))
+        for (TControl* child : win->Children) child->MakeWidgetIfSeen();
+}
+
+bool TControl::InParentArea() const
+{
+    if (!ParentControl) return true;
+    QRect area(0, 0, ParentControl->Width(), ParentControl->Height());
+    return area.intersects(QRect(Left(), Top(), Width(), Height()));
+}
+
+void TControl::MakeWidgetIfSeen()
+{
+    if (Native || !IsVisible || !ParentControl || !ParentControl->Native) return;
+    if (InParentArea()) MakeWidget();
+}
+
+void TControl::ShowWidget()
+{
+    // A deferred holder (a panel around a radio button) is shown with it.
+    if (ParentControl && ParentControl->Deferred) ParentControl->ShowWidget();
+    Widget();
+    if (IsVisible && Stowed()) ShowNative();
+}
+
+bool TControl::Stowed() const
+{
+    return Deferred && ParentControl && Native->parentWidget() != plat::WidgetOf(*ParentControl);
+}
+
+void TControl::ShowNative()
+{
+    QWidget* parent = ParentControl ? plat::WidgetOf(*ParentControl) : nullptr;
+    if (parent && Native->parentWidget() != parent) Native->setParent(parent);
+    Native->show();
+}
+
+void TControl::HideNative()
+{
+    Native->hide();
+    if (!ParentControl) return;
+    QWidget* stowage = ControlAccess::Widget(*ParentControl).Stowage();
+    if (Native->parentWidget() != stowage) Native->setParent(stowage);
+}
+
+void TControl::DropWidgetLater()
+{
+    if (!Native) return;
+    Native->hide();
+    Native->Owner = nullptr;
+    Native.release()->deleteLater();
+}
+
+int TControl::Left() const { return Native ? Native->x() : Bounds.Left; }
+int TControl::Top() const { return Native ? Native->y() : Bounds.Top; }
+int TControl::Width() const { return Native ? Native->width() : Bounds.Width; }
+int TControl::Height() const { return Native ? Native->height() : Bounds.Height; }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    Native->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    QRect bounds(left, top, std::max(0, width), std::max(0, height));
+    if (Native) {
+        if (Native->geometry() == bounds) return;
+        Native->setGeometry(bounds);
+        if (IsVisible && Stowed() && InParentArea()) ShowNative();
+        return;
+    }
+    TBounds old = Bounds;
+    Bounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+    bool moved = old.Left != Bounds.Left || old.Top != Bounds.Top;
+    if (old.Width != Bounds.Width || old.Height != Bounds.Height) {
+        // As the widget's resize would.
+        if (auto* win = dynamic_cast<TWinControl*>(this)) win->AlignControls();
+        Resized();
+    }
+    if (moved) MakeWidgetIfSeen();
 }
 
 void TControl::SetVisible(bool visible)
 {
+    if (!Native) {
+        if (visible == IsVisible) return;
+        IsVisible = visible;
+        MakeWidgetIfSeen();
+        return;
+    }
+    bool shown = ParentControl && Deferred ? !Stowed() : !Native->isHidden();
+    if (visible == IsVisible && visible == shown) return;
     IsVisible = visible;
-    Native->setVisible(visible);
+    if (!Deferred) {
+        Native->setVisible(visible);
+    } else if (!visible) {
+        HideNative();
+    } else if (InParentArea()) {
+        ShowNative();
+    }
+    // A deferred control out of its parent's area stays hidden until it is
+    // moved in or takes the focus.
 }
 
-bool TControl::Showing() const { return Native->isVisible(); }
-bool TControl::OnScreen() const { return Native->isVisible() && !Native->window()->isMinimized(); }
+bool TControl::Showing() const
+{
+    if (Deferred) return IsVisible && ParentControl && ParentControl->Showing();
+    return Native->isVisible();
+}
+
+bool TControl::OnScreen() const
+{
+    if (Deferred) return IsVisible && ParentControl && ParentControl->OnScreen();
+    return Native->isVisible() && !Native->window()->isMinimized();
+}
 
 void TControl::SetCursor(TCursor cursor)
 {
     if (cursor == CursorShape) return;
     CursorShape = cursor;
-    Native->setCursor(plat::CursorOf(cursor));
+    if (Native) Native->setCursor(plat::CursorOf(cursor));
 }
 
 void TControl::SetAlign(TAlign align)
@@ -74,23 +228,40 @@ TForm* TControl::ParentForm() const
 
 TPoint TControl::ClientToScreen(TPoint p) const
 {
-    QPoint q = Native->mapToGlobal(QPoint(p.X, p.Y));
+    if ((!Native || Stowed()) && ParentControl) return ParentControl->ClientToScreen({p.X + Left(), p.Y + Top()});
+    QPoint q = Widget().mapToGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const
 {
-    QPoint q = Native->mapFromGlobal(QPoint(p.X, p.Y));
+    if ((!Native || Stowed()) && ParentControl) {
+        TPoint q = ParentControl->ScreenToClient(p);
+        return {q.X - Left(), q.Y - Top()};
+    }
+    QPoint q = Widget().mapFromGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
 }
 
-void TControl::Invalidate() { Native->update(); }
-void TControl::InvalidateRect(const TRect& r) { Native->update(r.Left, r.Top, r.Width(), r.Height()); }
-void TControl::Repaint() { Native->repaint(); }
+void TControl::Invalidate()
+{
+    if (Native) Native->update();
+}
+
+void TControl::InvalidateRect(const TRect& r)
+{
+    if (Native) Native->update(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TControl::Repaint()
+{
+    if (Native) Native->repaint();
+}
+
 void TControl::Update()
 {
     // Paints what is marked for repainting now, and only that.
-    if (Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
+    if (Native && Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
 }
 
 void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y) { if (OnMouseDown) OnMouseDown(this, b, s, x, y); }
@@ -114,22 +285,32 @@ TWinControl::TWinControl(TWinControl* parent, std::unique_ptr<ControlWidget> wid
 {
 }
 
+TWinControl::TWinControl(TWinControl* parent, DeferWidget defer) : TControl(parent, defer) {}
+
 TWinControl::~TWinControl()
 {
     // Children that outlive their parent lose their window parent rather than
     // being deleted by the toolkit under their owner's feet.
     for (TControl* child : Children) {
-        child->Native->hide();
-        child->Native->setParent(nullptr);
+        if (child->Native) {
+            child->Native->hide();
+            child->Native->setParent(nullptr);
+        }
         child->ParentControl = nullptr;
     }
 }
 
-bool TWinControl::Focused() const { return Widget().hasFocus(); }
-bool TWinControl::CanFocus() const { return Widget().isVisible() && Widget().isEnabled(); }
+bool TWinControl::Focused() const { return HasWidget() && Widget().hasFocus(); }
+
+bool TWinControl::CanFocus() const
+{
+    if (!HasWidget()) return Showing();
+    return Showing() && Widget().isEnabled();
+}
 
 void TWinControl::SetFocus()
 {
+    if (Deferred) ShowWidget();
     Widget().setFocusPolicy(Qt::StrongFocus);
     Widget().setFocus(Qt::OtherFocusReason);
 }
@@ -138,8 +319,11 @@ void TWinControl::HandleMessage(unsigned, std::intptr_t, std::intptr_t) {}
 
 void TWinControl::AlignControls()
 {
-    for (TControl* child : Children)
+    for (TControl* child : Children) {
         if (child->Align() == TAlign::alClient) child->SetBounds(0, 0, Width(), Height());
+        // A deferred child may have come into the grown area.
+        child->MakeWidgetIfSeen();
+    }
 }
 
 void TWinControl::KeyDown(unsigned short& key, TShiftState shift) { if (OnKeyDown) OnKeyDown(this, key, shift); }

@@ -95,11 +95,57 @@ protected:
     friend struct plat::ControlAccess;
     friend class TWinControl;
     explicit TControl(TWinControl* parent, std::unique_ptr<plat::ControlWidget> widget);
-    plat::ControlWidget& Widget() const { return *Native; }
+    // A control whose widget is made only when it is needed: once the control
+    // is visible and shown or moved into its parent's area (or left there
+    // when made), or when the platform asks for the widget. Until then its
+    // bounds and visibility are plain values, and a page of many controls
+    // out of view costs no widgets.
+    struct DeferWidget {};
+    TControl(TWinControl* parent, DeferWidget);
+    // The control's widget, made now if it was deferred.
+    plat::ControlWidget& Widget() const
+    {
+        if (!Native) MakeWidget();
+        return *Native;
+    }
+    bool HasWidget() const { return Native != nullptr; }
+    // Shows a deferred control's widget now, made if need be, even out of
+    // its parent's area (to take the focus there).
+    void ShowWidget();
+    // Called once the widget of a deferred control was made and placed, before
+    // it is shown: the descendant gives it its own widgets and state.
+    virtual void WidgetMade() {}
+    // Hides the widget and leaves it to the toolkit to delete once the event
+    // now being handled is done; the control answers no more of its events.
+    void DropWidgetLater();
 
 private:
-    std::unique_ptr<plat::ControlWidget> Native;
+    struct TBounds {
+        int Left = 0, Top = 0, Width = 100, Height = 30;   // the toolkit's own default
+    };
+    void MakeWidget() const;
+    // A deferred control's widget shown among its parent's widgets, or
+    // hidden and put away in the parent's stowage.
+    void ShowNative();
+    void HideNative();
+    // The deferred control's widget waits hidden in the stowage.
+    bool Stowed() const;
+    // Some of the control lies inside its parent's client area.
+    bool InParentArea() const;
+    // Makes a deferred control's widget when it is visible inside its
+    // parent's widget.
+    void MakeWidgetIfSeen();
+    void AwaitWidget();
+    static void MakeAwaitedWidgets();
+
+    mutable std::unique_ptr<plat::ControlWidget> Native;
     TWinControl* ParentControl = nullptr;
+    TBounds Bounds;          // while there is no widget
+    int AwaitSlot = -1;      // in the list of controls made since the last event
+    // Made without its widget. Such a control's widget is also only shown
+    // while it is in its parent's area (or to take the focus): a visible
+    // control parked out of sight costs the toolkit nothing.
+    bool Deferred = false;
     bool IsVisible = true;
     TCursor CursorShape = crDefault;
     TAlign Alignment = TAlign::alNone;
@@ -143,6 +189,7 @@ protected:
     friend struct plat::ControlAccess;
     friend class TControl;
     TWinControl(TWinControl* parent, std::unique_ptr<plat::ControlWidget> widget);
+    TWinControl(TWinControl* parent, DeferWidget);
 
 private:
     std::vector<TControl*> Children;

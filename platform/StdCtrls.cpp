@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -146,6 +147,15 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            TStdControl* owner = Owner;
+            bool moved = false;
+            Dispatch([&] { moved = owner->TabOn(forward); });
+            if (moved) e->accept();
+            return moved;
+        }
         unsigned short key = VirtualKeyOf(k->key());
         // Tab moves the focus before any control sees it, as in a dialog.
         if (!key || key == VK_TAB) return false;
@@ -182,33 +192,47 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
 using plat::FromCodePage;
 using plat::ToCodePage;
 
-TStdControl::TStdControl(TWinControl* parent) : TWinControl(parent), Inner(std::make_unique<plat::StdWidgets>())
+TStdControl::TStdControl(TWinControl* parent)
+    : TWinControl(parent, DeferWidget{}), Inner(std::make_unique<plat::StdWidgets>())
 {
-    // The page shows through around the widget, as behind a real control.
-    Widget().setAttribute(Qt::WA_OpaquePaintEvent, false);
-    Widget().setMouseTracking(false);
-    Widget().setCursor(Qt::ArrowCursor);
     TabStop = true;
     ControlFont.OnChange = [this] { FontChanged(); };
 }
 
 TStdControl::~TStdControl()
 {
-    if (!Inner->Main) return;
-    // The widget may be in the middle of the event that led here (a click
-    // whose handler loads another page): it goes once that event is done.
-    Inner->Watcher->Owner = nullptr;
-    Inner->Main->removeEventFilter(Inner->Watcher);
-    Widget().removeEventFilter(Inner->Watcher);
-    // A focused control that goes takes the focus with it, as a window of
-    // the system does, rather than handing it to the next control of a page
-    // that may be going as well.
-    if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
-    Widget().setFocusProxy(nullptr);
-    Inner->Main->hide();
-    Inner->Main->setParent(nullptr);
-    Inner->Main->deleteLater();
+    if (Inner->Main) {
+        Inner->Watcher->Owner = nullptr;
+        Inner->Main->removeEventFilter(Inner->Watcher);
+        Widget().removeEventFilter(Inner->Watcher);
+        // A focused control that goes takes the focus with it, as a window of
+        // the system does, rather than handing it to the next control of a
+        // page that may be going as well.
+        if (Inner->Main->hasFocus()) Inner->Main->clearFocus();
+    }
+    // The widgets may be in the middle of the event that led here (a click
+    // whose handler loads another page): they go, hidden but still in their
+    // parent, once that event is done. Taking them out of their window now
+    // would cost a walk over all its widgets each.
+    DropWidgetLater();
 }
+
+void TStdControl::WidgetMade()
+{
+    // The page shows through around the widget, as behind a real control.
+    Widget().setAttribute(Qt::WA_OpaquePaintEvent, false);
+    Widget().setMouseTracking(false);
+    Widget().setCursor(Qt::ArrowCursor);
+    MakeInner();
+}
+
+void* TStdControl::InnerWidget() const
+{
+    Widget();
+    return Inner->Main;
+}
+
+bool TStdControl::HasInner() const { return Inner->Main != nullptr; }
 
 void TStdControl::Adopt(void* widget)
 {
@@ -224,6 +248,86 @@ void TStdControl::Adopt(void* widget)
     Widget().setFocusProxy(main);
     main->show();
     FontChanged();
+}
+
+namespace {
+
+// The page's scope of a standard control: the nearest holder that is no
+// standard control (a panel holding a radio button belongs to its page).
+const TWinControl* ScopeOf(const TControl* control)
+{
+    const TWinControl* p = control->Parent();
+    while (p && dynamic_cast<const TStdControl*>(p)) p = p->Parent();
+    return p;
+}
+
+} // namespace
+
+TStdControl* TStdControl::TabStopIn(TControl* control, bool forward)
+{
+    if (!control->Visible()) return nullptr;
+    auto* std = dynamic_cast<TStdControl*>(control);
+    if (!std) return nullptr;
+    if (!dynamic_cast<TPanel*>(std)) return std->TabStop ? std : nullptr;
+    const auto& children = std->Controls();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (TStdControl* found = TabStopIn(children[forward ? i : children.size() - 1 - i], forward)) return found;
+    return nullptr;
+}
+
+TStdControl* TStdControl::NextTabStop(bool forward)
+{
+    for (TControl* c = this; c->Parent(); c = c->Parent()) {
+        const auto& siblings = c->Parent()->Controls();
+        auto at = std::find(siblings.begin(), siblings.end(), c);
+        TStdControl* next = nullptr;
+        if (forward)
+            for (auto it = at + 1; it != siblings.end() && !next; ++it) next = TabStopIn(*it, forward);
+        else
+            for (auto it = at; it != siblings.begin() && !next;) next = TabStopIn(*--it, forward);
+        if (next) return next;
+        if (!dynamic_cast<TStdControl*>(c->Parent())) break;
+    }
+    return nullptr;
+}
+
+bool TStdControl::TabOn(bool forward)
+{
+    // Among the standard controls of one holder Tab goes in the order they
+    // were made, the order of a page: the toolkit's own order is that in
+    // which their widgets were made, and a control out of view may have
+    // none yet.
+    Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    auto focus = [reason](TStdControl& target) {
+        target.ShowWidget();
+        if (target.Inner->Main) target.Inner->Main->setFocus(reason);
+    };
+    if (TStdControl* next = NextTabStop(forward)) {
+        focus(*next);
+        return true;
+    }
+    // Past the last one: to the next widget in the window's own order that
+    // belongs to no control of this holder, else round to the first control
+    // again (the toolkit's order would be taken in by controls whose widgets
+    // were made late).
+    const TWinControl* scope = ScopeOf(this);
+    QWidget* window = Inner->Main->window();
+    for (QWidget* w = Inner->Main; (w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) != Inner->Main;) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy()) continue;
+        QWidget* host = w;
+        while (host && !dynamic_cast<plat::ControlWidget*>(host)) host = host->parentWidget();
+        auto* owner = host ? static_cast<plat::ControlWidget*>(host)->Owner : nullptr;
+        if (owner && dynamic_cast<TStdControl*>(owner) && ScopeOf(owner) == scope) continue;
+        w->setFocus(reason);
+        return true;
+    }
+    const auto& all = scope ? scope->Controls() : std::vector<TControl*>{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (TStdControl* first = TabStopIn(all[forward ? i : all.size() - 1 - i], forward)) {
+            if (first != this) focus(*first);
+            return true;
+        }
+    return false;
 }
 
 void TStdControl::FontChanged()
@@ -252,6 +356,7 @@ bool TStdControl::Focused() const { return Inner->Main ? Inner->Main->hasFocus()
 
 void TStdControl::SetFocus()
 {
+    ShowWidget();
     if (Inner->Main) Inner->Main->setFocus(Qt::OtherFocusReason);
     else TWinControl::SetFocus();
 }
@@ -312,73 +417,119 @@ protected:
 
 } // namespace
 
-TEdit::TEdit(TWinControl* parent) : TStdControl(parent)
+// The longest text a single-line edit takes when no limit is set.
+constexpr int EditTextLimit = 32767;
+
+TEdit::TEdit(TWinControl* parent) : TStdControl(parent) {}
+
+void TEdit::MakeInner()
 {
     auto* edit = new plat::Contained<QLineEdit>;
     Adopt(edit);
+    if (Limit > 0) edit->setMaxLength(Limit);
+    edit->setText(Inner->Text);
+    ApplyMask();
 }
 
-std::string TEdit::Text() const { return ToCodePage(Inner->As<QLineEdit>().text(), Font()); }
-void TEdit::SetText(std::string_view text) { Inner->As<QLineEdit>().setText(FromCodePage(text, Font())); }
+std::string TEdit::Text() const
+{
+    return ToCodePage(HasInner() ? Inner->As<QLineEdit>().text() : Inner->Text, Font());
+}
+
+void TEdit::SetText(std::string_view text)
+{
+    QString s = FromCodePage(text, Font());
+    if (HasInner()) Inner->As<QLineEdit>().setText(s);
+    else Inner->Text = s.left(Limit > 0 ? Limit : EditTextLimit);
+}
 
 void TEdit::SetMaxLength(int length)
 {
     Limit = std::max(0, length);
-    Inner->As<QLineEdit>().setMaxLength(Limit > 0 ? Limit : 32767);
+    int limit = Limit > 0 ? Limit : EditTextLimit;
+    if (HasInner()) Inner->As<QLineEdit>().setMaxLength(limit);
+    else Inner->Text.truncate(limit);
 }
 
 void TEdit::SetPasswordChar(char c)
 {
     Mask = c;
+    if (HasInner()) ApplyMask();
+}
+
+void TEdit::ApplyMask()
+{
     auto& edit = Inner->As<QLineEdit>();
-    if (c) {
-        edit.setStyle(PasswordStyleFor(FromCodePage(std::string_view(&c, 1), Font())[0].unicode()));
+    if (Mask) {
+        edit.setStyle(PasswordStyleFor(FromCodePage(std::string_view(&Mask, 1), Font())[0].unicode()));
         edit.setEchoMode(QLineEdit::Password);
-    } else {
+    } else if (edit.echoMode() != QLineEdit::Normal) {
         edit.setEchoMode(QLineEdit::Normal);
         edit.setStyle(nullptr);
     }
 }
 
+// The selection lives in the widget: asking for it makes the widget.
 int TEdit::SelStart() const
 {
-    auto& edit = Inner->As<QLineEdit>();
+    auto& edit = *static_cast<QLineEdit*>(InnerWidget());
     return edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
 }
 
-int TEdit::SelLength() const { return int(Inner->As<QLineEdit>().selectedText().size()); }
+int TEdit::SelLength() const { return int(static_cast<QLineEdit*>(InnerWidget())->selectedText().size()); }
 
-void TEdit::SetSelStart(int start) { Inner->As<QLineEdit>().setCursorPosition(std::max(0, start)); }
+void TEdit::SetSelStart(int start) { static_cast<QLineEdit*>(InnerWidget())->setCursorPosition(std::max(0, start)); }
 
-void TEdit::SetSelLength(int length) { Inner->As<QLineEdit>().setSelection(SelStart(), std::max(0, length)); }
+void TEdit::SetSelLength(int length)
+{
+    static_cast<QLineEdit*>(InnerWidget())->setSelection(SelStart(), std::max(0, length));
+}
 
-TButton::TButton(TWinControl* parent) : TStdControl(parent)
+TButton::TButton(TWinControl* parent) : TStdControl(parent) {}
+
+void TButton::MakeInner()
 {
     auto* button = new plat::Contained<QPushButton>;
     button->setAutoDefault(false);
     Adopt(button);
+    button->setText(Inner->Text);
     QObject::connect(button, &QPushButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-std::string TButton::Caption() const { return ToCodePage(Inner->As<QPushButton>().text(), Font()); }
-void TButton::SetCaption(std::string_view caption) { Inner->As<QPushButton>().setText(FromCodePage(caption, Font())); }
+std::string TButton::Caption() const
+{
+    return ToCodePage(HasInner() ? Inner->As<QPushButton>().text() : Inner->Text, Font());
+}
 
-TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent)
+void TButton::SetCaption(std::string_view caption)
+{
+    QString s = FromCodePage(caption, Font());
+    if (HasInner()) Inner->As<QPushButton>().setText(s);
+    else Inner->Text = s;
+}
+
+TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent) {}
+
+void TCheckBox::MakeInner()
 {
     auto* box = new CheckWidget;
     Adopt(box);
+    box->setChecked(Inner->Checked);
     QObject::connect(box, &QCheckBox::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-bool TCheckBox::Checked() const { return Inner->As<QCheckBox>().isChecked(); }
-void TCheckBox::SetChecked(bool checked) { Inner->As<QCheckBox>().setChecked(checked); }
+bool TCheckBox::Checked() const { return HasInner() ? Inner->As<QCheckBox>().isChecked() : Inner->Checked; }
 
-TPanel::TPanel(TWinControl* parent) : TStdControl(parent)
+void TCheckBox::SetChecked(bool checked)
 {
-    // The panel paints all of itself.
-    Widget().setAttribute(Qt::WA_OpaquePaintEvent);
-    TabStop = false;
+    if (HasInner()) Inner->As<QCheckBox>().setChecked(checked);
+    else Inner->Checked = checked;
 }
+
+TPanel::TPanel(TWinControl* parent) : TStdControl(parent) { TabStop = false; }
+
+// The panel paints all of itself.
+void TPanel::MakeInner() { Widget().setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TPanel::SetColor(TColor color)
 {
@@ -414,16 +565,24 @@ void TPanel::PaintWidget(void* painter)
     }
 }
 
-TRadioButton::TRadioButton(TWinControl* parent) : TStdControl(parent)
+TRadioButton::TRadioButton(TWinControl* parent) : TStdControl(parent) {}
+
+void TRadioButton::MakeInner()
 {
     auto* radio = new RadioWidget;
     radio->setAutoExclusive(false);
     Adopt(radio);
+    radio->setChecked(Inner->Checked);
     QObject::connect(radio, &QRadioButton::clicked, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-bool TRadioButton::Checked() const { return Inner->As<QRadioButton>().isChecked(); }
-void TRadioButton::SetChecked(bool checked) { Inner->As<QRadioButton>().setChecked(checked); }
+bool TRadioButton::Checked() const { return HasInner() ? Inner->As<QRadioButton>().isChecked() : Inner->Checked; }
+
+void TRadioButton::SetChecked(bool checked)
+{
+    if (HasInner()) Inner->As<QRadioButton>().setChecked(checked);
+    else Inner->Checked = checked;
+}
 
 TWinControl* FocusedControl()
 {

@@ -15,11 +15,17 @@
 
 namespace plat {
 struct StdWidgets;
+class StdWatcher;
 }
 
 // What every standard control shares: its font, client size, and the events
 // the page forms use. OnClick, OnEnter, OnExit and OnKeyDown (with the old
 // key codes, Enter = 13) fire for the toolkit widget inside the control too.
+//
+// The toolkit widgets of a standard control are made only when it is first
+// seen, focused or reached by Tab (see TControl's deferred widget): until
+// then it keeps its state (text, items, checks, choice) itself and answers
+// from it; from then on the widget holds it. Sizes never need the widget.
 class TStdControl : public TWinControl {
 public:
     ~TStdControl() override;
@@ -45,6 +51,12 @@ protected:
     // owned by it; the control's focus, keys and font go to it.
     void Adopt(void* widget);
     std::unique_ptr<plat::StdWidgets> Inner;
+    // A descendant makes its toolkit widget here (with Adopt) and gives it
+    // the state kept so far.
+    virtual void MakeInner() {}
+    // The widget inside, made now if need be; null for a panel.
+    void* InnerWidget() const;
+    bool HasInner() const;
     // The frame and scroll bars around the client area: width and height.
     virtual TSize NonClientSize() const { return {}; }
     // Gives the widget the font; descendants whose size follows the font
@@ -53,6 +65,17 @@ protected:
     void Resized() override;
 
 private:
+    friend class plat::StdWatcher;
+    void WidgetMade() override;
+    // Tab or back tab in this control: moves the focus to the next (or
+    // previous) standard control of its holder in the order they were made,
+    // making and showing its widget if need be. False leaves the move to
+    // the toolkit.
+    bool TabOn(bool forward);
+    TStdControl* NextTabStop(bool forward);
+    // The control itself when it is a visible tab stop, else the first (or
+    // last) such control inside a visible panel.
+    static TStdControl* TabStopIn(TControl* control, bool forward);
     TFont ControlFont;
 };
 
@@ -73,7 +96,11 @@ public:
     void SetSelStart(int start);
     void SetSelLength(int length);
 
+protected:
+    void MakeInner() override;
+
 private:
+    void ApplyMask();
     int Limit = 0;
     char Mask = 0;
 };
@@ -84,6 +111,9 @@ public:
     explicit TButton(TWinControl* parent);
     std::string Caption() const;
     void SetCaption(std::string_view caption);
+
+protected:
+    void MakeInner() override;
 };
 
 // A check box without a caption of its own.
@@ -92,6 +122,9 @@ public:
     explicit TCheckBox(TWinControl* parent);
     bool Checked() const;
     void SetChecked(bool checked);   // does not raise OnClick
+
+protected:
+    void MakeInner() override;
 };
 
 enum class TPanelBevel { bvNone, bvLowered, bvRaised };
@@ -108,6 +141,7 @@ public:
 
 protected:
     void PaintWidget(void* painter) override;
+    void MakeInner() override;
 
 private:
     TColor FillColor = clBtnFace;
@@ -120,6 +154,9 @@ public:
     explicit TRadioButton(TWinControl* parent);
     bool Checked() const;
     void SetChecked(bool checked);   // does not raise OnClick
+
+protected:
+    void MakeInner() override;
 };
 
 // A list of text lines to choose from: one current item, or with MultiSelect
@@ -153,6 +190,7 @@ public:
 protected:
     TSize NonClientSize() const override;
     void FontChanged() override;
+    void MakeInner() override;
 
 private:
     // ExtendedSelect is read here, whenever the mode or the items change.
@@ -176,6 +214,7 @@ protected:
     // The height is the font's: a size given otherwise is put back.
     void FontChanged() override;
     void Resized() override;
+    void MakeInner() override;
 
 private:
     int FontHeight() const;
@@ -202,6 +241,11 @@ public:
 
 protected:
     TSize NonClientSize() const override;
+    void MakeInner() override;
+
+private:
+    TScrollBars Bars = TScrollBars::ssNone;
+    bool Wrap = true;
 };
 
 // The control of the application that has the keyboard focus, none when the

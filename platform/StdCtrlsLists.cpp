@@ -41,27 +41,69 @@ private:
     ListWidget* List;
 };
 
-int ScrollBarExtent(const QWidget& w) { return w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w); }
+// The frames and scroll bars of the style, read once from widgets of each
+// kind, so that sizes never need a control's own widget.
+struct FrameMetrics {
+    int ListFrame = 0;
+    int MemoFrame = 0;
+    int ScrollBarExtent = 0;
+};
+
+const FrameMetrics& Metrics()
+{
+    static const FrameMetrics metrics = [] {
+        FrameMetrics m;
+        ListWidget list;
+        list.ensurePolished();
+        m.ListFrame = list.frameWidth();
+        QPlainTextEdit memo;
+        memo.ensurePolished();
+        m.MemoFrame = memo.frameWidth();
+        m.ScrollBarExtent = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
+        return m;
+    }();
+    return metrics;
+}
 
 } // namespace
 
-TListBox::TListBox(TWinControl* parent) : TStdControl(parent)
+TListBox::TListBox(TWinControl* parent) : TStdControl(parent) {}
+
+TListBox::~TListBox() = default;
+
+void TListBox::MakeInner()
 {
     auto* list = new ListWidget;
     list->setUniformItemSizes(true);
     list->setItemDelegate(new RowDelegate(list));
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Adopt(list);
+    QStringList texts;
+    texts.reserve(Lines.Count());
+    for (int i = 0; i < Lines.Count(); ++i) texts.append(FromCodePage(Lines[i], Font()));
+    list->addItems(texts);
     ApplySelectionMode();
+    // The choice made so far: the current item, then each item's selection.
+    std::vector<bool> selected = std::move(Inner->Selected);
+    if (Inner->Index >= 0) SetItemIndex(Inner->Index);
+    for (int i = 0; i < list->count(); ++i) {
+        bool on = std::size_t(i) < selected.size() && selected[std::size_t(i)];
+        if (list->item(i)->isSelected() != on) list->item(i)->setSelected(on);
+    }
+    if (Inner->TopIndex >= 0) SetTopIndex(Inner->TopIndex);
 }
-
-TListBox::~TListBox() = default;
 
 int TListBox::Count() const { return Lines.Count(); }
 
 void TListBox::AddItem(std::string_view text)
 {
     int index = Lines.Add(std::string(text));
+    if (!HasInner()) {
+        auto& selected = Inner->Selected;
+        selected.insert(selected.begin() + std::min<std::ptrdiff_t>(index, std::ptrdiff_t(selected.size())), false);
+        if (Inner->Index >= index) ++Inner->Index;   // the current item moves down with the rows after it
+        return;
+    }
     Inner->As<ListWidget>().insertItem(index, FromCodePage(text, Font()));
     ApplySelectionMode();
 }
@@ -69,6 +111,11 @@ void TListBox::AddItem(std::string_view text)
 void TListBox::Clear()
 {
     Lines.Clear();
+    if (!HasInner()) {
+        Inner->Selected.clear();
+        Inner->Index = Inner->TopIndex = -1;
+        return;
+    }
     Inner->As<ListWidget>().clear();
     ApplySelectionMode();
 }
@@ -77,6 +124,11 @@ std::string TListBox::Item(int index) const { return Lines[index]; }
 
 void TListBox::ItemsChanged()
 {
+    if (!HasInner()) {
+        Inner->Selected.assign(std::size_t(Lines.Count()), false);
+        Inner->Index = Inner->TopIndex = -1;
+        return;
+    }
     auto& list = Inner->As<ListWidget>();
     list.clear();
     QStringList texts;
@@ -89,7 +141,7 @@ void TListBox::ItemsChanged()
 void TListBox::SetMultiSelect(bool multi)
 {
     Multi = multi;
-    ApplySelectionMode();
+    if (HasInner()) ApplySelectionMode();
 }
 
 void TListBox::ApplySelectionMode()
@@ -102,38 +154,59 @@ void TListBox::ApplySelectionMode()
 
 bool TListBox::Selected(int index) const
 {
+    if (!HasInner()) return index >= 0 && std::size_t(index) < Inner->Selected.size() && Inner->Selected[std::size_t(index)];
     QListWidgetItem* item = Inner->As<ListWidget>().item(index);
     return item && item->isSelected();
 }
 
 void TListBox::SetSelected(int index, bool selected)
 {
-    QListWidgetItem* item = Inner->As<ListWidget>().item(index);
-    if (!item) return;
+    if (index < 0 || index >= Count()) return;
     // Without multi-select, selecting an item makes it the one chosen.
-    if (!Multi && selected) SetItemIndex(index);
-    else item->setSelected(selected);
+    if (!Multi && selected) {
+        SetItemIndex(index);
+        return;
+    }
+    if (!HasInner()) {
+        if (std::size_t(index) < Inner->Selected.size()) Inner->Selected[std::size_t(index)] = selected;
+        return;
+    }
+    if (QListWidgetItem* item = Inner->As<ListWidget>().item(index)) item->setSelected(selected);
 }
 
-int TListBox::ItemIndex() const { return Inner->As<ListWidget>().currentRow(); }
+int TListBox::ItemIndex() const { return HasInner() ? Inner->As<ListWidget>().currentRow() : Inner->Index; }
 
 void TListBox::SetItemIndex(int index)
 {
+    if (index < 0 || index >= Count()) index = -1;
+    if (!HasInner()) {
+        Inner->Index = index;
+        // A single choice selects the current item alone.
+        if (!Multi) {
+            Inner->Selected.assign(std::size_t(Count()), false);
+            if (index >= 0) Inner->Selected[std::size_t(index)] = true;
+        }
+        return;
+    }
     auto& list = Inner->As<ListWidget>();
-    if (index < 0 || index >= list.count()) index = -1;
     if (Multi) list.selectionModel()->setCurrentIndex(list.model()->index(index, 0), QItemSelectionModel::NoUpdate);
     else list.setCurrentRow(index);
 }
 
+// Where the rows stand is the widget's: asking makes it.
 int TListBox::TopIndex() const
 {
-    auto& list = Inner->As<ListWidget>();
+    auto& list = *static_cast<ListWidget*>(InnerWidget());
     list.LayoutNow();
     return std::max(0, list.indexAt(QPoint(1, 1)).row());
 }
 
 void TListBox::SetTopIndex(int index)
 {
+    if (!HasInner()) {
+        Inner->TopIndex = std::max(0, index);
+        return;
+    }
     auto& list = Inner->As<ListWidget>();
     QListWidgetItem* item = list.item(std::clamp(index, 0, std::max(0, list.count() - 1)));
     if (!item) return;
@@ -145,41 +218,67 @@ int TListBox::ItemHeight() const { return Font().TextMetric().tmHeight; }
 
 TSize TListBox::NonClientSize() const
 {
-    int frame = 2 * Inner->As<ListWidget>().frameWidth();
+    int frame = 2 * Metrics().ListFrame;
     return {frame, frame};
 }
 
 void TListBox::FontChanged()
 {
-    Inner->As<ListWidget>().RowHeight = ItemHeight();
+    if (HasInner()) Inner->As<ListWidget>().RowHeight = ItemHeight();
     TStdControl::FontChanged();
 }
 
 TComboBox::TComboBox(TWinControl* parent) : TStdControl(parent)
 {
+    SetHeight(FontHeight());
+}
+
+void TComboBox::MakeInner()
+{
     auto* combo = new plat::Contained<QComboBox>;
     combo->setEditable(false);
     Adopt(combo);
-    SetHeight(FontHeight());
+    combo->addItems(Inner->Items);
+    combo->setCurrentIndex(Inner->Index);
+    Inner->Items.clear();
     // The user's choice of an item is the control's click.
     QObject::connect(combo, &QComboBox::activated, Inner->Watcher, [w = Inner->Watcher] { w->RaiseClick(); });
 }
 
-int TComboBox::Count() const { return Inner->As<QComboBox>().count(); }
-void TComboBox::AddItem(std::string_view text) { Inner->As<QComboBox>().addItem(FromCodePage(text, Font())); }
-void TComboBox::Clear() { Inner->As<QComboBox>().clear(); }
+int TComboBox::Count() const { return int(HasInner() ? Inner->As<QComboBox>().count() : Inner->Items.size()); }
+
+void TComboBox::AddItem(std::string_view text)
+{
+    QString s = FromCodePage(text, Font());
+    if (HasInner()) {
+        Inner->As<QComboBox>().addItem(s);
+        return;
+    }
+    Inner->Items.append(s);
+    // The first item into an empty list becomes the choice.
+    if (Inner->Items.size() == 1) Inner->Index = 0;
+}
+
+void TComboBox::Clear()
+{
+    if (HasInner()) Inner->As<QComboBox>().clear();
+    Inner->Items.clear();
+    Inner->Index = -1;
+}
 
 std::string TComboBox::Item(int index) const
 {
     if (index < 0 || index >= Count()) throw EListError(SListIndexError(index));
-    return ToCodePage(Inner->As<QComboBox>().itemText(index), Font());
+    return ToCodePage(HasInner() ? Inner->As<QComboBox>().itemText(index) : Inner->Items[index], Font());
 }
 
-int TComboBox::ItemIndex() const { return Inner->As<QComboBox>().currentIndex(); }
+int TComboBox::ItemIndex() const { return HasInner() ? Inner->As<QComboBox>().currentIndex() : Inner->Index; }
 
 void TComboBox::SetItemIndex(int index)
 {
-    Inner->As<QComboBox>().setCurrentIndex(index >= 0 && index < Count() ? index : -1);
+    index = index >= 0 && index < Count() ? index : -1;
+    if (HasInner()) Inner->As<QComboBox>().setCurrentIndex(index);
+    else Inner->Index = index;
 }
 
 // The edit part is the font's cell with a frame of four pixels around.
@@ -188,7 +287,7 @@ int TComboBox::FontHeight() const { return Font().TextMetric().tmHeight + 8; }
 void TComboBox::FontChanged()
 {
     TStdControl::FontChanged();
-    if (Inner->Main) SetHeight(FontHeight());
+    SetHeight(FontHeight());
 }
 
 void TComboBox::Resized()
@@ -222,22 +321,45 @@ int ToolkitPosition(const QTextDocument& doc, int position)
 
 } // namespace
 
-TMemo::TMemo(TWinControl* parent) : TStdControl(parent)
+TMemo::TMemo(TWinControl* parent) : TStdControl(parent) {}
+
+void TMemo::MakeInner()
 {
     auto* memo = new plat::Contained<QPlainTextEdit>;
     // As the system's memo without tabs wanted: Tab moves the focus on.
     memo->setTabChangesFocus(true);
     memo->document()->setDocumentMargin(2);
     Adopt(memo);
-    SetScrollBars(TScrollBars::ssNone);
-    SetWordWrap(true);
+    SetScrollBars(Bars);
+    SetWordWrap(Wrap);
+    if (!Inner->Text.isEmpty()) memo->setPlainText(Inner->Text);
+    Inner->Text.clear();
+    if (Inner->SelStart != 0 || Inner->SelLength != 0) {
+        SetSelStart(Inner->SelStart);
+        SetSelLength(Inner->SelLength);
+    }
 }
 
 std::vector<std::string> TMemo::Lines() const
 {
     std::vector<std::string> lines;
-    const QTextDocument& doc = *Inner->As<QPlainTextEdit>().document();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines.push_back(ToCodePage(b.text(), Font()));
+    if (HasInner()) {
+        const QTextDocument& doc = *Inner->As<QPlainTextEdit>().document();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines.push_back(ToCodePage(b.text(), Font()));
+    } else {
+        // The text's blocks as the toolkit's document makes them: a line
+        // feed, a carriage return, both together or a paragraph or frame
+        // mark each end one.
+        const QString& text = Inner->Text;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            char16_t ch = i < text.size() ? text[i].unicode() : u'\n';
+            if (ch != u'\n' && ch != u'\r' && ch != 0x2029 && ch != 0xFDD0 && ch != 0xFDD1) continue;
+            lines.push_back(ToCodePage(text.mid(start, i - start), Font()));
+            if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+    }
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
@@ -249,7 +371,13 @@ void TMemo::SetLines(const std::vector<std::string>& lines)
         if (i) text += QChar(u'\n');
         text += FromCodePage(lines[i], Font());
     }
-    Inner->As<QPlainTextEdit>().setPlainText(text);
+    if (HasInner()) {
+        Inner->As<QPlainTextEdit>().setPlainText(text);
+        return;
+    }
+    // New text puts the caret at its start.
+    Inner->Text = text;
+    Inner->SelStart = Inner->SelLength = 0;
 }
 
 std::string TMemo::Text() const
@@ -265,6 +393,8 @@ std::string TMemo::Text() const
 
 void TMemo::SetScrollBars(TScrollBars bars)
 {
+    Bars = bars;
+    if (!HasInner()) return;
     auto& memo = Inner->As<QPlainTextEdit>();
     bool horizontal = bars == TScrollBars::ssHorizontal || bars == TScrollBars::ssBoth;
     bool vertical = bars == TScrollBars::ssVertical || bars == TScrollBars::ssBoth;
@@ -274,24 +404,32 @@ void TMemo::SetScrollBars(TScrollBars bars)
 
 void TMemo::SetWordWrap(bool wrap)
 {
-    Inner->As<QPlainTextEdit>().setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    Wrap = wrap;
+    if (HasInner()) Inner->As<QPlainTextEdit>().setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
+// Until the widget is made, a selection asked for is kept and given to it
+// then; asking where the selection is makes the widget.
 int TMemo::SelStart() const
 {
-    auto& memo = Inner->As<QPlainTextEdit>();
+    auto& memo = *static_cast<QPlainTextEdit*>(InnerWidget());
     return SystemPosition(*memo.document(), memo.textCursor().selectionStart());
 }
 
 int TMemo::SelLength() const
 {
-    auto& memo = Inner->As<QPlainTextEdit>();
+    auto& memo = *static_cast<QPlainTextEdit*>(InnerWidget());
     QTextCursor c = memo.textCursor();
     return SystemPosition(*memo.document(), c.selectionEnd()) - SystemPosition(*memo.document(), c.selectionStart());
 }
 
 void TMemo::SetSelStart(int start)
 {
+    if (!HasInner()) {
+        Inner->SelStart = start;
+        Inner->SelLength = 0;
+        return;
+    }
     auto& memo = Inner->As<QPlainTextEdit>();
     QTextCursor c = memo.textCursor();
     c.setPosition(ToolkitPosition(*memo.document(), std::max(0, start)));
@@ -300,6 +438,10 @@ void TMemo::SetSelStart(int start)
 
 void TMemo::SetSelLength(int length)
 {
+    if (!HasInner()) {
+        Inner->SelLength = length;
+        return;
+    }
     auto& memo = Inner->As<QPlainTextEdit>();
     QTextCursor c = memo.textCursor();
     int start = SelStart();
@@ -310,10 +452,9 @@ void TMemo::SetSelLength(int length)
 
 TSize TMemo::NonClientSize() const
 {
-    auto& memo = Inner->As<QPlainTextEdit>();
-    int frame = 2 * memo.frameWidth();
-    int extent = ScrollBarExtent(memo);
-    bool horizontal = memo.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
-    bool vertical = memo.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
-    return {frame + (vertical ? extent : 0), frame + (horizontal ? extent : 0)};
+    const FrameMetrics& m = Metrics();
+    int frame = 2 * m.MemoFrame;
+    bool horizontal = Bars == TScrollBars::ssHorizontal || Bars == TScrollBars::ssBoth;
+    bool vertical = Bars == TScrollBars::ssVertical || Bars == TScrollBars::ssBoth;
+    return {frame + (vertical ? m.ScrollBarExtent : 0), frame + (horizontal ? m.ScrollBarExtent : 0)};
 }

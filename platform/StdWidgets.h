@@ -8,11 +8,13 @@
 #include <QEvent>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -66,6 +68,17 @@ struct StdWidgets {
     StdWatcher* Watcher = nullptr;  // a child of Main
     template <class W>
     W& As() const { return *static_cast<W*>(Main); }
+
+    // What the control holds while it has no widget; the widget takes it
+    // over when it is made.
+    QString Text;                 // an edit's text, a caption, a memo's lines joined by '\n'
+    QStringList Items;            // a drop-down list's items
+    std::vector<bool> Selected;   // a list box's selected items
+    int Index = -1;               // the current item of a list
+    int TopIndex = -1;            // the list box row asked to stand at the top
+    int SelStart = 0;             // a memo's selection asked for
+    int SelLength = 0;
+    bool Checked = false;
 };
 
 // Single-byte text of the font's character set as the toolkit's text, and

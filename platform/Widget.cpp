@@ -71,8 +71,23 @@ ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QWidget* ControlWidget::Stowage()
+{
+    if (!HiddenHolder) {
+        HiddenHolder = new QWidget(this);
+        HiddenHolder->hide();
+    }
+    return HiddenHolder;
+}
+
 bool ControlWidget::event(QEvent* e)
 {
+    // A widget whose control is gone waits for its deletion and nothing else.
+    if (!Owner) {
+        if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);
+        e->ignore();
+        return false;
+    }
     if (e->type() == PostedMessage::Kind()) {
         auto* m = static_cast<PostedMessage*>(e);
         if (auto* win = dynamic_cast<TWinControl*>(Owner))

@@ -38,6 +38,11 @@ struct ControlWidget : QWidget {
     void DestroyNative() { destroy(); }
     // The part being repainted during a paint event.
     QRect DirtyRect;
+    // A hidden holder for the hidden widgets of deferred child controls, made
+    // when first needed: the toolkit looks at every child of a widget when
+    // one of them is shown, and hidden ones kept here cost it nothing. It
+    // stays in the same window, so moving a widget in and out is cheap.
+    QWidget* Stowage();
 
 protected:
     bool event(QEvent* e) override;
@@ -53,6 +58,9 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    QWidget* HiddenHolder = nullptr;
 };
 
 // The shift state of the toolkit's modifiers and buttons.

@@ -7,12 +7,16 @@
 
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -73,6 +77,9 @@ protected:
 
 // The toolkit widget that has the keyboard focus now.
 QWidget* FocusWidget() { return QApplication::focusWidget(); }
+
+// Where pages put their controls before they are placed: out of view.
+constexpr int UnplacedTopForTest = -400;
 
 using Lines = std::vector<std::string>;
 
@@ -404,4 +411,185 @@ TEST_F(StdCtrls, AControlMayBeFreedByItsOwnEvents)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TakeLog(), Lines{});
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{});
+}
+
+TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenShown)
+{
+    auto widgets = [this] {
+        QWidget* panel = plat::WidgetOf(*Panel);
+        return panel->findChildren<QLineEdit*>().size() + panel->findChildren<QPlainTextEdit*>().size() +
+               panel->findChildren<QListWidget*>().size() + panel->findChildren<QComboBox*>().size() +
+               panel->findChildren<QAbstractButton*>().size();
+    };
+    auto& edit = Make<TEdit>(10, UnplacedTopForTest, 120, 20);
+    auto& memo = Make<TMemo>(-4000, 10, 150, 60);
+    auto& list = Make<TListBox>(10, UnplacedTopForTest, 100, 30);
+    auto& multi = Make<TListBox>(10, UnplacedTopForTest, 100, 60);
+    auto& combo = Make<TComboBox>(-4000, 10, 100, 20);
+    auto& box = Make<TCheckBox>(10, UnplacedTopForTest, 13, 13);
+    auto& button = Make<TButton>(-4000, 10, 80, 24);
+    auto& panel = Make<TPanel>(10, UnplacedTopForTest, 13, 14);
+    auto& radio = Make<TRadioButton>(0, 0, 13, 14, &panel);
+    edit.SetMaxLength(4);
+    edit.SetText("abcdef");
+    edit.SetPasswordChar('*');
+    memo.SetLines({"one", "two\rthree", ""});
+    memo.SetScrollBars(TMemo::TScrollBars::ssBoth);
+    memo.SetSelStart(5);
+    memo.SetSelLength(3);
+    for (const char* item : {"a", "b", "c", "d"}) {
+        list.AddItem(item);
+        multi.AddItem(item);
+        combo.AddItem(item);
+    }
+    multi.SetMultiSelect(true);
+    list.SetSelected(2, true);
+    multi.SetSelected(1, true);
+    multi.SetSelected(3, true);
+    multi.SetItemIndex(3);
+    list.SetTopIndex(1);
+    EXPECT_EQ(combo.ItemIndex(), 0) << "the first item of a drop-down list is chosen";
+    combo.SetItemIndex(2);
+    box.SetChecked(true);
+    radio.SetChecked(true);
+    button.SetCaption("Go");
+    Application().ProcessMessages();
+    ASSERT_EQ(widgets(), 0) << "no widgets for controls out of view";
+
+    struct Seen {
+        std::string Text, Caption;
+        Lines MemoLines;
+        int ListIndex, MultiIndex, ComboIndex;
+        std::vector<bool> Multi;
+        bool Box, Radio;
+        std::string Item;
+    };
+    auto seen = [&] {
+        std::vector<bool> selected;
+        for (int i = 0; i < multi.Count(); ++i) selected.push_back(multi.Selected(i));
+        return Seen{edit.Text(), button.Caption(), memo.Lines(), list.ItemIndex(), multi.ItemIndex(),
+                    combo.ItemIndex(), selected, box.Checked(), radio.Checked(), combo.Item(3)};
+    };
+    Seen before = seen();
+    EXPECT_EQ(before.Text, "abcd");
+    EXPECT_EQ(before.MemoLines, (Lines{"one", "two", "three"}));
+    EXPECT_EQ(before.ListIndex, 2);
+    EXPECT_TRUE(list.Selected(2));
+    EXPECT_EQ(before.Multi, (std::vector<bool>{false, true, false, true}));
+    int memoClient = memo.ClientWidth(), listClient = list.ClientHeight();
+
+    // Shown at last: the widgets take the state over and answer from then on.
+    for (TControl* c : std::vector<TControl*>{&edit, &memo, &list, &multi, &combo, &box, &button, &panel})
+        c->SetBounds(10, 10, c->Width(), c->Height());
+    ASSERT_EQ(widgets(), 8);
+    Seen after = seen();
+    EXPECT_EQ(after.Text, before.Text);
+    EXPECT_EQ(after.Caption, "Go");
+    EXPECT_EQ(after.MemoLines, before.MemoLines);
+    EXPECT_EQ(after.ListIndex, 2);
+    EXPECT_EQ(after.MultiIndex, 3);
+    EXPECT_EQ(after.ComboIndex, 2);
+    EXPECT_EQ(after.Multi, before.Multi);
+    EXPECT_TRUE(after.Box);
+    EXPECT_TRUE(after.Radio);
+    EXPECT_EQ(after.Item, "d");
+    EXPECT_EQ(memo.SelStart(), 5);
+    EXPECT_EQ(memo.SelLength(), 3);
+    EXPECT_EQ(list.TopIndex(), 1);
+    EXPECT_EQ(memo.ClientWidth(), memoClient);
+    EXPECT_EQ(list.ClientHeight(), listClient);
+    auto* inner = static_cast<QLineEdit*>(plat::WidgetOf(edit)->focusProxy());
+    EXPECT_EQ(inner->displayText(), QString("****"));
+    EXPECT_EQ(inner->text(), QString("abcd"));
+    edit.SetText("xyzzy");
+    EXPECT_EQ(inner->text(), QString("xyzz")) << "the limit went with the text";
+}
+
+TEST_F(StdCtrls, MemoLinesAnswerAsTheWidgetWouldBeforeItIsMade)
+{
+    const std::vector<Lines> cases = {
+        {}, {""}, {"", ""}, {"a", ""}, {"a\r\nb"}, {"a\rb", "c\n"}, {"\x85\x0B\x0C", "\t"}, {"end", "", ""},
+    };
+    for (const Lines& lines : cases) {
+        auto& lazy = Make<TMemo>(-4000, 0, 100, 40);
+        auto& made = Make<TMemo>(10, 10, 100, 40);
+        lazy.SetLines(lines);
+        made.SetLines(lines);
+        EXPECT_EQ(lazy.Lines(), made.Lines()) << testing::PrintToString(lines);
+        EXPECT_EQ(lazy.Text(), made.Text()) << testing::PrintToString(lines);
+    }
+}
+
+TEST_F(StdCtrls, TabGoesInTheOrderTheControlsWereMadeAndReachesParkedOnes)
+{
+    // Widgets made out of order (the third control was seen first) and two
+    // controls parked out of sight that were never shown.
+    auto& first = Make<TEdit>(10, UnplacedTopForTest, 80, 20);
+    auto& parked = Make<TEdit>(-4000, 40, 80, 20);
+    auto& third = Make<TCheckBox>(10, 70, 13, 13);
+    auto& panel = Make<TPanel>(-4000, 100, 13, 14);
+    auto& radio = Make<TRadioButton>(0, 0, 13, 14, &panel);
+    auto& last = Make<TButton>(-4000, 130, 80, 24);
+    first.SetBounds(10, 10, 80, 20);
+    Watch(first, "first");
+    Watch(parked, "parked");
+    Watch(third, "third");
+    Watch(radio, "radio");
+    Watch(last, "last");
+    first.SetFocus();
+    for (int i = 0; i < 4; ++i) QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), &last);
+    EXPECT_EQ(last.Left(), -4000) << "reached where it was parked";
+    EXPECT_TRUE(plat::WidgetOf(radio)->isVisible()) << "shown with its panel to take the focus";
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(FocusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(FocusedControl(), &third);
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);   // past the last: round to the first
+    EXPECT_EQ(FocusedControl(), &first);
+    Lines enters;
+    for (const std::string& line : TakeLog())
+        if (line.ends_with("enter")) enters.push_back(line);
+    EXPECT_EQ(enters, (Lines{"first enter", "parked enter", "third enter", "radio enter", "last enter", "radio enter",
+                             "third enter", "radio enter", "last enter", "first enter"}));
+    // A parked edit reached by Tab selects its text, as one reached by Tab does.
+    parked.SetText("text");
+    first.SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(parked.SelLength(), 4);
+}
+
+TEST_F(StdCtrls, AHiddenControlComesBackAsItWasAndTabLeavesTheHolderAfterTheLast)
+{
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    auto& memo = Make<TMemo>(10, 40, 150, 60);
+    // Outside the panel: another holder's control.
+    auto outside = std::make_unique<TEdit>(Window.get());
+    outside->SetBounds(10, 250, 80, 20);
+    edit.SetFocus();
+    QTest::keyClicks(FocusWidget(), "typed");
+    memo.SetLines({"a", "b"});
+    TPoint screen = edit.ClientToScreen({1, 2});
+    edit.SetVisible(false);
+    memo.SetVisible(false);
+    EXPECT_FALSE(plat::WidgetOf(edit)->isVisible());
+    EXPECT_FALSE(edit.Showing());
+    EXPECT_EQ(edit.ClientToScreen({1, 2}), screen);
+    memo.SetBounds(10, 45, 150, 60);   // moved while hidden
+    edit.SetVisible(true);
+    memo.SetVisible(true);
+    EXPECT_TRUE(plat::WidgetOf(edit)->isVisible());
+    EXPECT_TRUE(plat::WidgetOf(memo)->isVisible());
+    EXPECT_EQ(plat::WidgetOf(memo)->parentWidget(), plat::WidgetOf(*Panel));
+    EXPECT_EQ(memo.Top(), 45);
+    EXPECT_EQ(edit.Text(), "typed");
+    EXPECT_EQ(memo.Lines(), (Lines{"a", "b"}));
+
+    memo.SetFocus();
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), outside.get()) << "past the panel's last control";
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(), &edit) << "round to the panel's first";
+    outside.reset();
 }
