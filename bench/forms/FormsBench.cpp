@@ -4,8 +4,9 @@
 // through the viewer control beside the same page with each control's tag
 // left out, in the same run; the difference divided by the controls is the
 // extra cost of one control. Then both are scrolled a page at a time, one
-// repaint per step, and a page with a tenth of the controls as well: a
-// step's repaint must not grow with the controls that lie off screen.
+// repaint per step with the events it leaves handled (the window's own paint
+// among them), and a page with a tenth of the controls as well: a step must
+// not grow with the controls that lie off screen.
 //
 // Targets: under 20 us per control for load + layout; the scroll step of the
 // 2000-control page within a few per cent of the 200-control page's.
@@ -130,13 +131,16 @@ TFigures Measure(const std::string& discName, bool focus)
         viewer.DrawDocument(&viewer.PaintPanel);
         viewer.PaintPanel.OffscreenCanvas = nullptr;
     };
-    // A page at a time down the page, one repaint each; answers the steps.
+    // A page at a time down the page, one repaint each and the events it
+    // leaves handled, as the message loop does between two key presses;
+    // answers the steps.
     auto scroll = [&] {
         int page = viewer.PaintPanel.Height();
         int steps = 0;
         for (int y = page; y < viewer.DocHeight - page && steps < 200; y += page, ++steps) {
             viewer.SetScrollPos(y);
             paint();
+            Application().ProcessMessages();
         }
         return steps;
     };
