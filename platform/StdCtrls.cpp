@@ -27,50 +27,18 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <unordered_map>
 
 namespace plat {
 
 namespace {
 
-const std::unordered_map<char16_t, char>& UnicodeToCodePage(int codePage)
-{
-    static std::map<int, std::unordered_map<char16_t, char>> reverse;
-    auto& map = reverse[codePage];
-    if (map.empty()) {
-        const CodePageTable& table = CodePageToUnicode(codePage);
-        for (int b = 255; b >= 0; --b) map[table[std::size_t(b)]] = char(b);
-    }
-    return map;
-}
-
 int CodePageOf(const TFont& font) { return CodePageForCharSet(font.CharSet()); }
 
 } // namespace
 
-QString FromCodePage(std::string_view text, const TFont& font)
-{
-    const CodePageTable& table = CodePageToUnicode(CodePageOf(font));
-    QString s;
-    s.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) s.append(QChar(table[c]));
-    return s;
-}
+QString FromCodePage(std::string_view text, const TFont& font) { return ::FromCodePage(text, CodePageOf(font)); }
 
-std::string ToCodePage(const QString& text, const TFont& font)
-{
-    const auto& map = UnicodeToCodePage(CodePageOf(font));
-    std::string out;
-    out.reserve(std::size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar ch = text[i];
-        // A character beyond the first 65536 is one unknown character.
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        auto it = map.find(ch.unicode());
-        out += it != map.end() ? it->second : '?';
-    }
-    return out;
-}
+std::string ToCodePage(const QString& text, const TFont& font) { return ::ToCodePage(text, CodePageOf(font)); }
 
 StdWatcher::StdWatcher(TStdControl* owner, QWidget* outer) : Owner(owner), Outer(outer) {}
 
