@@ -143,8 +143,20 @@ void TApplication::FormHidden(TForm* form)
     }
 }
 
+namespace {
+int CallbacksRunning = 0;   // callbacks into the system in progress, one inside the other
+}
+
+namespace plat {
+bool InsideCallback() { return CallbacksRunning > 0; }
+}
+
 void Dispatch(const std::function<void()>& callback)
 {
+    struct Running {
+        Running() { ++CallbacksRunning; }
+        ~Running() { --CallbacksRunning; }
+    } running;
     try {
         callback();
     } catch (const std::exception& e) {

@@ -144,7 +144,14 @@ void TControl::DropWidgetLater()
     if (!Native) return;
     Native->hide();
     Native->Owner = nullptr;
-    Native.release()->deleteLater();
+    // Outside every callback no event of the widget's can be in progress,
+    // and there may be no message loop to delete it later.
+    if (plat::InsideCallback()) {
+        Native.release()->deleteLater();
+        return;
+    }
+    if (auto* self = dynamic_cast<TWinControl*>(this)) self->ReleaseChildren();
+    Native.reset();
 }
 
 int TControl::Left() const { return Native ? Native->x() : Bounds.Left; }
@@ -287,10 +294,12 @@ TWinControl::TWinControl(TWinControl* parent, std::unique_ptr<ControlWidget> wid
 
 TWinControl::TWinControl(TWinControl* parent, DeferWidget defer) : TControl(parent, defer) {}
 
-TWinControl::~TWinControl()
+TWinControl::~TWinControl() { ReleaseChildren(); }
+
+// Children that outlive their parent lose their window parent rather than
+// being deleted by the toolkit under their owner's feet.
+void TWinControl::ReleaseChildren()
 {
-    // Children that outlive their parent lose their window parent rather than
-    // being deleted by the toolkit under their owner's feet.
     for (TControl* child : Children) {
         if (child->Native) {
             child->Native->hide();
@@ -298,6 +307,7 @@ TWinControl::~TWinControl()
         }
         child->ParentControl = nullptr;
     }
+    Children.clear();
 }
 
 bool TWinControl::Focused() const { return HasWidget() && Widget().hasFocus(); }

@@ -192,6 +192,7 @@ protected:
     TWinControl(TWinControl* parent, DeferWidget);
 
 private:
+    void ReleaseChildren();
     std::vector<TControl*> Children;
 };
 

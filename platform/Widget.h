@@ -68,6 +68,10 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // The virtual key code of a toolkit key, 0 for keys the system does not know.
 unsigned short VirtualKeyOf(int key);
 
+// Whether a callback into the system is running: then a toolkit event may
+// be in progress for any widget, and widgets are deleted only after it.
+bool InsideCallback();
+
 // The widget of a control, for platform code.
 inline QWidget* WidgetOf(const TControl& c) { return &ControlAccess::Widget(c); }
 

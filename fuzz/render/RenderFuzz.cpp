@@ -78,10 +78,10 @@ struct TControlHost : TNoViewer {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
 {
-    std::string_view source(reinterpret_cast<const char*>(data), size);
-    static TControlHost& host = *new TControlHost;   // outlives every document and the toolkit
     TSectionList root(&host);
     root.SetDefaults(TDocumentDefaults());
     TAnchorList anchors;
@@ -103,5 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int last = int(std::max<std::int64_t>(0, std::int64_t(height) + 2 * MarginHeight - SurfaceHeight));
         PaintAt(root, surface, last, false);
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static TControlHost& host = *new TControlHost;   // outlives every document and the toolkit
+    BuildLayOutAndPaint(std::string_view(reinterpret_cast<const char*>(data), size), host);
+    // The freed controls' widgets go with the events, as in the message loop.
+    Application().ProcessMessages();
     return 0;
 }

@@ -390,3 +390,14 @@ TEST_F(ViewerForms, KeysTypedIntoAControlStayThere)
     EXPECT_EQ(View->GetScrollPos(), 0);
     EXPECT_EQ(edit.Text(), "a");
 }
+
+TEST_F(ViewerForms, LeavingAPageFreesItsWidgetsWithoutAMessageLoop)
+{
+    // Tests, tools and fuzz targets run no message loop: a page's widgets
+    // must still go when the page goes.
+    std::string page = "<FORM><INPUT NAME=a><SELECT><OPTION>x</SELECT><TEXTAREA>t</TEXTAREA><INPUT TYPE=radio></FORM>";
+    Load(page);
+    qsizetype widgets = QApplication::allWidgets().size();
+    for (int i = 0; i < 5; ++i) Load(page);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
