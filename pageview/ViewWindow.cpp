@@ -208,7 +208,7 @@ void TViewWindow::ShowState()
 {
     std::string name = Trimmed(Viewer.Title);
     if (name.empty()) name = ExtractFileName(Viewer.CurrentFile);
-    SetCaptionText(*this, name.empty() ? std::string(ProgramTitle) : name + CaptionSeparator + ProgramTitle);
+    SetCaption(name.empty() ? std::string(ProgramTitle) : name + CaptionSeparator + ProgramTitle);
     if (!Location.Focused()) Location.SetText(Viewer.CurrentFile.empty() ? "" : NativeDiscPath(Viewer.CurrentFile));
     BackButton.SetEnabled(CanGoBack());
     ForwardButton.SetEnabled(CanGoForward());

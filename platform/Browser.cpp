@@ -238,12 +238,6 @@ void TStatusBar::PaintWidget(void* painter)
     p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 
-void SetCaptionText(TForm& form, std::string_view text)
-{
-    form.SetCaption(std::string(text));
-    plat::WidgetOf(form)->setWindowTitle(FromCodePage(text));
-}
-
 bool TOpenDialog::Execute(TForm* owner)
 {
     if (DialogHook) return DialogHook(*this);

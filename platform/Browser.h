@@ -111,10 +111,6 @@ private:
     std::string Text;
 };
 
-// The window's caption from text in the Windows code page 1252 (a page's
-// title), so that its dashes and curly quotes show as themselves.
-void SetCaptionText(TForm& form, std::string_view text);
-
 // The file-open dialog. File names are native paths in the system's encoding.
 class TOpenDialog {
 public:

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Graphics.h"
+#include "QtBridge.h"
 #include "Screen.h"
 #include "Widget.h"
 
@@ -24,7 +25,7 @@ TForm::~TForm()
 void TForm::SetCaption(std::string caption)
 {
     Title = std::move(caption);
-    Widget().setWindowTitle(QString::fromLatin1(Title.c_str()));
+    Widget().setWindowTitle(FromCodePage(Title));
 }
 
 void TForm::SetClientSize(int width, int height) { Widget().resize(width, height); }
