@@ -8,6 +8,7 @@
 #include "document/Section.h"
 #include "document/TextStore.h"
 
+#include "support/SlabPool.h"
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
@@ -22,7 +23,7 @@ class TGIFImage;
 class TTimer;
 
 // A flow: sections one below the other, with the flow's indent manager.
-class TCell : public TFreeList<TSectionBase> {
+class TCell : public TFreeList<TSectionBase>, public TSlabAllocated {
 public:
     explicit TCell(TSectionList* owner);
     ~TCell() override;

@@ -20,7 +20,7 @@ constexpr int MaxTableColumns = 30;
 using TColumnArray = std::array<int, MaxTableColumns + 1>;
 
 // One cell, or a placeholder (ColSpan 0) where a spanning cell reaches.
-class TCellObj {
+class TCellObj : public TSlabAllocated {
 public:
     // A cell of a TD or TH tag with the given vertical alignment code.
     TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign);
@@ -60,7 +60,7 @@ private:
 class ThtmlTable;
 
 // One row: exactly one entry per grid column it reaches once spans are made regular.
-class TCellList : public TFreeList<TCellObj> {
+class TCellList : public TFreeList<TCellObj>, public TSlabAllocated {
 public:
     int RowHeight = 0;
     int SpanHeight = 0;
