@@ -24,7 +24,7 @@ void TCell::ClearSections()
 {
     FreeAll();
     // (Assigning {} would keep the room: it empties, it does not free.)
-    std::vector<int>().swap(Bands);
+    decltype(Bands)().swap(Bands);
     // The bands of the floats and list levels, with their room.
     IndentManager = ::IndentManager();
 }

@@ -76,7 +76,7 @@ private:
     // turn: where its band starts, then the lowest point drawn by it or any
     // section before it; last, where the flow ends. Paint finds the visible
     // sections in them. (One list, not two: a page has many small flows.)
-    std::vector<int> Bands;
+    std::vector<int, TSlabAllocator<int>> Bands;
     bool LaidOutAsItStands() const { return Bands.size() == 2 * static_cast<std::size_t>(Count()) + 1; }
     int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
     int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }

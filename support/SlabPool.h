@@ -28,3 +28,17 @@ struct TSlabAllocated {
     static void* operator new(std::size_t size) { return slab_pool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { slab_pool::Free(block, size); }
 };
+
+// An allocator for the standard containers through the pool, for the lists a
+// document keeps as long as it lives.
+template <class T>
+struct TSlabAllocator {
+    using value_type = T;
+    TSlabAllocator() = default;
+    template <class U>
+    TSlabAllocator(const TSlabAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(slab_pool::Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { slab_pool::Free(p, n * sizeof(T)); }
+    template <class U>
+    friend bool operator==(const TSlabAllocator&, const TSlabAllocator<U>&) noexcept { return true; }
+};

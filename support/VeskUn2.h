@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/HtmlSymbol.h"
+#include "support/SlabPool.h"
 
 #include "platform/Classes.h"
 #include "platform/Region.h"
@@ -26,7 +27,8 @@ class TCanvas;
 // derives its lists from it.
 template <class T>
 class TFreeList {
-    using Storage = std::vector<std::unique_ptr<T>>;
+    // (The room comes from the slab pool: the document's lists are many and small.)
+    using Storage = std::vector<std::unique_ptr<T>, TSlabAllocator<std::unique_ptr<T>>>;
 
 public:
     // Iterates over the items themselves, not over their owners.
