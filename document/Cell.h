@@ -23,7 +23,7 @@ class TGIFImage;
 class TTimer;
 
 // A flow: sections one below the other, with the flow's indent manager.
-class TCell : public TFreeList<TSectionBase>, public TSlabAllocated {
+class TCell : public TPooledList<TSectionBase>, public TSlabAllocated {
 public:
     explicit TCell(TSectionList* owner);
     ~TCell() override;

@@ -60,7 +60,7 @@ private:
 class ThtmlTable;
 
 // One row: exactly one entry per grid column it reaches once spans are made regular.
-class TCellList : public TFreeList<TCellObj>, public TSlabAllocated {
+class TCellList : public TPooledList<TCellObj>, public TSlabAllocated {
 public:
     int RowHeight = 0;
     int SpanHeight = 0;
@@ -91,7 +91,7 @@ public:
                const TAttributeList& attributes);
     ~ThtmlTable() override;
 
-    TFreeList<TCellList> Rows;
+    TPooledList<TCellList> Rows;
     std::unique_ptr<TCellObj> Caption;
     bool SpansDone = false;
     bool HasBorder = false;

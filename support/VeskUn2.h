@@ -25,10 +25,9 @@ class TCanvas;
 // cleared or destroyed. Everything else only refers to the items; Extract and
 // Remove hand an item's ownership back to the caller. The document model
 // derives its lists from it.
-template <class T>
+template <class T, class Room = std::allocator<std::unique_ptr<T>>>
 class TFreeList {
-    // (The room comes from the slab pool: the document's lists are many and small.)
-    using Storage = std::vector<std::unique_ptr<T>, TSlabAllocator<std::unique_ptr<T>>>;
+    using Storage = std::vector<std::unique_ptr<T>, Room>;
 
 public:
     // Iterates over the items themselves, not over their owners.
@@ -141,6 +140,11 @@ private:
     }
     Storage Items;
 };
+
+// An owning list whose room comes from the slab pool: the lists of a
+// document's flows and tables are many and small, and live as long as it.
+template <class T>
+using TPooledList = TFreeList<T, TSlabAllocator<std::unique_ptr<T>>>;
 
 // One attribute of a tag: its word's code (AttrUnlisted for a word that is not
 // in the attribute table), its value as read and as a number.
