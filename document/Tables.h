@@ -10,6 +10,7 @@
 #include "support/VeskUn2.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,16 +29,17 @@ public:
     TCellObj(TSectionList* document, int colSpan, int rowSpan);
     ~TCellObj();
 
-    int ColSpan = 1;
+    // (The small fields share a word: a table page has many cells and placeholders.)
+    std::int16_t ColSpan = 1;    // at most MaxTableColumns + 1
+    std::int8_t VAlign = 0;      // 0 top, 1 middle, 2 bottom
+    bool SpecWidthIsPercent = false;
     int RowSpan = 1;
     int CellWidth = 0;
     int CellHeight = 0;
     int ContentHeight = 0;
     int SpecHeight = 0;
     int YOffset = 0;
-    int VAlign = 0;              // 0 top, 1 middle, 2 bottom
     int SpecWidth = 0;           // pixels, or per-mille when SpecWidthIsPercent
-    bool SpecWidthIsPercent = false;
     std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
 
 private:
