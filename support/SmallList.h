@@ -57,6 +57,12 @@ public:
         }
         return *new (data() + Size++) T(std::forward<Args>(args)...);
     }
+    // Room for at least capacity items, the items kept.
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > Capacity)
+            Reserve(capacity);
+    }
     void push_back(const T& item) { emplace_back(item); }
     void push_back(T&& item) { emplace_back(std::move(item)); }
 
