@@ -2,8 +2,9 @@
 // (sections, flows, cells, rows), cut from large aligned slabs instead of
 // being asked of the C library's heap one by one: a table page makes tens of
 // thousands of them, and freeing them block by block made its heap merge and
-// sort free room for a fifth of a load. A slab goes back to the heap as soon
-// as the last block cut from it is freed, so a cleared document keeps none.
+// sort free room for a fifth of a load. A slab goes back to its region as
+// soon as the last block cut from it is freed, and a region with no slab in
+// use goes back to the heap, so a cleared document keeps none.
 // The pool belongs to the thread that builds and shows documents (objects
 // are made and freed on one thread, as the whole model is). Built with a
 // sanitizer, every block comes from the ordinary heap, where the sanitizer
@@ -14,7 +15,8 @@
 
 namespace slab_pool {
 
-// Room of size bytes, aligned for any object.
+// Room of size bytes, aligned for an object of that size (to 16 for a
+// multiple of 16, else to 8).
 void* Allocate(std::size_t size);
 // Gives back what Allocate gave for the same size.
 void Free(void* block, std::size_t size) noexcept;
