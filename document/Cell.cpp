@@ -23,8 +23,9 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
 void TCell::ClearSections()
 {
     FreeAll();
-    // (Assigning {} would keep the room: it empties, it does not free.)
-    std::vector<int>().swap(Bands);
+    // (Emptied, the bands would keep their room: it goes as well.)
+    Bands.clear();
+    Bands.shrink_to_fit();
     // The bands of the floats and list levels, with their room.
     IndentManager = ::IndentManager();
 }
@@ -76,8 +77,9 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
 {
     // The bands are recorded as each section is laid out, while its heights
     // are at hand, instead of walking the sections again afterwards.
-    Bands.assign(1, 0);
+    Bands.clear();
     Bands.reserve(2 * static_cast<std::size_t>(Count()) + 1);
+    Bands.push_back(0);
     int reach = 0;
     int height = 0;
     maxWidth = 0;

@@ -8,6 +8,8 @@
 #include "document/Section.h"
 #include "document/TextStore.h"
 
+#include "support/SlabPool.h"
+#include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
@@ -22,7 +24,7 @@ class TGIFImage;
 class TTimer;
 
 // A flow: sections one below the other, with the flow's indent manager.
-class TCell : public TFreeList<TSectionBase> {
+class TCell : public TPooledList<TSectionBase>, public TSlabAllocated {
 public:
     explicit TCell(TSectionList* owner);
     ~TCell() override;
@@ -75,7 +77,8 @@ private:
     // turn: where its band starts, then the lowest point drawn by it or any
     // section before it; last, where the flow ends. Paint finds the visible
     // sections in them. (One list, not two: a page has many small flows.)
-    std::vector<int> Bands;
+    // (Three held in the flow itself: most flows of a table page hold one section.)
+    TSmallList<int, 3> Bands;
     bool LaidOutAsItStands() const { return Bands.size() == 2 * static_cast<std::size_t>(Count()) + 1; }
     int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
     int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }

@@ -11,6 +11,7 @@
 #include "document/TextStore.h"
 
 #include "support/SharedRef.h"
+#include "support/SlabPool.h"
 #include "support/SmallList.h"
 #include "support/VeskUn2.h"
 
@@ -42,7 +43,7 @@ constexpr char ControlChar = 2;
 
 // A block of a flow: text, a gap, a rule, a list item, preformatted text or a
 // table. Each class fills the slots below; the base answers "nothing here".
-class TSectionBase {
+class TSectionBase : public TSlabAllocated {
 public:
     TSectionBase() = default;
     TSectionBase(const TSectionBase&) = delete;

@@ -24,7 +24,7 @@ int HeldLength(int value) { return std::clamp(value, -MaxTableLength, MaxTableLe
 }  // namespace
 
 TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign)
-    : VAlign(vAlign), Cell(std::make_unique<TCell>(document))
+    : VAlign(static_cast<std::int8_t>(vAlign)), Cell(std::make_unique<TCell>(document))
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {
@@ -35,7 +35,7 @@ TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, int
             // Wider than the column limit raises all the same; a span held
             // to it keeps the placeholders few.
             if (a.Number > 1)
-                ColSpan = std::min(a.Number, MaxTableColumns + 1);
+                ColSpan = static_cast<std::int16_t>(std::min(a.Number, MaxTableColumns + 1));
             break;
         case AttrRowSpan:
             if (a.Number > 1)
@@ -60,7 +60,7 @@ TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, int
 }
 
 TCellObj::TCellObj(TSectionList* document, int colSpan, int rowSpan)
-    : ColSpan(colSpan), RowSpan(rowSpan), Cell(std::make_unique<TCell>(document))
+    : ColSpan(static_cast<std::int16_t>(colSpan)), RowSpan(rowSpan), Cell(std::make_unique<TCell>(document))
 {
 }
 

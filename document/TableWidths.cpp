@@ -17,7 +17,7 @@ namespace {
 // the few wider ones gathered on the way (on the stack while they are few)
 // and taken after, by span.
 template <class Handle>
-void VisitBySpan(TFreeList<TCellList>& rows, Handle handle)
+void VisitBySpan(TPooledList<TCellList>& rows, Handle handle)
 {
     struct TWider {
         int Span, Row, Column;

@@ -10,6 +10,7 @@
 #include "support/VeskUn2.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,7 @@ constexpr int MaxTableColumns = 30;
 using TColumnArray = std::array<int, MaxTableColumns + 1>;
 
 // One cell, or a placeholder (ColSpan 0) where a spanning cell reaches.
-class TCellObj {
+class TCellObj : public TSlabAllocated {
 public:
     // A cell of a TD or TH tag with the given vertical alignment code.
     TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign);
@@ -28,16 +29,17 @@ public:
     TCellObj(TSectionList* document, int colSpan, int rowSpan);
     ~TCellObj();
 
-    int ColSpan = 1;
+    // (The small fields share a word: a table page has many cells and placeholders.)
+    std::int16_t ColSpan = 1;    // at most MaxTableColumns + 1
+    std::int8_t VAlign = 0;      // 0 top, 1 middle, 2 bottom
+    bool SpecWidthIsPercent = false;
     int RowSpan = 1;
     int CellWidth = 0;
     int CellHeight = 0;
     int ContentHeight = 0;
     int SpecHeight = 0;
     int YOffset = 0;
-    int VAlign = 0;              // 0 top, 1 middle, 2 bottom
     int SpecWidth = 0;           // pixels, or per-mille when SpecWidthIsPercent
-    bool SpecWidthIsPercent = false;
     std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
 
 private:
@@ -60,7 +62,7 @@ private:
 class ThtmlTable;
 
 // One row: exactly one entry per grid column it reaches once spans are made regular.
-class TCellList : public TFreeList<TCellObj> {
+class TCellList : public TPooledList<TCellObj>, public TSlabAllocated {
 public:
     int RowHeight = 0;
     int SpanHeight = 0;
@@ -91,7 +93,7 @@ public:
                const TAttributeList& attributes);
     ~ThtmlTable() override;
 
-    TFreeList<TCellList> Rows;
+    TPooledList<TCellList> Rows;
     std::unique_ptr<TCellObj> Caption;
     bool SpansDone = false;
     bool HasBorder = false;

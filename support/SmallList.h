@@ -2,8 +2,11 @@
 // heap. Most text sections have one font span and one line, so keeping
 // those in the section saves a block apiece. The room for the inline items
 // doubles as the pointer to the heap block once the list has one, so the
-// list costs the section N items and two counts.
+// list costs the section N items and two counts. The heap block comes from
+// the slab pool, as the lists live as long as their document.
 #pragma once
+
+#include "support/SlabPool.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -25,7 +28,7 @@ public:
     {
         clear();
         if (OnHeap())
-            ::operator delete(Heap);
+            slab_pool::Free(Heap, Capacity * sizeof(T));
     }
 
     std::size_t size() const { return Size; }
@@ -53,6 +56,12 @@ public:
             return *new (data() + Size++) T(std::move(made));
         }
         return *new (data() + Size++) T(std::forward<Args>(args)...);
+    }
+    // Room for at least capacity items, the items kept.
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > Capacity)
+            Reserve(capacity);
     }
     void push_back(const T& item) { emplace_back(item); }
     void push_back(T&& item) { emplace_back(std::move(item)); }
@@ -91,7 +100,7 @@ public:
         T* old = Heap;   // the inline room overlaps the pointer
         std::uninitialized_move(old, old + Size, Inline());
         std::destroy(old, old + Size);
-        ::operator delete(old);
+        slab_pool::Free(old, Capacity * sizeof(T));
         Capacity = N;
     }
 
@@ -102,12 +111,12 @@ private:
 
     void Reserve(std::size_t capacity)
     {
-        T* grown = static_cast<T*>(::operator new(capacity * sizeof(T)));
+        T* grown = static_cast<T*>(slab_pool::Allocate(capacity * sizeof(T)));
         T* items = data();
         std::uninitialized_move(items, items + Size, grown);
         std::destroy(items, items + Size);
         if (OnHeap())
-            ::operator delete(Heap);
+            slab_pool::Free(Heap, Capacity * sizeof(T));
         Heap = grown;
         Capacity = static_cast<std::uint32_t>(capacity);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/HtmlSymbol.h"
+#include "support/SlabPool.h"
 
 #include "platform/Classes.h"
 #include "platform/Region.h"
@@ -24,9 +25,9 @@ class TCanvas;
 // cleared or destroyed. Everything else only refers to the items; Extract and
 // Remove hand an item's ownership back to the caller. The document model
 // derives its lists from it.
-template <class T>
+template <class T, class Room = std::allocator<std::unique_ptr<T>>>
 class TFreeList {
-    using Storage = std::vector<std::unique_ptr<T>>;
+    using Storage = std::vector<std::unique_ptr<T>, Room>;
 
 public:
     // Iterates over the items themselves, not over their owners.
@@ -139,6 +140,11 @@ private:
     }
     Storage Items;
 };
+
+// An owning list whose room comes from the slab pool: the lists of a
+// document's flows and tables are many and small, and live as long as it.
+template <class T>
+using TPooledList = TFreeList<T, TSlabAllocator<std::unique_ptr<T>>>;
 
 // One attribute of a tag: its word's code (AttrUnlisted for a word that is not
 // in the attribute table), its value as read and as a number.

@@ -95,6 +95,19 @@ std::string OrdinaryPage(int paragraphs)
     return page + "</BODY>";
 }
 
+// Rows of cells with a spanning one and a table inside a cell: flows, cells,
+// placeholders and rows by the thousand.
+std::string TablePage(int rows)
+{
+    std::string page = "<BODY><TABLE BORDER=1>";
+    for (int i = 0; i < rows; ++i) {
+        page += "<TR><TD>one<TD BGCOLOR=silver>two <B>three</B>";
+        page += i % 2 == 0 ? "<TD ROWSPAN=2>four" : "";
+        page += "<TD><TABLE><TR><TD>in<TD>side</TABLE></TR>\r\n";
+    }
+    return page + "</TABLE></BODY>";
+}
+
 class DocumentMemory : public testing::Test {
 protected:
     DocumentMemory() : Surface(1, 1) { Root.SetDefaults(TDocumentDefaults()); }
@@ -130,12 +143,13 @@ TEST_F(DocumentMemory, ALineBreakCostsOneSmallSection)
     EXPECT_LE(perSection, BytesPerBreak);
 }
 
-// Clearing gives back what the document held: its sections, its texts, and
-// the room of the lists that recorded its layout, however large it was.
+// Clearing gives back what the document held: its sections, its texts, its
+// tables, and the room of the lists that recorded its layout, however large
+// it was.
 TEST_F(DocumentMemory, ClearGivesBackWhatTheDocumentHeld)
 {
     constexpr long long Kept = 32 << 10;
-    const std::string pages[] = {OrdinaryPage(4000), Repeated("<BR>", 20000)};
+    const std::string pages[] = {OrdinaryPage(4000), Repeated("<BR>", 20000), TablePage(3000)};
     Load(OrdinaryPage(10));   // the platform's fonts for the page made
     Root.Clear();
     long long empty = LiveBytes;
