@@ -206,6 +206,9 @@ public:
     void SetScrollY(int y);
     // Parks or hides the controls the last paint did not place.
     void PlaceFormControls();
+    // Shows every control the last paint did not place out of sight at the
+    // left, where Tab still reaches it.
+    void ParkFormControls();
     int GetSectionTop(int index) const;
     // Whether a request for the picture answered "not yet" in this document
     // (names compared without regard to case).

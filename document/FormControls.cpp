@@ -80,9 +80,12 @@ ThtmlForm& ThtmlForm::Create(TSectionList& document, const TAttributeList* attri
 TFormControlObj& ThtmlForm::AddControl(std::unique_ptr<TFormControlObj> control)
 {
     TFormControlObj& added = *control;
-    Document->FormControls.reserve(Document->FormControls.size() + 1);
+    // Room first, so that the control is in both lists or in neither.
+    std::vector<TFormControlObj*>& all = Document->FormControls;
+    if (all.size() == all.capacity())
+        all.reserve(std::max<std::size_t>(16, 2 * all.capacity()));
     Controls.Add(std::move(control));
-    Document->FormControls.push_back(&added);
+    all.push_back(&added);
     if (!dynamic_cast<THiddenFormControlObj*>(&added))
         ++ShownCount;
     return added;
@@ -183,14 +186,7 @@ void TFormControlObj::SetUpControl(TWinControl& control)
 void TFormControlObj::ControlEnter()
 {
     Document->Viewer().ControlFocused(*this);
-    // Every control not in view stays reachable by Tab, out of sight.
-    for (TFormControlObj* control : Document->FormControls) {
-        if (control->Placed || !control->Control)
-            continue;
-        TWinControl& platform = *control->Control;
-        platform.SetBounds(ParkedLeft, platform.Top(), platform.Width(), platform.Height());
-        platform.SetVisible(true);
-    }
+    Document->ParkFormControls();
 }
 
 void TFormControlObj::ControlExit() { Document->PlaceFormControls(); }

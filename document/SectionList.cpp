@@ -180,16 +180,24 @@ void TSectionList::PlaceFormControls()
                 break;
             }
     // A focused control must stay able to hold the focus: out of sight, not hidden.
+    if (focusInPage) {
+        ParkFormControls();
+        return;
+    }
+    for (TFormControlObj* control : FormControls)
+        if (!control->Placed && control->Control)
+            control->Control->SetVisible(false);
+}
+
+void TSectionList::ParkFormControls()
+{
     for (TFormControlObj* control : FormControls) {
         if (control->Placed || !control->Control)
             continue;
         TWinControl& platform = *control->Control;
-        if (focusInPage) {
-            platform.SetVisible(true);
-            platform.SetBounds(ParkedLeft, platform.Top(), platform.Width(), platform.Height());
-        } else {
-            platform.SetVisible(false);
-        }
+        // Moved first, so that a control is never shown in view on its way out.
+        platform.SetBounds(ParkedLeft, platform.Top(), platform.Width(), platform.Height());
+        platform.SetVisible(true);
     }
 }
 

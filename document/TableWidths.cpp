@@ -108,6 +108,15 @@ int ThtmlTable::CaptionRange(TCanvas& canvas)
     return caption.RangeMin;
 }
 
+// A cell's range with its padding on both sides and one spacing.
+void ThtmlTable::PaddedCellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth)
+{
+    CellRange(canvas, cell, minWidth, maxWidth);
+    int l = 2 * CellPadding + CellSpacing;
+    minWidth += l;
+    maxWidth += l;
+}
+
 void ThtmlTable::ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges)
 {
     ranges = TColumnRanges();
@@ -115,9 +124,7 @@ void ThtmlTable::ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges)
     VisitBySpan(Rows, [&](TCellObj& cell, int j, int span) {
         int mn = 0;
         int mx = 0;
-        CellRange(canvas, cell, mn, mx);
-        mn += l;
-        mx += l;
+        PaddedCellRange(canvas, cell, mn, mx);
         if (span == 1) {
             if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent)
                 mn = mx = l + std::max(mn - l, cell.SpecWidth);
@@ -144,14 +151,11 @@ void ThtmlTable::ColumnRangesShared(TCanvas& canvas, int reference, TColumnRange
 {
     ranges = TColumnRanges();
     ColPermille.fill(0);
-    int l = 2 * CellPadding + CellSpacing;
     VisitBySpan(Rows, [&](TCellObj& cell, int j, int span) {
         int share = CellShare(cell, reference);
         int mn = 0;
         int mx = 0;
-        CellRange(canvas, cell, mn, mx);
-        mn += l;
-        mx += l;
+        PaddedCellRange(canvas, cell, mn, mx);
         if (span == 1) {
             ranges.Max[j] = std::max(ranges.Max[j], mx);
             ranges.Min[j] = std::max(ranges.Min[j], mn);

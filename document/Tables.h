@@ -174,6 +174,7 @@ private:
     // The content's width range, worked out once per table operation, or
     // once until the fonts change for a steady cell.
     void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    void PaddedCellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
     // The caption's minimum width, asked anew each time unless it is steady.
     int CaptionRange(TCanvas& canvas);
     int CellShare(const TCellObj& cell, int reference) const;
