@@ -171,6 +171,8 @@ void IndentManagerBasic::SetListLevel(int y, int level)
 
 int IndentManagerBasic::FloatBottom() const
 {
+    if (!State)
+        return 0;
     return std::max(LowestFloat(LeftFloats, LeftIndex()), LowestFloat(RightFloats, RightIndex()));
 }
 

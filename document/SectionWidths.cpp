@@ -48,6 +48,11 @@ void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
     }
     int whole = 0;
     int widest = WordWidths(whole);
+    // Without objects and overhangs that is exactly the width the line
+    // fitter finds for the whole text: a layout at least as wide needs no fitting.
+    if (Images.Empty() && !InlineControls &&
+        std::all_of(Fonts.begin(), Fonts.end(), [](const TFontObj& span) { return span.Overhang() == 0; }))
+        OneLineWidth = whole;
     maxWidth = floats + whole + Indent;
     minWidth = std::max(minWidth, widest) + floats + Indent;
 }
@@ -76,28 +81,26 @@ int TSection::WordWidths(int& whole) const
         }
         const TFontObj& span = *piece.Span;
         const std::array<int, 256>& widths = span.Widths();
-        const auto* text = reinterpret_cast<const unsigned char*>(Buffer);
         int overhang = span.Overhang();
+        const auto* p = reinterpret_cast<const unsigned char*>(Buffer) + piece.Pos;
+        const auto* end = p + piece.Length;
         int advance = 0;   // of the piece
-        int stretch = 0;   // of the word's characters since its last end
-        bool inStretch = false;
-        for (int i = piece.Pos, end = piece.Pos + piece.Length; i < end; ++i) {
-            int w = widths[text[i]];
-            advance += w;
-            if (!endsWord(static_cast<char>(text[i]))) {
-                stretch += w;
-                inStretch = true;
-                continue;
-            }
-            if (inStretch)
+        while (p != end) {
+            // A stretch of the word's characters; each stretch of a word
+            // loses the span's overhang once.
+            const auto* stretchStart = p;
+            int stretch = 0;
+            while (p != end && !endsWord(static_cast<char>(*p)))
+                stretch += widths[*p++];
+            if (p != stretchStart)
                 word += stretch - overhang;
+            advance += stretch;
+            if (p == end)
+                break;
+            advance += widths[*p++];
             widest = std::max(widest, word);
             word = 0;
-            stretch = 0;
-            inStretch = false;
         }
-        if (inStretch)
-            word += stretch - overhang;
         whole += advance - overhang;
     }
     return std::max(widest, word);

@@ -120,6 +120,8 @@ private:
     // Symbol readers.
     void ReadTag();
     void ReadTagWord(bool endTag);
+    template <class Accept>
+    std::size_t ReadWord(char* word, Accept accept);
     void ReadHeadingDigit();
     void ReadTagAttributes();
     bool ReadAttribute(TAttributeRead& attribute);
@@ -138,6 +140,17 @@ private:
     {
         if (TokenText_.size() < MaxTokenText) TokenText_ += static_cast<char>(c);
     }
+    // The end of the source bytes from Pos on that read as themselves (no
+    // control character, no "<") and that accept takes; Pos itself when a
+    // character read ahead stands before them.
+    template <class Accept>
+    const std::uint8_t* PlainBytesEnd(Accept accept) const
+    {
+        if (PendingChar != 0) return Pos;
+        const std::uint8_t* run = Pos;
+        while (run != End && *run >= 32 && *run != '<' && accept(*run)) ++run;
+        return run;
+    }
 
     // The current source is cached here; Sources holds it and, below it,
     // the sources an include buffer interrupted.
@@ -152,13 +165,11 @@ private:
     std::uint8_t PendingChar = 0;   // a raw byte read ahead; 0 means none
     int HeadingDigit_ = 0;
     TAttributeList TagAttrs_;
+    // Attributes of earlier tags, kept to be filled again: most tags have some.
+    std::vector<std::unique_ptr<TAttribute>> SpareAttrs;
     bool CommentOpen = false;
     bool InIncludeCommand = false;
     TIncludeHandler IncludeHandler;
-    // The tag word being read. An include command can be expanded in the
-    // middle of a word or value (every Advance can meet one), so nothing the
-    // command's own reading uses is shared with them.
-    std::string TagWord;
 };
 
 // The per-character path is kept here so that every reader inlines it.

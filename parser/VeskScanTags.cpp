@@ -1,10 +1,38 @@
 // Tags and their attributes.
 #include "VeskScan.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+std::uint8_t Upper(std::uint8_t c) { return c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c; }
+
+// Appends the bytes as read, in capitals.
+void AppendUpper(std::string& out, const std::uint8_t* from, const std::uint8_t* to)
+{
+    std::size_t at = out.size();
+    out.resize(at + std::size_t(to - from));
+    for (char* c = out.data() + at; from != to; ++from, ++c) *c = static_cast<char>(Upper(*from));
+}
+
+void Append(std::string& out, const std::uint8_t* from, const std::uint8_t* to)
+{
+    out.append(reinterpret_cast<const char*>(from), std::size_t(to - from));
+}
+
+// The text without the characters of codes up to 32 at either end, in place.
+void Trim(std::string& text)
+{
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    std::size_t end = text.size();
+    while (end > 0 && blank(text[end - 1])) --end;
+    std::size_t start = 0;
+    while (start < end && blank(text[start])) ++start;
+    text.erase(end);
+    text.erase(0, start);
+}
 
 // The number of a quoted value: a "%" that is its first and last one is left out.
 int QuotedNumber(std::string_view text)
@@ -15,6 +43,25 @@ int QuotedNumber(std::string_view text)
 }
 
 }  // namespace
+
+// The characters from the current one on that accept takes, in capitals, at
+// most MaxTagWord of them kept; the first one after them becomes current.
+template <class Accept>
+std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
+{
+    std::size_t length = 0;
+    while (accept(CurChar_)) {
+        if (length < MaxTagWord) word[length++] = static_cast<char>(CurCharUpper_);
+        // The word's characters that follow in the source read as
+        // themselves: they are taken at once.
+        const std::uint8_t* run = PlainBytesEnd(accept);
+        for (const std::uint8_t* c = Pos; c != run && length < MaxTagWord; ++c)
+            word[length++] = static_cast<char>(Upper(*c));
+        Pos = run;
+        Advance();
+    }
+    return length;
+}
 
 // "<" is current.
 void THtmlScanner::ReadTag()
@@ -38,26 +85,16 @@ void THtmlScanner::ReadTag()
 
 void THtmlScanner::ReadTagWord(bool endTag)
 {
-    TagWord.clear();
-    while (IsLetter(CurChar_)) {
-        if (TagWord.size() < MaxTagWord) TagWord += static_cast<char>(CurCharUpper_);
-        if (PendingChar == 0) {
-            // The letters that follow in the source read as themselves: they
-            // are taken at once.
-            const std::uint8_t* run = Pos;
-            while (run != End && IsLetter(*run)) ++run;
-            for (const std::uint8_t* c = Pos; c != run && TagWord.size() < MaxTagWord; ++c)
-                TagWord += static_cast<char>(*c >= 'a' ? *c - 32 : *c);
-            Pos = run;
-        }
-        Advance();
-    }
+    // Read into a buffer of the call's own: an include command can be
+    // expanded at any Advance, and its reading may meet tags of its own.
+    char word[MaxTagWord];
+    std::size_t length = ReadWord(word, IsLetter);
     CurSymbol_ = TagUnlisted;
-    if (const TTagWord* word = FindTagWord(TagWord)) {
+    if (const TTagWord* found = FindTagWord(std::string_view(word, length))) {
         if (!endTag)
-            CurSymbol_ = word->Start;
-        else if (word->End)
-            CurSymbol_ = *word->End;
+            CurSymbol_ = found->Start;
+        else if (found->End)
+            CurSymbol_ = *found->End;
     }
 }
 
@@ -76,11 +113,22 @@ void THtmlScanner::ReadHeadingDigit()
 void THtmlScanner::ReadTagAttributes()
 {
     bool keep = AttributeTags.Contains(CurSymbol_);
-    if (keep) TagAttrs_.FreeAll();
+    if (keep)
+        while (!TagAttrs_.Empty()) SpareAttrs.push_back(TagAttrs_.Extract(TagAttrs_.Count() - 1));
     TAttributeRead attribute;
     while (ReadAttribute(attribute)) {
-        if (keep && TagAttrs_.Count() < MaxTagAttributes)
-            TagAttrs_.Add(std::make_unique<TAttribute>(attribute.Code, attribute.Text, attribute.Number));
+        if (!keep || TagAttrs_.Count() >= MaxTagAttributes) continue;
+        std::unique_ptr<TAttribute> kept;
+        if (SpareAttrs.empty()) {
+            kept = std::make_unique<TAttribute>();
+        } else {
+            kept = std::move(SpareAttrs.back());
+            SpareAttrs.pop_back();
+        }
+        kept->Code = attribute.Code;
+        kept->Number = attribute.Number;
+        kept->Text = attribute.Text;
+        TagAttrs_.Add(std::move(kept));
     }
 }
 
@@ -89,11 +137,9 @@ bool THtmlScanner::ReadAttribute(TAttributeRead& attribute)
 {
     SkipBlanks();
     if (!IsLetter(CurChar_)) return false;
-    attribute.Name.clear();
-    while (IsLetter(CurChar_) || CurChar_ == '-') {
-        if (attribute.Name.size() < MaxTagWord) attribute.Name += static_cast<char>(CurCharUpper_);
-        Advance();
-    }
+    auto nameChar = [](std::uint8_t c) { return IsLetter(c) || c == '-'; };
+    char name[MaxTagWord];
+    attribute.Name.assign(name, ReadWord(name, nameChar));
     attribute.Code = FindAttributeWord(attribute.Name);
     SkipBlanks();
     attribute.Text.clear();
@@ -128,10 +174,13 @@ void THtmlScanner::ReadQuotedValue(TAttributeRead& attribute)
             continue;
         }
         if (CurChar_ != 13) attribute.Text += static_cast<char>(CurChar_);
+        const std::uint8_t* run = PlainBytesEnd([quote](std::uint8_t c) { return c != quote && c != '&'; });
+        Append(attribute.Text, Pos, run);
+        Pos = run;
         Advance();
     }
     if (CurChar_ == quote) Advance();
-    attribute.Text = TrimText(attribute.Text);
+    Trim(attribute.Text);
     attribute.Number = QuotedNumber(attribute.Text);
 }
 
@@ -140,6 +189,9 @@ void THtmlScanner::ReadNumberValue(TAttributeRead& attribute)
 {
     while (CurChar_ != 13 && CurChar_ != EndMark && CurChar_ != ' ' && CurChar_ != '%' && CurChar_ != '>') {
         attribute.Text += static_cast<char>(CurCharUpper_);
+        const std::uint8_t* run = PlainBytesEnd([](std::uint8_t c) { return c != ' ' && c != '%' && c != '>'; });
+        AppendUpper(attribute.Text, Pos, run);
+        Pos = run;
         Advance();
     }
     SkipBlanks();
@@ -154,6 +206,9 @@ void THtmlScanner::ReadBareValue(TAttributeRead& attribute)
 {
     while (CurChar_ != 13 && CurChar_ != EndMark && CurChar_ != ' ' && CurChar_ != '>') {
         attribute.Text += static_cast<char>(CurChar_);
+        const std::uint8_t* run = PlainBytesEnd([](std::uint8_t c) { return c != ' ' && c != '>'; });
+        Append(attribute.Text, Pos, run);
+        Pos = run;
         Advance();
     }
 }

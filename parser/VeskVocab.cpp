@@ -161,27 +161,19 @@ constexpr std::string_view SymbolNames[] = {
 };
 static_assert(std::size(SymbolNames) == LastHtmlSymbol + 1);
 
-// Tag and attribute words are looked up once per tag and attribute, so the
-// tables are bucketed by first letter; inside a bucket the table order holds,
-// so the first equal entry still wins.
-template <class Entry, std::size_t N>
-struct TFirstLetterIndex {
-    explicit constexpr TFirstLetterIndex(const Entry (&table)[N])
-    {
-        for (std::size_t i = 0; i < N; ++i) {
-            std::size_t letter = std::size_t(table[i].Word[0] - 'A');
-            Entries[letter][Counts[letter]++] = static_cast<std::uint8_t>(i);
-        }
-    }
-    std::array<std::array<std::uint8_t, N>, 26> Entries{};
-    std::array<std::uint8_t, 26> Counts{};
-};
-
-constexpr TFirstLetterIndex TagIndex(TagWordTable);
-constexpr TFirstLetterIndex AttributeIndex(AttributeWordTable);
+// Tag and attribute words are looked up once per tag and attribute, so each
+// table has a hash index: open addressing over a power of two at least four
+// times its size. A word equal to an earlier one is not indexed, so the first
+// equal entry in table order still wins.
+constexpr std::uint32_t WordHash(std::string_view word)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : word) hash = (hash ^ std::uint8_t(c)) * 16777619u;
+    return hash;
+}
 
 // Words are a few letters: compared in place rather than by a library call.
-bool SameWord(std::string_view a, std::string_view b)
+constexpr bool SameWord(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -190,12 +182,37 @@ bool SameWord(std::string_view a, std::string_view b)
 }
 
 template <class Entry, std::size_t N>
-const Entry* FindWord(const Entry (&table)[N], const TFirstLetterIndex<Entry, N>& index, std::string_view word)
+struct TWordIndex {
+    static constexpr std::size_t Slots = [] {
+        std::size_t slots = 16;
+        while (slots < 4 * N) slots *= 2;
+        return slots;
+    }();
+    static_assert(N < 65535);
+
+    explicit constexpr TWordIndex(const Entry (&table)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i) {
+            std::size_t slot = WordHash(table[i].Word) & (Slots - 1);
+            bool known = false;
+            for (; Entries[slot] != 0; slot = (slot + 1) & (Slots - 1))
+                known = known || SameWord(table[Entries[slot] - 1].Word, table[i].Word);
+            if (!known) Entries[slot] = static_cast<std::uint16_t>(i + 1);
+        }
+    }
+    // Entry index + 1; 0 for an empty slot.
+    std::array<std::uint16_t, Slots> Entries{};
+};
+
+constexpr TWordIndex TagIndex(TagWordTable);
+constexpr TWordIndex AttributeIndex(AttributeWordTable);
+
+template <class Entry, std::size_t N>
+const Entry* FindWord(const Entry (&table)[N], const TWordIndex<Entry, N>& index, std::string_view word)
 {
-    if (word.empty() || word[0] < 'A' || word[0] > 'Z') return nullptr;
-    std::size_t letter = std::size_t(word[0] - 'A');
-    for (std::size_t i = 0; i < index.Counts[letter]; ++i) {
-        const Entry& entry = table[index.Entries[letter][i]];
+    constexpr std::size_t mask = TWordIndex<Entry, N>::Slots - 1;
+    for (std::size_t slot = WordHash(word) & mask; index.Entries[slot] != 0; slot = (slot + 1) & mask) {
+        const Entry& entry = table[index.Entries[slot] - 1];
         if (SameWord(entry.Word, word)) return &entry;
     }
     return nullptr;
