@@ -176,8 +176,9 @@ public:
 
     void ClearBands();
     void ResetEdges(int left, int right);
-    int LeftEdge(int y) const;
-    int RightEdge(int y) const;
+    // (Inlined for the flows without bands, which are nearly all of them.)
+    int LeftEdge(int y) const { return LeftFloats.empty() ? LeftBase : BandedLeftEdge(y); }
+    int RightEdge(int y) const { return RightFloats.empty() ? RightBase : BandedRightEdge(y); }
     // A left or right band of the width over height; other sides add none.
     void AddSideIndent(int y, int width, THorzAlign side, int height);
     void SetListLevel(int y, int level);
@@ -193,6 +194,8 @@ protected:
     void AddRightBand(const IndentRec& band);
 
 private:
+    int BandedLeftEdge(int y) const;
+    int BandedRightEdge(int y) const;
     // The band part of the last answer of each side and the range of Y over
     // which it holds (no band begins or ends inside it); forgotten whenever a
     // band is added or changed, which happens only through the operations here.

@@ -102,10 +102,8 @@ void HoldsUntil(const IndentRec& band, int y, int& until)
 // Lines ask for the edges at their top one after the other, and the bands
 // change far less often than that: an answer serves until a band begins,
 // ends or is added.
-int IndentManagerBasic::LeftEdge(int y) const
+int IndentManagerBasic::BandedLeftEdge(int y) const
 {
-    if (LeftFloats.empty())
-        return LeftBase;
     TEdgeCache& cache = State->LeftCache;
     if (y >= cache.From && y < cache.Until)
         return LeftBase + cache.Edge;
@@ -119,10 +117,8 @@ int IndentManagerBasic::LeftEdge(int y) const
     return LeftBase + edge;
 }
 
-int IndentManagerBasic::RightEdge(int y) const
+int IndentManagerBasic::BandedRightEdge(int y) const
 {
-    if (RightFloats.empty())
-        return RightBase;
     TEdgeCache& cache = State->RightCache;
     if (y >= cache.From && y < cache.Until)
         return RightBase + cache.Edge;

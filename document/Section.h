@@ -226,6 +226,7 @@ private:
                    TFormControlObj*& formControl) const;
     void LayoutLines(IndentManager& indent, int y);
     int FitChars(LineState& state, int available, int remaining);
+    int FitText(LineState& state, int available, int remaining);
     int FitObject(LineState& state, const section_text::TTextPiece& piece, bool& atStart);
     int ChooseBreak(int p, int fitted, int remaining) const;
     void FinishLine(LineState& state, int count);

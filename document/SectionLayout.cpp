@@ -104,10 +104,11 @@ void TSection::LayoutLines(IndentManager& indent, int y)
         state.Y += clear;
     }
     bool objects = !Images.Empty() || InlineControls;
+    bool noWrap = NoWrap();
     while (state.P < CharCount) {
         state.Left = indent.LeftEdge(state.Y);
         state.Right = indent.RightEdge(state.Y);
-        int available = NoWrap() ? NoWrapWidth : state.Right - state.Left;
+        int available = noWrap ? NoWrapWidth : state.Right - state.Left;
         int remaining = CharCount - state.P;
         if (state.P == 0 && OneLineWidth >= 0 && OneLineWidth <= available) {
             state.Fitted = remaining;
@@ -155,6 +156,8 @@ int TSection::SpanFrom(int spanIndex, int pos) const
 // the next line.
 int TSection::FitChars(LineState& state, int available, int remaining)
 {
+    if (Images.Empty() && !InlineControls)
+        return FitText(state, available, remaining);
     int used = 0;
     int taken = 0;
     bool atStart = true;
@@ -187,6 +190,40 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         used += fit.Width - span.Overhang();
         overhangs = !exact;
         atStart = false;
+    }
+    return taken;
+}
+
+// FitChars for a text without objects: the pieces are the stretches of the
+// spans, met in order without a walker.
+int TSection::FitText(LineState& state, int available, int remaining)
+{
+    const TFontObj* spans = Fonts.begin();
+    int last = Fonts.Count() - 1;
+    int used = 0;
+    int taken = 0;
+    bool overhangs = false;
+    int span = state.Span;
+    for (int pos = state.P; pos < CharCount;) {
+        while (span < last && spans[span + 1].TextPos <= pos)
+            ++span;
+        int spanEnd = span < last ? spans[span + 1].TextPos : CharCount;
+        int length = std::max(1, std::min(spanEnd, CharCount) - pos);
+        int overhang = spans[span].Overhang();
+        Fit fit = FitPrefix(spans[span].Widths(), Buffer + pos, length, available - used + overhang);
+        bool exact = !overhangs && overhang == 0;
+        if (taken + fit.Count >= remaining) {
+            state.FittedWidth = exact ? used + fit.Width : -1;
+            return remaining;
+        }
+        taken += fit.Count;
+        if (fit.Count < length) {
+            state.FittedWidth = exact ? used + fit.Width : -1;
+            return taken;
+        }
+        used += fit.Width - overhang;
+        overhangs = !exact;
+        pos += length;
     }
     return taken;
 }
@@ -241,7 +278,8 @@ void TSection::FinishLine(LineState& state, int count)
     line.Start = state.P;
     line.Count = count;
     TextBand(line, state.Span);
-    ObjectSpace(line, state.Y);
+    if (!Images.Empty() || InlineControls)
+        ObjectSpace(line, state.Y);
     line.LineX = LineX(state, line);
     state.Lines.push_back(line);
     state.P += count;
