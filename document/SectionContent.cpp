@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -89,8 +90,14 @@ void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
     if (context.Shift != TVShift::None)
         changed.SetNormalSize(document, MulDiv(changed.NormalSize, 3, 4));
     if (Fonts.Last().TextPos != CharCount) {
-        TUrlTarget link = Fonts.Last().UrlTarget();
-        Fonts.Add(TFontObj(document.SharedFonts, changed, CharCount)).SetUrlTarget(link);
+        // The new span stays in the link of the one before (copied first:
+        // adding may move the spans).
+        std::optional<TUrlTarget> link;
+        if (const TUrlTarget& last = Fonts.Last().UrlTarget(); !last.Url.empty() || !last.Target.empty())
+            link = last;
+        TFontObj& added = Fonts.Add(TFontObj(document.SharedFonts, changed, CharCount));
+        if (link)
+            added.SetUrlTarget(*link);
     } else {
         Fonts.Last().SetFont(document.SharedFonts, changed);
     }
