@@ -50,13 +50,16 @@ constexpr std::size_t HeaderSize = (sizeof(TSlab) + 15) / 16 * 16;
 // One block from the heap, cut into slabs at addresses aligned to their
 // size (an unaligned start loses one slab's worth). A slab whose blocks are
 // all freed comes back to its region; a region with no slab in use goes
-// back to the heap.
+// back to the heap. The regions that have a slab to give (one given back,
+// or one not cut yet) are listed, so that a new slab is found at once
+// however many regions a large document holds.
 struct TRegion {
     char* Room = nullptr;      // as the heap gave it
     char* First = nullptr;     // the first aligned slab
     std::uint32_t Cut = 0;     // slabs cut so far
     std::uint32_t Used = 0;    // slabs in use
     TSlab* Spare = nullptr;    // slabs given back, to be used again
+    bool Listed = false;       // among the regions with a slab to give
     TRegion* Prev = nullptr;
     TRegion* Next = nullptr;
 };
@@ -67,7 +70,7 @@ struct TSizeClass {
 };
 
 TSizeClass SizeClasses[Classes];
-TRegion* Regions = nullptr;
+TRegion* RoomyRegions = nullptr;
 
 std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
 
@@ -103,51 +106,61 @@ void Close(TSizeClass& sizeClass, TSlab* slab)
     slab->IsOpen = false;
 }
 
+void List(TRegion* region)
+{
+    region->Prev = nullptr;
+    region->Next = RoomyRegions;
+    if (RoomyRegions)
+        RoomyRegions->Prev = region;
+    RoomyRegions = region;
+    region->Listed = true;
+}
+
+void Unlist(TRegion* region)
+{
+    if (region->Prev)
+        region->Prev->Next = region->Next;
+    else
+        RoomyRegions = region->Next;
+    if (region->Next)
+        region->Next->Prev = region->Prev;
+    region->Prev = region->Next = nullptr;
+    region->Listed = false;
+}
+
+std::uint32_t SlabsOf(const TRegion& region) { return region.First == region.Room ? SlabsPerRegion : SlabsPerRegion - 1; }
+
 TRegion* NewRegion()
 {
     auto* region = new TRegion;
     region->Room = static_cast<char*>(::operator new(SlabsPerRegion * SlabSize));
     auto address = reinterpret_cast<std::uintptr_t>(region->Room);
     region->First = region->Room + ((SlabSize - address % SlabSize) % SlabSize);
-    region->Next = Regions;
-    if (Regions)
-        Regions->Prev = region;
-    Regions = region;
+    List(region);
     return region;
 }
 
-std::uint32_t SlabsOf(const TRegion& region) { return region.First == region.Room ? SlabsPerRegion : SlabsPerRegion - 1; }
-
-void* TakeSlabRoom()
+// Room for a slab, with the region it belongs to.
+void* TakeSlabRoom(TRegion*& region)
 {
-    for (TRegion* region = Regions; region; region = region->Next) {
-        if (TSlab* spare = region->Spare) {
-            region->Spare = spare->Next;
-            ++region->Used;
-            return spare;
-        }
-        if (region->Cut < SlabsOf(*region)) {
-            ++region->Used;
-            return region->First + std::size_t(region->Cut++) * SlabSize;
-        }
+    region = RoomyRegions ? RoomyRegions : NewRegion();
+    void* room;
+    if (TSlab* spare = region->Spare) {
+        region->Spare = spare->Next;
+        room = spare;
+    } else {
+        room = region->First + std::size_t(region->Cut++) * SlabSize;
     }
-    TRegion* region = NewRegion();
     ++region->Used;
-    return region->First + std::size_t(region->Cut++) * SlabSize;
-}
-
-TRegion* RegionOf(void* room)
-{
-    for (TRegion* region = Regions; region; region = region->Next)
-        if (room >= region->First && room < region->First + std::size_t(SlabsOf(*region)) * SlabSize)
-            return region;
-    return nullptr;
+    if (!region->Spare && region->Cut == SlabsOf(*region))
+        Unlist(region);
+    return room;
 }
 
 TSlab* NewSlab(std::size_t blockSize)
 {
-    void* room = TakeSlabRoom();
-    TRegion* region = RegionOf(room);
+    TRegion* region = nullptr;
+    void* room = TakeSlabRoom(region);
     TSlab* slab = new (room) TSlab;
     slab->Region = region;
     slab->BlockSize = static_cast<std::uint32_t>(blockSize);
@@ -162,14 +175,13 @@ void ReleaseSlab(TSlab* slab)
     auto* spare = new (static_cast<void*>(slab)) TSlab;
     spare->Next = region->Spare;
     region->Spare = spare;
-    if (--region->Used > 0)
+    if (--region->Used > 0) {
+        if (!region->Listed)
+            List(region);
         return;
-    if (region->Prev)
-        region->Prev->Next = region->Next;
-    else
-        Regions = region->Next;
-    if (region->Next)
-        region->Next->Prev = region->Prev;
+    }
+    if (region->Listed)
+        Unlist(region);
     ::operator delete(region->Room);
     delete region;
 }
