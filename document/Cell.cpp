@@ -44,8 +44,8 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
 
 bool TCell::MoveLayout(int y, int& curs)
 {
-    if (!LaidOutAsItStands() || !IndentManager.LeftFloats.empty() ||
-        !IndentManager.RightFloats.empty())
+    if (!LaidOutAsItStands() || !IndentManager.LeftFloats().empty() ||
+        !IndentManager.RightFloats().empty())
         return false;
     for (const TSectionBase& section : *this)
         if (!section.Movable())

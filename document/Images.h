@@ -167,18 +167,18 @@ class IndentManagerBasic {
 public:
     int FlowWidth = 0;
     int PaintClipWidth = 0;
-    // Every band of the layout, in the order made (retired ones included).
-    std::vector<IndentRec> LeftFloats;
-    std::vector<IndentRec> RightFloats;
     int Level = 0;
     int LeftBase = 0;
     int RightBase = 0;
 
+    // Every band of the layout, in the order made (retired ones included).
+    const std::vector<IndentRec>& LeftFloats() const;
+    const std::vector<IndentRec>& RightFloats() const;
     void ClearBands();
     void ResetEdges(int left, int right);
-    // (Inlined for the flows without bands, which are nearly all of them.)
-    int LeftEdge(int y) const { return LeftFloats.empty() ? LeftBase : BandedLeftEdge(y); }
-    int RightEdge(int y) const { return RightFloats.empty() ? RightBase : BandedRightEdge(y); }
+    // (Inlined for the flows that never had a band, which are nearly all of them.)
+    int LeftEdge(int y) const { return State ? BandedLeftEdge(y) : LeftBase; }
+    int RightEdge(int y) const { return State ? BandedRightEdge(y) : RightBase; }
     // A left or right band of the width over height; other sides add none.
     void AddSideIndent(int y, int width, THorzAlign side, int height);
     void SetListLevel(int y, int level);
@@ -204,10 +204,12 @@ private:
         int Until = 0;
         int Edge = 0;
     };
-    // The live bands of each side and the last answers: made with the first
-    // band, since most flows (a table's cells) never have one, and kept
-    // when the bands are cleared.
+    // The bands of each side, the live ones among them and the last answers:
+    // made with the first band, since most flows (a table's cells) never
+    // have one, and kept when the bands are cleared.
     struct TBandState {
+        std::vector<IndentRec> LeftFloats;
+        std::vector<IndentRec> RightFloats;
         IndentBandIndex LeftIndex;
         IndentBandIndex RightIndex;
         TEdgeCache LeftCache;
@@ -223,8 +225,19 @@ private:
     const IndentBandIndex& LeftIndex() const { return State ? State->LeftIndex : NoBands(); }
     const IndentBandIndex& RightIndex() const { return State ? State->RightIndex : NoBands(); }
     static const IndentBandIndex& NoBands();
+    static const std::vector<IndentRec>& NoBandList();
     std::unique_ptr<TBandState> State;
 };
+
+inline const std::vector<IndentRec>& IndentManagerBasic::LeftFloats() const
+{
+    return State ? State->LeftFloats : NoBandList();
+}
+
+inline const std::vector<IndentRec>& IndentManagerBasic::RightFloats() const
+{
+    return State ? State->RightFloats : NoBandList();
+}
 
 class IndentManager : public IndentManagerBasic {
 public:

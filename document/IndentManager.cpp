@@ -54,11 +54,17 @@ const IndentBandIndex& IndentManagerBasic::NoBands()
     return none;
 }
 
+const std::vector<IndentRec>& IndentManagerBasic::NoBandList()
+{
+    static const std::vector<IndentRec> none;
+    return none;
+}
+
 void IndentManagerBasic::ClearBands()
 {
-    LeftFloats.clear();
-    RightFloats.clear();
     if (State) {
+        State->LeftFloats.clear();
+        State->RightFloats.clear();
         State->LeftIndex.Clear();
         State->RightIndex.Clear();
     }
@@ -67,15 +73,17 @@ void IndentManagerBasic::ClearBands()
 
 void IndentManagerBasic::AddLeftBand(const IndentRec& band)
 {
-    LeftFloats.push_back(band);
-    MadeState().LeftIndex.Add(static_cast<int>(LeftFloats.size()) - 1, band);
+    TBandState& state = MadeState();
+    state.LeftFloats.push_back(band);
+    state.LeftIndex.Add(static_cast<int>(state.LeftFloats.size()) - 1, band);
     ForgetEdges();
 }
 
 void IndentManagerBasic::AddRightBand(const IndentRec& band)
 {
-    RightFloats.push_back(band);
-    MadeState().RightIndex.Add(static_cast<int>(RightFloats.size()) - 1, band);
+    TBandState& state = MadeState();
+    state.RightFloats.push_back(band);
+    state.RightIndex.Add(static_cast<int>(state.RightFloats.size()) - 1, band);
     ForgetEdges();
 }
 
@@ -104,12 +112,15 @@ void HoldsUntil(const IndentRec& band, int y, int& until)
 // ends or is added.
 int IndentManagerBasic::BandedLeftEdge(int y) const
 {
+    const std::vector<IndentRec>& bands = State->LeftFloats;
+    if (bands.empty())
+        return LeftBase;
     TEdgeCache& cache = State->LeftCache;
     if (y >= cache.From && y < cache.Until)
         return LeftBase + cache.Edge;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(LeftFloats, State->LeftIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(bands, State->LeftIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
         HoldsUntil(band, y, until);
     });
@@ -119,13 +130,16 @@ int IndentManagerBasic::BandedLeftEdge(int y) const
 
 int IndentManagerBasic::BandedRightEdge(int y) const
 {
+    const std::vector<IndentRec>& bands = State->RightFloats;
+    if (bands.empty())
+        return RightBase;
     TEdgeCache& cache = State->RightCache;
     if (y >= cache.From && y < cache.Until)
         return RightBase + cache.Edge;
     bool found = false;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(RightFloats, State->RightIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(bands, State->RightIndex, y, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
             found = true;
@@ -153,7 +167,7 @@ void IndentManagerBasic::SetListLevel(int y, int level)
     } else if (level < Level && Level > 0) {
         // Open list bands are always live: they end only here.
         for (int i : LeftIndex().Live()) {
-            IndentRec& band = LeftFloats[std::size_t(i)];
+            IndentRec& band = State->LeftFloats[std::size_t(i)];
             if (band.LevelTag > level) {
                 band.LevelTag = 0;
                 band.ToY = y - 1;
@@ -169,13 +183,13 @@ int IndentManagerBasic::FloatBottom() const
 {
     if (!State)
         return 0;
-    return std::max(LowestFloat(LeftFloats, LeftIndex()), LowestFloat(RightFloats, RightIndex()));
+    return std::max(LowestFloat(LeftFloats(), LeftIndex()), LowestFloat(RightFloats(), RightIndex()));
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const
 {
-    left = HasFloat(LeftFloats, LeftIndex()) ? LowestFloat(LeftFloats, LeftIndex()) + 1 : 0;
-    right = HasFloat(RightFloats, RightIndex()) ? LowestFloat(RightFloats, RightIndex()) + 1 : 0;
+    left = HasFloat(LeftFloats(), LeftIndex()) ? LowestFloat(LeftFloats(), LeftIndex()) + 1 : 0;
+    right = HasFloat(RightFloats(), RightIndex()) ? LowestFloat(RightFloats(), RightIndex()) + 1 : 0;
 }
 
 int IndentManagerBasic::ListBottom() const
@@ -184,14 +198,15 @@ int IndentManagerBasic::ListBottom() const
     // list band (always live), or at level 0 the last closed or float band,
     // which only open list bands can follow.
     int levelEdge = 0;
-    for (auto band = LeftFloats.rbegin(); band != LeftFloats.rend(); ++band)
+    const std::vector<IndentRec>& bands = LeftFloats();
+    for (auto band = bands.rbegin(); band != bands.rend(); ++band)
         if (band->LevelTag == Level) {
             levelEdge = band->EdgeX;
             break;
         }
     int bottom = LeftIndex().RetiredBottomBeyond(levelEdge);
     for (int i : LeftIndex().Live())
-        if (LeftFloats[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, LeftFloats[std::size_t(i)].ToY);
+        if (bands[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, bands[std::size_t(i)].ToY);
     return bottom + 1;
 }
 

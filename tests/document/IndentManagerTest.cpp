@@ -88,9 +88,9 @@ TEST(IndentManager, ListLevelsOpenAndCloseBands)
     IndentManager indent;
     indent.ResetEdges(0, 500);
     indent.SetListLevel(100, 2);
-    ASSERT_EQ(indent.LeftFloats.size(), 2u);
-    EXPECT_EQ(indent.LeftFloats[0].EdgeX, 35);
-    EXPECT_EQ(indent.LeftFloats[1].EdgeX, 70);
+    ASSERT_EQ(indent.LeftFloats().size(), 2u);
+    EXPECT_EQ(indent.LeftFloats()[0].EdgeX, 35);
+    EXPECT_EQ(indent.LeftFloats()[1].EdgeX, 70);
     EXPECT_EQ(indent.LeftEdge(5000), 70);
     EXPECT_EQ(indent.FloatBottom(), 0);   // open list bands are not floats
     int left = -1;
@@ -99,7 +99,7 @@ TEST(IndentManager, ListLevelsOpenAndCloseBands)
     EXPECT_EQ(left, 0);
 
     indent.SetListLevel(300, 0);
-    for (const IndentRec& band : indent.LeftFloats) {
+    for (const IndentRec& band : indent.LeftFloats()) {
         EXPECT_EQ(band.ToY, 299);
         EXPECT_EQ(band.LevelTag, 0);
     }
@@ -132,7 +132,7 @@ TEST(IndentManager, SideIndents)
     indent.AddSideIndent(0, 80, THorzAlign::Centre, 30);
     EXPECT_EQ(indent.LeftEdge(10), 120);
     EXPECT_EQ(indent.RightEdge(10), 320);
-    EXPECT_EQ(indent.RightFloats.size(), 1u);
+    EXPECT_EQ(indent.RightFloats().size(), 1u);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ namespace {
 int BruteLeftEdge(const IndentManager& m, int y)
 {
     int edge = 0;
-    for (const IndentRec& b : m.LeftFloats)
+    for (const IndentRec& b : m.LeftFloats())
         if (b.FromY <= y && y < b.ToY) edge = std::max(edge, b.EdgeX);
     return m.LeftBase + edge;
 }
@@ -152,10 +152,10 @@ int BruteLeftEdge(const IndentManager& m, int y)
 int BruteListBottom(const IndentManager& m)
 {
     int levelEdge = 0;
-    for (const IndentRec& b : m.LeftFloats)
+    for (const IndentRec& b : m.LeftFloats())
         if (b.LevelTag == m.Level) levelEdge = b.EdgeX;
     int bottom = 0;
-    for (const IndentRec& b : m.LeftFloats)
+    for (const IndentRec& b : m.LeftFloats())
         if (b.EdgeX > levelEdge) bottom = std::max(bottom, b.ToY);
     return bottom + 1;
 }
@@ -189,7 +189,7 @@ TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
     int left = 0, right = 0;
     indent.ClearBottoms(left, right);
     int lowest = 0;
-    for (const IndentRec& b : indent.LeftFloats)
+    for (const IndentRec& b : indent.LeftFloats())
         if (b.LevelTag == 0) lowest = std::max(lowest, b.ToY);
     EXPECT_EQ(left, lowest + 1);
 }

@@ -128,7 +128,7 @@ TEST_F(LineLayout, LayoutIsIdempotent)
         again.emplace_back(line.Start, line.LineX);
     EXPECT_EQ(again, first);
     EXPECT_EQ(section.BlockHeight, height);
-    EXPECT_EQ(Root.IndentManager.LeftFloats.size(), 1u);
+    EXPECT_EQ(Root.IndentManager.LeftFloats().size(), 1u);
 }
 
 TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
@@ -286,8 +286,8 @@ TEST_F(LineLayout, AFloatAfterTextFloatsFromTheNextLine)
     auto& next = AddText("the next section");
     Layout(500);
     ASSERT_EQ(first.Lines.size(), 1u);
-    ASSERT_EQ(Root.IndentManager.LeftFloats.size(), 1u);
-    const IndentRec& band = Root.IndentManager.LeftFloats[0];
+    ASSERT_EQ(Root.IndentManager.LeftFloats().size(), 1u);
+    const IndentRec& band = Root.IndentManager.LeftFloats()[0];
     EXPECT_EQ(band.FromY, first.BlockHeight);
     EXPECT_EQ(band.ToY, first.BlockHeight + 40);
     EXPECT_EQ(first.Lines[0].LineX, 0);
