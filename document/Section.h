@@ -143,6 +143,8 @@ public:
     TListKind ListKind = TListKind::None;
     THorzAlign Justify = THorzAlign::Left;   // any but Left and Centre aligns right
     TClearMode ClearMode = TClearMode::None;
+    // Painting has set the DrawX of some line since the last layout.
+    bool LinesDrawn = false;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
     // fonts): a later layout at least as wide has nothing to fit.

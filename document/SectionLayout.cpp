@@ -61,8 +61,12 @@ void TSection::MoveLayout(int y, int firstIndex)
 {
     TopY = y;
     FirstIndex = firstIndex;
-    for (LineRec& line : Lines)
-        line.DrawX = 0;
+    // (Lines that painting has not seen have nothing to forget: the move
+    // then leaves them untouched.)
+    if (LinesDrawn)
+        for (LineRec& line : Lines)
+            line.DrawX = 0;
+    LinesDrawn = false;
     if (!InlineControls)
         return;
     int lineY = y;
@@ -128,6 +132,7 @@ void TSection::LayoutLines(IndentManager& indent, int y)
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
     Lines.assign(gathered.begin(), gathered.end());
+    LinesDrawn = false;
 }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const

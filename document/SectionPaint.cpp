@@ -147,6 +147,7 @@ void TSection::PaintLine(PaintState& state, LineRec& line, int y)
     state.CursorX = state.X + line.LineX;
     state.AtStart = true;
     line.DrawX = state.CursorX;
+    LinesDrawn = true;
     TPieceWalker walk(*this, line.Start, line.Start + line.Count);
     walk.CutAtSelection(state.SelStart, state.SelEnd);
     for (TTextPiece piece; walk.Next(piece);) {
