@@ -52,7 +52,9 @@ public:
         if (Size == Capacity) {
             // The item is made before the move, as it may refer to an old one.
             T made(std::forward<Args>(args)...);
-            Reserve(std::size_t(Capacity) * 2);
+            // At least three on the heap: a text section with more than one
+            // font span mostly has three (before, inside and after a tag).
+            Reserve(std::max<std::size_t>(std::size_t(Capacity) * 2, 3));
             return *new (data() + Size++) T(std::move(made));
         }
         return *new (data() + Size++) T(std::forward<Args>(args)...);
