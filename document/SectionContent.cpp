@@ -85,10 +85,15 @@ void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
 {
     OneLineWidth = -1;
     TSectionList& document = context.Document;
-    TMyFont changed(font);
-    AddBuilderStyle(context, changed);
-    if (context.Shift != TVShift::None)
-        changed.SetNormalSize(document, MulDiv(changed.NormalSize, 3, 4));
+    // A copy only when the context changes the font.
+    std::optional<TMyFont> copy;
+    if ((font.Style() | context.Style) != font.Style() || context.Shift != TVShift::None) {
+        copy.emplace(font);
+        AddBuilderStyle(context, *copy);
+        if (context.Shift != TVShift::None)
+            copy->SetNormalSize(document, MulDiv(copy->NormalSize, 3, 4));
+    }
+    const TMyFont& changed = copy ? *copy : font;
     if (Fonts.Last().TextPos != CharCount) {
         // The new span stays in the link of the one before (copied first:
         // adding may move the spans).
