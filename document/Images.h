@@ -225,18 +225,19 @@ private:
     const IndentBandIndex& LeftIndex() const { return State ? State->LeftIndex : NoBands(); }
     const IndentBandIndex& RightIndex() const { return State ? State->RightIndex : NoBands(); }
     static const IndentBandIndex& NoBands();
-    static const std::vector<IndentRec>& NoBandList();
+    // (Constant-initialised: the accessors read it without a guard.)
+    static inline const std::vector<IndentRec> NoBandList{};
     std::unique_ptr<TBandState> State;
 };
 
 inline const std::vector<IndentRec>& IndentManagerBasic::LeftFloats() const
 {
-    return State ? State->LeftFloats : NoBandList();
+    return State ? State->LeftFloats : NoBandList;
 }
 
 inline const std::vector<IndentRec>& IndentManagerBasic::RightFloats() const
 {
-    return State ? State->RightFloats : NoBandList();
+    return State ? State->RightFloats : NoBandList;
 }
 
 class IndentManager : public IndentManagerBasic {

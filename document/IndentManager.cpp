@@ -54,12 +54,6 @@ const IndentBandIndex& IndentManagerBasic::NoBands()
     return none;
 }
 
-const std::vector<IndentRec>& IndentManagerBasic::NoBandList()
-{
-    static const std::vector<IndentRec> none;
-    return none;
-}
-
 void IndentManagerBasic::ClearBands()
 {
     if (State) {
