@@ -16,6 +16,21 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         while (count > 1 && Buffer[from + count - 1] == ' ')
             --count;
     int width = 0;
+    if (Images.Empty() && !InlineControls) {
+        // Text only: the pieces are the stretches of the spans, found without a walker.
+        const TFontObj* spans = Fonts.begin();
+        int last = Fonts.Count() - 1;
+        int span = SpanFrom(0, from);
+        for (int pos = from, end = from + count; pos < end;) {
+            while (span < last && spans[span + 1].TextPos <= pos)
+                ++span;
+            int spanEnd = span < last ? spans[span + 1].TextPos : CharCount;
+            int stop = std::max(pos + 1, std::min(spanEnd, end));
+            width += Advance(spans[span].Widths(), Buffer, pos, stop) - spans[span].Overhang();
+            pos = stop;
+        }
+        return width;
+    }
     TPieceWalker walk(*this, from, from + count);
     for (TTextPiece piece; walk.Next(piece);)
         width += piece.IsText() ? TextPieceWidth(*this, piece) : ObjectPieceWidth(piece);
