@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -60,6 +61,39 @@ TEST(SlabPool, BlocksStayApartAndKeepTheirBytesThroughReuse)
     }
     // The pool still serves after every slab went back.
     TBlock again = Take(176, 7);
+    EXPECT_TRUE(Intact(again));
+    slab_pool::Free(again.At, again.Size);
+}
+
+// Enough blocks for many regions; then the slabs of every other stretch are
+// emptied and the regions left with only given-back slabs serve the next
+// blocks, and once all are freed the regions go: no block is handed out
+// twice, whichever list of regions it came from.
+TEST(SlabPool, SlabsGivenBackServeAgainAcrossManyRegions)
+{
+    constexpr std::size_t Size = 176;
+    constexpr std::size_t Count = 40000;   // some 7 MB: dozens of regions
+    std::vector<TBlock> blocks;
+    blocks.reserve(Count);
+    for (std::size_t i = 0; i < Count; ++i) blocks.push_back(Take(Size, static_cast<unsigned char>(i)));
+    // Stretches of 2000 blocks are whole slabs, and whole regions now and then.
+    for (std::size_t i = 0; i < Count; ++i)
+        if (i / 2000 % 2 == 0) {
+            ASSERT_TRUE(Intact(blocks[i])) << i;
+            slab_pool::Free(blocks[i].At, Size);
+            blocks[i].At = nullptr;
+        }
+    for (TBlock& block : blocks)
+        if (!block.At) block = Take(Size, static_cast<unsigned char>(block.Fill + 1));
+    std::vector<std::uintptr_t> starts;
+    for (const TBlock& block : blocks) {
+        ASSERT_TRUE(Intact(block)) << block.Fill;
+        starts.push_back(reinterpret_cast<std::uintptr_t>(block.At));
+    }
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_GE(starts[i] - starts[i - 1], Size);
+    for (const TBlock& block : blocks) slab_pool::Free(block.At, Size);
+    TBlock again = Take(Size, 9);
     EXPECT_TRUE(Intact(again));
     slab_pool::Free(again.At, again.Size);
 }
