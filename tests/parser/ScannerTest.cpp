@@ -185,6 +185,8 @@ TEST(Scanner, AttributeValues)
         {"<img alt=>", "TagImg AttrAlt=0''"},
         {"<font color=#FF0000>", "TagFont AttrColor=0'#FF0000'"},
         {"<body text=black>", "TagBody AttrText=0'black'"},
+        // A name longer than MaxTagWord is cut and matches no word.
+        {"<td " + std::string(160, 'q') + "-z=1 width=3>", "TagTd AttrUnlisted=1'1' AttrWidth=3'3'"},
     });
 }
 
@@ -201,6 +203,11 @@ TEST(Scanner, QuotedValues)
         {"<img alt=\"\t x\t\">", "TagImg AttrAlt=0'x'"},
         {"<img alt=\"open", "TagImg AttrAlt=0'open'"},
         {"<img alt='x' y>z", "TagImg AttrAlt=0'x' AttrUnlisted=0'' | TextToken 'z'"},
+        // Values are read in runs; a comment inside one still drops out.
+        {"<img alt=\"a<!-- c -->b\">", "TagImg AttrAlt=0'ab'"},
+        {"<img alt=a<!-- c -->b src=x>", "TagImg AttrAlt=0'ab' AttrSrc=0'x'"},
+        {"<td width=12<!--x-->%>", "TagTd AttrWidth=12'12%'"},
+        {"<img alt=a\x01" "b>", "TagImg AttrAlt=0'a\\x01b'"},
     });
 }
 
