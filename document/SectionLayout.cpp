@@ -91,7 +91,7 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
                 maxWidth = std::max(maxWidth, control->Control->Width() + Indent);
 }
 
-void TSection::LayoutLines(IndentManager& indent, int y)
+[[gnu::flatten]] void TSection::LayoutLines(IndentManager& indent, int y)
 {
     // The lines are gathered in the document's scratch list and then copied,
     // so that a section's lines take one block of their exact number instead
