@@ -64,7 +64,7 @@ std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
 }
 
 // "<" is current.
-void THtmlScanner::ReadTag()
+[[gnu::flatten]] void THtmlScanner::ReadTag()
 {
     Advance();
     bool endTag = CurChar_ == '/';

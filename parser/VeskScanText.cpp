@@ -146,7 +146,7 @@ void THtmlScanner::ReadNamedEntity(std::string& out)
 
 // At most MaxSpan characters; unless KeepWhitespace is set, each stretch of
 // spaces and line ends is stored as one space.
-void THtmlScanner::ReadTextSpan()
+[[gnu::flatten]] void THtmlScanner::ReadTextSpan()
 {
     CurSymbol_ = TextToken;
     while (TokenText_.size() < MaxSpan && IsSpanChar(CurChar_)) {
