@@ -181,9 +181,13 @@ public:
     int RightEdge(int y) const { return State ? BandedRightEdge(y) : RightBase; }
     // A left or right band of the width over height; other sides add none.
     void AddSideIndent(int y, int width, THorzAlign side, int height);
-    void SetListLevel(int y, int level);
+    void SetListLevel(int y, int level)
+    {
+        if (level != Level)
+            ChangeListLevel(y, level);
+    }
     // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
-    int FloatBottom() const;
+    int FloatBottom() const { return State ? BandedFloatBottom() : 0; }
     // One below the lowest float band of each side; 0 for a side without.
     void ClearBottoms(int& left, int& right) const;
     // One below the lowest left band reaching further in than the current level.
@@ -196,6 +200,8 @@ protected:
 private:
     int BandedLeftEdge(int y) const;
     int BandedRightEdge(int y) const;
+    void ChangeListLevel(int y, int level);
+    int BandedFloatBottom() const;
     // The band part of the last answer of each side and the range of Y over
     // which it holds (no band begins or ends inside it); forgotten whenever a
     // band is added or changed, which happens only through the operations here.

@@ -152,7 +152,7 @@ void IndentManagerBasic::AddSideIndent(int y, int width, THorzAlign side, int he
         AddRightBand({RightEdge(y) - RightBase - width, y, y + height, 0});
 }
 
-void IndentManagerBasic::SetListLevel(int y, int level)
+void IndentManagerBasic::ChangeListLevel(int y, int level)
 {
     if (level > Level) {
         // Each new band sees the ones before it, so every level indents further.
@@ -173,10 +173,8 @@ void IndentManagerBasic::SetListLevel(int y, int level)
     Level = level;
 }
 
-int IndentManagerBasic::FloatBottom() const
+int IndentManagerBasic::BandedFloatBottom() const
 {
-    if (!State)
-        return 0;
     return std::max(LowestFloat(LeftFloats(), LeftIndex()), LowestFloat(RightFloats(), RightIndex()));
 }
 
