@@ -163,13 +163,14 @@ static_assert(std::size(SymbolNames) == LastHtmlSymbol + 1);
 
 // Tag and attribute words are looked up once per tag and attribute, so each
 // table has a hash index: open addressing over a power of two at least four
-// times its size. A word equal to an earlier one is not indexed, so the first
-// equal entry in table order still wins.
-constexpr std::uint32_t WordHash(std::string_view word)
+// times its size, keyed by the word's first eight bytes, which tell a
+// shorter word by themselves. A word equal to an earlier one is not
+// indexed, so the first equal entry in table order still wins.
+constexpr std::uint64_t WordKey(std::string_view word)
 {
-    std::uint32_t hash = 2166136261u;
-    for (char c : word) hash = (hash ^ std::uint8_t(c)) * 16777619u;
-    return hash;
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < word.size() && i < 8; ++i) key |= std::uint64_t(std::uint8_t(word[i])) << (8 * i);
+    return key;
 }
 
 // Words are a few letters: compared in place rather than by a library call.
@@ -183,25 +184,35 @@ constexpr bool SameWord(std::string_view a, std::string_view b)
 
 template <class Entry, std::size_t N>
 struct TWordIndex {
-    static constexpr std::size_t Slots = [] {
-        std::size_t slots = 16;
-        while (slots < 4 * N) slots *= 2;
-        return slots;
+    static constexpr int SlotBits = [] {
+        int bits = 4;
+        while ((std::size_t(1) << bits) < 4 * N) ++bits;
+        return bits;
     }();
+    static constexpr std::size_t Slots = std::size_t(1) << SlotBits;
     static_assert(N < 65535);
+
+    static constexpr std::size_t SlotOf(std::uint64_t key)
+    {
+        return std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - SlotBits));
+    }
 
     explicit constexpr TWordIndex(const Entry (&table)[N])
     {
         for (std::size_t i = 0; i < N; ++i) {
-            std::size_t slot = WordHash(table[i].Word) & (Slots - 1);
+            std::uint64_t key = WordKey(table[i].Word);
+            std::size_t slot = SlotOf(key);
             bool known = false;
             for (; Entries[slot] != 0; slot = (slot + 1) & (Slots - 1))
                 known = known || SameWord(table[Entries[slot] - 1].Word, table[i].Word);
-            if (!known) Entries[slot] = static_cast<std::uint16_t>(i + 1);
+            if (known) continue;
+            Entries[slot] = static_cast<std::uint16_t>(i + 1);
+            Keys[slot] = key;
         }
     }
-    // Entry index + 1; 0 for an empty slot.
+    // Entry index + 1, 0 for an empty slot, and the entry's key.
     std::array<std::uint16_t, Slots> Entries{};
+    std::array<std::uint64_t, Slots> Keys{};
 };
 
 constexpr TWordIndex TagIndex(TagWordTable);
@@ -210,10 +221,12 @@ constexpr TWordIndex AttributeIndex(AttributeWordTable);
 template <class Entry, std::size_t N>
 const Entry* FindWord(const Entry (&table)[N], const TWordIndex<Entry, N>& index, std::string_view word)
 {
-    constexpr std::size_t mask = TWordIndex<Entry, N>::Slots - 1;
-    for (std::size_t slot = WordHash(word) & mask; index.Entries[slot] != 0; slot = (slot + 1) & mask) {
+    using Index = TWordIndex<Entry, N>;
+    std::uint64_t key = WordKey(word);
+    for (std::size_t slot = Index::SlotOf(key); index.Entries[slot] != 0; slot = (slot + 1) & (Index::Slots - 1)) {
+        if (index.Keys[slot] != key) continue;
         const Entry& entry = table[index.Entries[slot] - 1];
-        if (SameWord(entry.Word, word)) return &entry;
+        if (entry.Word.size() == word.size() && (word.size() <= 8 || SameWord(entry.Word, word))) return &entry;
     }
     return nullptr;
 }
