@@ -279,14 +279,15 @@ int TSection::ChooseBreak(int p, int fitted, int remaining) const
 
 void TSection::FinishLine(LineState& state, int count)
 {
-    LineRec line;
+    // Made in its place: a line built aside and then copied in costs a
+    // stall where the copy reads what the building has just written.
+    LineRec& line = state.Lines.emplace_back();
     line.Start = state.P;
     line.Count = count;
     TextBand(line, state.Span);
     if (!Images.Empty() || InlineControls)
         ObjectSpace(line, state.Y);
     line.LineX = LineX(state, line);
-    state.Lines.push_back(line);
     state.P += count;
     BlockHeight += line.Height();
     state.Y += line.Height();
