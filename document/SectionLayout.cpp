@@ -210,10 +210,7 @@ int TSection::FitText(LineState& state, int available, int remaining)
     bool overhangs = false;
     int span = state.Span;
     for (int pos = state.P; pos < CharCount;) {
-        while (span < last && spans[span + 1].TextPos <= pos)
-            ++span;
-        int spanEnd = span < last ? spans[span + 1].TextPos : CharCount;
-        int length = std::max(1, std::min(spanEnd, CharCount) - pos);
+        int length = SpanStretchEnd(spans, last, CharCount, span, pos, CharCount) - pos;
         int overhang = spans[span].Overhang();
         Fit fit = FitPrefix(spans[span].Widths(), Buffer + pos, length, available - used + overhang);
         bool exact = !overhangs && overhang == 0;

@@ -54,6 +54,17 @@ inline Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int c
     return {i, width};
 }
 
+// For text without objects: the end of the stretch of [pos, end) under one
+// span, with span moved on to the one in effect at pos (it starts at or
+// before it). A stretch takes at least one character, as a piece does.
+inline int SpanStretchEnd(const TFontObj* spans, int last, int charCount, int& span, int pos, int end)
+{
+    while (span < last && spans[span + 1].TextPos <= pos)
+        ++span;
+    int spanEnd = span < last ? spans[span + 1].TextPos : charCount;
+    return std::max(pos + 1, std::min(spanEnd, end));
+}
+
 // One piece of a section's text: a run of characters under one font span,
 // or the placeholder of one image or form control (Length 1).
 struct TTextPiece {

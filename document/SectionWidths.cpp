@@ -22,10 +22,7 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         int last = Fonts.Count() - 1;
         int span = SpanFrom(0, from);
         for (int pos = from, end = from + count; pos < end;) {
-            while (span < last && spans[span + 1].TextPos <= pos)
-                ++span;
-            int spanEnd = span < last ? spans[span + 1].TextPos : CharCount;
-            int stop = std::max(pos + 1, std::min(spanEnd, end));
+            int stop = SpanStretchEnd(spans, last, CharCount, span, pos, end);
             width += Advance(spans[span].Widths(), Buffer, pos, stop) - spans[span].Overhang();
             pos = stop;
         }
