@@ -29,7 +29,6 @@
 #include <QTextDocument>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +65,19 @@ long ResidentKb()
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The process's own peak resident memory. (Not the rusage of the parent's
+// wait: a child started by posix_spawn shares the parent's memory until its
+// exec, and the kernel counts the parent's size into the child's peak, so a
+// parent that has just written an 8 MB page would inflate the next child's.)
+long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
 }
 
 struct TTimes {
@@ -129,7 +141,7 @@ TTimes MeasureQt(const std::filesystem::path& file, int runs)
     return best;
 }
 
-// Prints "load relayout baselineKb" for the parent.
+// Prints "load relayout baselineKb peakKb" for the parent.
 int RunChild(const std::string& engine, const std::filesystem::path& file, int runs, int& argc, char** argv)
 {
     Application().Initialize(argc, argv);
@@ -143,7 +155,7 @@ int RunChild(const std::string& engine, const std::filesystem::path& file, int r
     }
     long baseline = ResidentKb();
     TTimes times = engine == "ours" ? MeasureOurs(file, runs) : MeasureQt(file, runs);
-    std::printf("%f %f %ld\n", times.Load, times.Relayout, baseline);
+    std::printf("%f %f %ld %ld\n", times.Load, times.Relayout, baseline, PeakResidentKb());
     return 0;
 }
 
@@ -178,15 +190,14 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, std::size_t(got));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     TResult result;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(reply.c_str(), "%lf %lf %ld", &result.Times.Load, &result.Times.Relayout, &result.BaselineKb) != 3) {
+        std::sscanf(reply.c_str(), "%lf %lf %ld %ld", &result.Times.Load, &result.Times.Relayout, &result.BaselineKb,
+                    &result.PeakKb) != 4) {
         std::fprintf(stderr, "bench_load: the %s child failed on %s\n", engine.c_str(), fileText.c_str());
         std::exit(3);
     }
-    result.PeakKb = usage.ru_maxrss;
     return result;
 }
 
