@@ -119,11 +119,15 @@ private:
 
     // Symbol readers.
     void ReadTag();
+    static THtmlSymbol TagSymbol(std::string_view word, bool endTag);
     void ReadTagWord(bool endTag);
+    bool ReadTagInPlace(bool endTag);
     template <class Accept>
     std::size_t ReadWord(char* word, Accept accept);
     void ReadHeadingDigit();
     void ReadTagAttributes();
+    void ReleaseTagAttributes();
+    void KeepAttribute(const TAttributeRead& attribute);
     bool ReadAttribute(TAttributeRead& attribute);
     void ReadAttributeValue(TAttributeRead& attribute);
     void ReadQuotedValue(TAttributeRead& attribute);

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -42,6 +46,24 @@ int QuotedNumber(std::string_view text)
     return DecimalValue(text, 0);
 }
 
+// The first byte from s on that is a control character, "<" or ">"; end
+// when there is none.
+const std::uint8_t* TagBodyEnd(const std::uint8_t* s, const std::uint8_t* end)
+{
+#ifdef __SSE2__
+    const __m128i firstPlain = _mm_set1_epi8(' ');
+    for (; end - s >= 16; s += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i control = _mm_xor_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, firstPlain), v), _mm_set1_epi8(-1));
+        __m128i stop = _mm_or_si128(control, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+        if (unsigned found = unsigned(_mm_movemask_epi8(stop))) return s + __builtin_ctz(found);
+    }
+#endif
+    while (s != end && *s >= 32 && *s != '<' && *s != '>') ++s;
+    return s;
+}
+
 }  // namespace
 
 // The characters from the current one on that accept takes, in capitals, at
@@ -75,6 +97,8 @@ std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
         TokenText_.assign(1, '<');
         return;
     }
+    if (ReadTagInPlace(endTag))
+        return;
     ReadTagWord(endTag);
     SkipBlanks();
     ReadHeadingDigit();
@@ -83,19 +107,96 @@ std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
     Advance();
 }
 
+THtmlSymbol THtmlScanner::TagSymbol(std::string_view word, bool endTag)
+{
+    const TTagWord* found = FindTagWord(word);
+    if (!found) return TagUnlisted;
+    if (!endTag) return found->Start;
+    return found->End ? *found->End : TagUnlisted;
+}
+
 void THtmlScanner::ReadTagWord(bool endTag)
 {
     // Read into a buffer of the call's own: an include command can be
     // expanded at any Advance, and its reading may meet tags of its own.
     char word[MaxTagWord];
     std::size_t length = ReadWord(word, IsLetter);
-    CurSymbol_ = TagUnlisted;
-    if (const TTagWord* found = FindTagWord(std::string_view(word, length))) {
-        if (!endTag)
-            CurSymbol_ = found->Start;
-        else if (found->End)
-            CurSymbol_ = *found->End;
+    CurSymbol_ = TagSymbol(std::string_view(word, length), endTag);
+}
+
+// Most tags lie whole in the source's buffer and hold only characters that
+// read as themselves: no line end or other control character, no "<" (which
+// may open a comment), no ">" inside quotes and no entity in a quoted value.
+// Such a tag is read here straight from the bytes, by the rules of the
+// readers above, and the character after its ">" becomes current. Any other
+// tag makes this give up with nothing consumed (the attributes it has begun
+// to keep are kept again from the start), and the character readers take it.
+bool THtmlScanner::ReadTagInPlace(bool endTag)
+{
+    if (PendingChar != 0 || !IsLetter(CurChar_)) return false;
+    const std::uint8_t* s = Pos;   // the byte after the current character
+    const std::uint8_t* close = TagBodyEnd(s, End);
+    if (close == End || *close != '>') return false;
+    // Up to close every byte reads as itself, and close, a ">", ends every
+    // run below but a quoted one.
+
+    char word[MaxTagWord];
+    std::size_t length = 0;
+    word[length++] = static_cast<char>(CurCharUpper_);
+    for (; IsLetter(*s); ++s)
+        if (length < MaxTagWord) word[length++] = static_cast<char>(Upper(*s));
+    THtmlSymbol symbol = TagSymbol(std::string_view(word, length), endTag);
+    while (*s == ' ') ++s;
+    int digit = 0;
+    if ((symbol == TagH || symbol == EndH) && *s >= '1' && *s <= '6') digit = *s++ - '0';
+
+    bool keep = AttributeTags.Contains(symbol);
+    if (keep) ReleaseTagAttributes();
+    TAttributeRead attribute;
+    for (;;) {
+        while (*s == ' ') ++s;
+        if (!IsLetter(*s)) break;
+        char name[MaxTagWord];
+        std::size_t nameLength = 0;
+        for (; IsLetter(*s) || *s == '-'; ++s)
+            if (nameLength < MaxTagWord) name[nameLength++] = static_cast<char>(Upper(*s));
+        attribute.Code = FindAttributeWord(std::string_view(name, nameLength));
+        while (*s == ' ') ++s;
+        attribute.Text.clear();
+        attribute.Number = attribute.Code == AttrBorder ? 1 : 0;
+        if (*s == '=') {
+            ++s;
+            while (*s == ' ') ++s;
+            const std::uint8_t* from = s;
+            if (*s == '"' || *s == '\'') {
+                std::uint8_t quote = *s++;
+                for (from = s; *s != quote; ++s)
+                    if (s == close || *s == '&') return false;
+                Append(attribute.Text, from, s++);
+                Trim(attribute.Text);
+                attribute.Number = QuotedNumber(attribute.Text);
+            } else if (*s == '+' || *s == '-' || IsDigit(*s)) {
+                while (*s != ' ' && *s != '%' && *s != '>') ++s;
+                AppendUpper(attribute.Text, from, s);
+                while (*s == ' ') ++s;
+                attribute.Number = DecimalValue(attribute.Text, 0);
+                if (*s == '%') {
+                    attribute.Text += '%';
+                    ++s;
+                }
+            } else {
+                while (*s != ' ' && *s != '>') ++s;
+                Append(attribute.Text, from, s);
+            }
+        }
+        if (keep) KeepAttribute(attribute);
     }
+    // What is left up to the ">" is dropped, as the character readers drop it.
+    CurSymbol_ = symbol;
+    HeadingDigit_ = digit;
+    Pos = close + 1;
+    Advance();
+    return true;
 }
 
 // «<H7>» is a heading without a digit; the 7 goes with the rest of the tag.
@@ -113,23 +214,32 @@ void THtmlScanner::ReadHeadingDigit()
 void THtmlScanner::ReadTagAttributes()
 {
     bool keep = AttributeTags.Contains(CurSymbol_);
-    if (keep)
-        while (!TagAttrs_.Empty()) SpareAttrs.push_back(TagAttrs_.Extract(TagAttrs_.Count() - 1));
+    if (keep) ReleaseTagAttributes();
     TAttributeRead attribute;
-    while (ReadAttribute(attribute)) {
-        if (!keep || TagAttrs_.Count() >= MaxTagAttributes) continue;
-        std::unique_ptr<TAttribute> kept;
-        if (SpareAttrs.empty()) {
-            kept = std::make_unique<TAttribute>();
-        } else {
-            kept = std::move(SpareAttrs.back());
-            SpareAttrs.pop_back();
-        }
-        kept->Code = attribute.Code;
-        kept->Number = attribute.Number;
-        kept->Text = attribute.Text;
-        TagAttrs_.Add(std::move(kept));
+    while (ReadAttribute(attribute))
+        if (keep) KeepAttribute(attribute);
+}
+
+// The attributes of the last kept tag go to be filled again.
+void THtmlScanner::ReleaseTagAttributes()
+{
+    while (!TagAttrs_.Empty()) SpareAttrs.push_back(TagAttrs_.Extract(TagAttrs_.Count() - 1));
+}
+
+void THtmlScanner::KeepAttribute(const TAttributeRead& attribute)
+{
+    if (TagAttrs_.Count() >= MaxTagAttributes) return;
+    std::unique_ptr<TAttribute> kept;
+    if (SpareAttrs.empty()) {
+        kept = std::make_unique<TAttribute>();
+    } else {
+        kept = std::move(SpareAttrs.back());
+        SpareAttrs.pop_back();
     }
+    kept->Code = attribute.Code;
+    kept->Number = attribute.Number;
+    kept->Text = attribute.Text;
+    TagAttrs_.Add(std::move(kept));
 }
 
 // False, with nothing consumed but blanks, when no attribute name follows.

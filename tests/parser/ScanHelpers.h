@@ -4,9 +4,16 @@
 
 #include "parser/VeskPars.h"
 
+#include "platform/Files.h"
+
+#include <filesystem>
+#include <fstream>
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 // Printable ASCII as it is, line ends as \r, everything else as \xHH.
 inline std::string Escaped(std::string_view text)
@@ -78,4 +85,25 @@ inline std::string Scan(std::string_view source, TScanOptions options = {})
     scanner.KeepWhitespace = options.KeepWhitespace;
     scanner.ScriptMode = options.ScriptMode;
     return ScanAll(scanner, options.Reader);
+}
+
+// The same scan with the source read from a file through a buffer of the
+// given size. A buffer of one byte puts every tag across the buffer's end,
+// where the scanner reads it character by character instead of in place.
+inline std::string ScanThroughFile(std::string_view source, std::size_t bufferSize, TScanOptions options = {})
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("velmora-scan-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "case.htm", std::ios::binary).write(source.data(), std::streamsize(source.size()));
+    std::string saved = DiscRoot();
+    SetDiscRoot(folder.string());
+    THtmlScanner scanner;
+    scanner.OpenFile("\\case.htm", bufferSize);
+    scanner.KeepWhitespace = options.KeepWhitespace;
+    scanner.ScriptMode = options.ScriptMode;
+    std::string symbols = ScanAll(scanner, options.Reader);
+    SetDiscRoot(saved);
+    fs::remove_all(folder);
+    return symbols;
 }

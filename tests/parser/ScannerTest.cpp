@@ -11,9 +11,15 @@ struct ScanCase {
     const char* expected;
 };
 
+// Each case is read from memory, where most tags are read in place, and
+// through a one-byte file buffer, where every tag is read character by
+// character: both must give the symbols expected.
 void Check(std::initializer_list<ScanCase> cases, TScanOptions options = {})
 {
-    for (const ScanCase& c : cases) EXPECT_EQ(Scan(c.source, options), c.expected) << Escaped(c.source);
+    for (const ScanCase& c : cases) {
+        EXPECT_EQ(Scan(c.source, options), c.expected) << Escaped(c.source);
+        EXPECT_EQ(ScanThroughFile(c.source, 1, options), c.expected) << "through a file: " << Escaped(c.source);
+    }
 }
 
 }  // namespace
