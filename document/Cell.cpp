@@ -44,12 +44,20 @@ int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& cur
 
 bool TCell::MoveLayout(int y, int& curs)
 {
-    if (!LaidOutAsItStands() || !IndentManager.LeftFloats().empty() ||
-        !IndentManager.RightFloats().empty())
+    if (!Movable())
         return false;
-    for (const TSectionBase& section : *this)
-        if (!section.Movable())
-            return false;
+    ShiftLayout(y, curs);
+    return true;
+}
+
+bool TCell::Movable() const
+{
+    return LaidOutAsItStands() && IndentManager.LeftFloats().empty() && IndentManager.RightFloats().empty() &&
+           std::all_of(begin(), end(), [](const TSectionBase& section) { return section.Movable(); });
+}
+
+void TCell::ShiftLayout(int y, int& curs)
+{
     // Painting moves the edges to where the flow was drawn; a layout starts them at 0.
     IndentManager.ResetEdges(0, IndentManager.FlowWidth);
     for (int i = 0; i < Count(); ++i) {
@@ -59,7 +67,6 @@ bool TCell::MoveLayout(int y, int& curs)
     StartY = y;
     StartIndex = curs;
     curs += CharCount;
-    return true;
 }
 
 bool TCell::SteadyLayout() const

@@ -45,9 +45,13 @@ public:
     virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
     // Moves the last layout to Y and the characters from curs (advancing it)
     // as laying the flow out there at the same width would; false, with
-    // nothing moved, when that layout holds bands (floats, list levels) or a
-    // section that cannot be moved.
+    // nothing moved, when it is not Movable.
     bool MoveLayout(int y, int& curs);
+    // Whether the last layout can be moved: it is the layout of the sections
+    // as they stand, holds no floats, and every section can be moved.
+    bool Movable() const;
+    // MoveLayout of a flow known to be Movable.
+    void ShiftLayout(int y, int& curs);
     // Whether the layout and the width range of every section depend only on
     // its text, its fonts and the width.
     bool SteadyLayout() const;

@@ -81,8 +81,7 @@ public:
 
     // Whether the last layout can be moved to another place in its flow
     // instead of being done again. Only the kinds that know what their
-    // layout records in document terms say yes; a table, whose cells are
-    // flows with bands and places of their own, does not.
+    // layout records in document terms say yes.
     virtual bool Movable() const { return false; }
     // Moves the last layout to what a layout at y with the characters from
     // firstIndex would have made, the flow being as wide as it was.

@@ -202,6 +202,36 @@ void TCellList::PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs,
     }
 }
 
+bool ThtmlTable::Movable() const
+{
+    if (Floating || !SpansDone || !Caption->Cell->Movable())
+        return false;
+    for (const TCellList& row : Rows)
+        for (const TCellObj& cell : row)
+            if (!cell.Cell->Empty() && !(HoldsMeasuredLayout(cell, ContentWidth(cell)) && cell.Cell->Movable()))
+                return false;
+    return true;
+}
+
+void ThtmlTable::MoveLayout(int y, int firstIndex)
+{
+    TopY = y;
+    FirstIndex = firstIndex;
+    int curs = firstIndex;
+    if (CaptionOnTop) {
+        Caption->Cell->ShiftLayout(y, curs);
+        y += CaptionHeight;
+    }
+    for (TCellList& row : Rows) {
+        for (TCellObj& cell : row)
+            if (!cell.Cell->Empty())
+                cell.Cell->ShiftLayout(y + CellPadding + CellSpacing + cell.YOffset, curs);
+        y += row.RowHeight;
+    }
+    if (!CaptionOnTop)
+        Caption->Cell->ShiftLayout(TopY + BodyHeight, curs);
+}
+
 void ThtmlTable::PlaceHorizontally(const IndentManager& indent, int avail)
 {
     BoxLeft = 0;

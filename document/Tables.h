@@ -156,6 +156,13 @@ public:
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void RefreshFonts() override;
     void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    // A table in its place in the flow moves with it when nothing of it needs
+    // laying out again: it does not float (its band is the flow's), the
+    // caption's layout can be moved, and so can that of every cell's
+    // content, which holds its measuring at its width. The cells are then
+    // put into their places in the rows, as placing them after measuring does.
+    bool Movable() const override;
+    void MoveLayout(int y, int firstIndex) override;
     // Steady when every cell and the caption is: its widths and heights then
     // follow from its text, fonts and width alone.
     bool SteadyLayout() const override;

@@ -72,7 +72,7 @@ TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
     // A viewer 780 wide lays out at 780 - scroll bar 16 - frame 3 - 2 x margin 10.
     constexpr int LayoutWidth = 741;
     std::filesystem::path output = TestFolder("builder-pages");
-    for (const char* name : {"chapter", "records", "help"}) {
+    for (const char* name : {"chapter", "records", "help", "albums"}) {
         Root.Clear();
         Defaults();
         Anchors.Clear();
