@@ -18,11 +18,20 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
     TSectionBase& added = Add(std::move(section));
     added.TakenByFlow(Owner ? &Owner->Texts : nullptr);
     added.SetOwner(Owner);
+    ContentChanged();
+}
+
+void TCell::ContentChanged()
+{
+    SteadyMark = 0;
+    if (Owner)
+        Owner->LayoutInputsChanged();
 }
 
 void TCell::ClearSections()
 {
     FreeAll();
+    ContentChanged();
     // (Emptied, the bands would keep their room: it goes as well.)
     Bands.clear();
     Bands.shrink_to_fit();
@@ -30,14 +39,14 @@ void TCell::ClearSections()
     IndentManager = ::IndentManager();
 }
 
-int TCell::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs)
+int TCell::LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs)
 {
     IndentManager.ClearBands();
     IndentManager.ResetEdges(0, width);
     IndentManager.FlowWidth = width;
     StartY = y;
     StartIndex = curs;
-    int height = LayoutSections(canvas, y, maxWidth, curs);
+    int height = LayoutSections(device, y, maxWidth, curs);
     CharCount = curs - StartIndex;
     return std::max(height, IndentManager.FloatBottom() - StartY);
 }
@@ -71,7 +80,16 @@ void TCell::ShiftLayout(int y, int& curs)
 
 bool TCell::SteadyLayout() const
 {
-    return std::all_of(begin(), end(), [](const TSectionBase& section) { return section.SteadyLayout(); });
+    // Asked by every table around the flow, each time it lays out: without
+    // the mark, nested tables would walk their whole depth at every level.
+    if (Owner && Owner->Memos.Holds(SteadyMark))
+        return Steady;
+    bool steady = std::all_of(begin(), end(), [](const TSectionBase& section) { return section.SteadyLayout(); });
+    if (Owner) {
+        Steady = steady;
+        SteadyMark = Owner->Memos.Kept();
+    }
+    return steady;
 }
 
 namespace {
@@ -80,7 +98,7 @@ constexpr int PrefetchAhead = 4;
 
 // Each section below the one before; a section that cannot be laid out is
 // reported, dropped, and the next one takes its place.
-int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
+int TCell::LayoutSections(const TMeasuringDevice& device, int y, int& maxWidth, int& curs)
 {
     // The bands are recorded as each section is laid out, while its heights
     // are at hand, instead of walking the sections again afterwards.
@@ -102,7 +120,7 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
         }
         TSectionBase& section = (*this)[i];
         try {
-            height += section.Layout(canvas, y + height, IndentManager, width, curs);
+            height += section.Layout(device, y + height, IndentManager, width, curs);
         } catch (const EProcessError& e) {
             MessageBox(e.Message, "Error", MB_OK | MB_ICONERROR);
             TSectionSet gone;
@@ -110,6 +128,7 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
             if (Owner)
                 Owner->ForgetSections(gone);
             Delete(i);
+            ContentChanged();
             curs = before;
             continue;
         }
@@ -123,14 +142,14 @@ int TCell::LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs)
     return height;
 }
 
-void TCell::GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
+void TCell::GetCellWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth)
 {
     minWidth = 0;
     maxWidth = 0;
     for (TSectionBase& section : *this) {
         int lo = 0;
         int hi = 0;
-        section.GetWidthRange(canvas, lo, hi);
+        section.GetWidthRange(device, lo, hi);
         minWidth = std::max(minWidth, lo);
         maxWidth = std::max(maxWidth, hi);
     }
@@ -263,6 +282,14 @@ void TCell::RefreshCellFonts()
 {
     for (TSectionBase& section : *this)
         section.RefreshFonts();
+    if (Owner)
+        Owner->LayoutInputsChanged();
+}
+
+void TCell::RemeasureCellFonts()
+{
+    for (TSectionBase& section : *this)
+        section.RemeasureFonts();
 }
 
 TSectionBase* TCell::FindSectionAtY(int y, int& top, int& index)

@@ -5,6 +5,7 @@
 #include "document/DocumentDefaults.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
+#include "document/LayoutMemos.h"
 #include "document/Section.h"
 #include "document/TextStore.h"
 
@@ -42,7 +43,7 @@ public:
     void AddSection(std::unique_ptr<TSectionBase> section);
     // Frees the sections and what the last layout recorded about them.
     void ClearSections();
-    virtual int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs);
+    virtual int LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs);
     // Moves the last layout to Y and the characters from curs (advancing it)
     // as laying the flow out there at the same width would; false, with
     // nothing moved, when it is not Movable.
@@ -53,9 +54,9 @@ public:
     // MoveLayout of a flow known to be Movable.
     void ShiftLayout(int y, int& curs);
     // Whether the layout and the width range of every section depend only on
-    // its text, its fonts and the width.
+    // its text, its fonts and the width. Kept for the layout generation.
     bool SteadyLayout() const;
-    virtual void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+    virtual void GetCellWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth);
     virtual int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y);
     virtual bool FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                               TFormControlObj*& formControl);
@@ -67,6 +68,7 @@ public:
     bool CellCharAt(int index, char& ch, TSectionBase*& section);
     void CopyCellSelection();
     void RefreshCellFonts();
+    void RemeasureCellFonts();
     // The section whose band (accumulated BlockHeight from 0) holds y, with
     // the band's top and the section's position; none below the last band.
     TSectionBase* FindSectionAtY(int y, int& top, int& index);
@@ -74,8 +76,10 @@ public:
 private:
     // Lays the sections out and records where each one's band went, for
     // painting only what is visible.
-    int LayoutSections(TCanvas& canvas, int y, int& maxWidth, int& curs);
+    int LayoutSections(const TMeasuringDevice& device, int y, int& maxWidth, int& curs);
     int FirstSectionReaching(int y) const;
+    // The flow's sections changed: what was known of them goes.
+    void ContentChanged();
 
     // From the last layout, relative to the flow's top, for each section in
     // turn: where its band starts, then the lowest point drawn by it or any
@@ -84,6 +88,9 @@ private:
     // (Three held in the flow itself: most flows of a table page hold one section.)
     TSmallList<int, 3> Bands;
     bool LaidOutAsItStands() const { return Bands.size() == 2 * static_cast<std::size_t>(Count()) + 1; }
+    // SteadyLayout's answer, for the generation of SteadyMark.
+    mutable unsigned SteadyMark = 0;
+    mutable bool Steady = false;
     int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
     int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }
 };
@@ -149,15 +156,6 @@ struct TPendingImage {
     TImageObj* Image = nullptr;
 };
 
-// The table operation in progress (a table's layout or width range, with
-// every table nested in it). What nested tables find out about their cells
-// holds for one such operation, so each is worked out once in it.
-struct TTableRun {
-    unsigned Number = 0;   // numbers the outermost operations, from 1
-    int Depth = 0;         // table operations in progress, one inside the other
-    int Measuring = 0;     // of them, how many are measuring their cells
-};
-
 // The top flow of one viewer and the state its sections and the viewer share.
 class TSectionList : public TCell {
 public:
@@ -195,6 +193,8 @@ public:
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;
     TTableRun TableRun;
+    // The layout generation and the test switch of the memos.
+    TLayoutMemos Memos;
     // Counts the Clears: a handler that ran may have emptied the document
     // under the control that called it.
     unsigned ClearCount = 0;
@@ -208,6 +208,17 @@ public:
     void SetBackgroundColor(TColor color);
     void SetBackgroundName(std::string_view name);
     void SetScrollY(int y);
+    // What the document is measured on: the device its last layout was for.
+    const TMeasuringDevice& MeasuringDevice() const { return SharedFonts.Device(); }
+    // Measures every font on the device from now on; a new device is a new
+    // layout generation.
+    void SetMeasuringDevice(const TMeasuringDevice& device);
+    // ViewImages and CharSet, set as changes of layout's inputs.
+    void SetViewImages(bool value);
+    void SetCharSet(TFontCharset value);
+    // Something layout depends on changed (fonts, a picture's or a control's
+    // size, ViewImages, CharSet): no memo made before holds.
+    void LayoutInputsChanged() { Memos.InputsChanged(); }
     // Parks or hides the controls the last paint did not place.
     void PlaceFormControls();
     // Shows every control the last paint did not place out of sight at the
@@ -226,11 +237,12 @@ public:
     // The sections are about to go: the pictures waiting or animating in
     // them are forgotten, and the viewer is told.
     void ForgetSections(const TSectionSet& sections);
-    int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override;
+    // Lays the document out for the device, which it measures on from then.
+    int LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs) override;
     int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
 
 private:
-    void SizeFormControls(TCanvas& canvas);
+    void SizeFormControls(const TMeasuringDevice& device);
     void ReleaseBackground();
     void RestartAnimations();
     void ClearPaintedPictures();

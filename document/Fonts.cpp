@@ -43,7 +43,8 @@ bool SameFont(const TMyFont& a, const TMyFont& b)
            && a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
 }
 
-TSpanLook::TSpanLook(const TMyFont& font) : Font(font), Metrics(&Font.Metrics())
+TSpanLook::TSpanLook(const TMyFont& font, const TMeasuringDevice& device)
+    : Font(font), Metrics(&device.Metrics(Font))
 {
     const TTextMetric& tm = Metrics->Metric;
     LineSpacing = static_cast<std::int16_t>(tm.tmHeight + tm.tmExternalLeading);
@@ -61,11 +62,21 @@ TSharedRef<const TSpanLook> TFontCache::Look(const TMyFont& font)
             Last = i;
             return Recent[i];
         }
-    auto made = TSharedRef<const TSpanLook>::Make(font);
+    auto made = TSharedRef<const TSpanLook>::Make(font, MeasuringDevice);
     Last = Next;
     Recent[Next] = made;
     Next = (Next + 1) % Kept;
     return made;
+}
+
+void TFontCache::SetDevice(const TMeasuringDevice& device)
+{
+    if (device == MeasuringDevice)
+        return;
+    MeasuringDevice = device;
+    Recent = {};
+    Next = 0;
+    Last = 0;
 }
 
 TSharedRef<TMyFont> TFontCache::BulletFont(const TMyFont& font)
@@ -125,6 +136,12 @@ int TFontList::SpanLength(int index, int textLength) const
 {
     int next = IndexAt(index) + 1;
     return next < Count() ? Spans[static_cast<std::size_t>(next)].TextPos - index : textLength - index;
+}
+
+void TFontList::RemeasureAll(TFontCache& fonts)
+{
+    for (TFontObj& span : Spans)
+        span.Remeasure(fonts);
 }
 
 void TFontList::RefreshAll(TSectionList& document)

@@ -35,12 +35,12 @@ public:
 // Whether two fonts draw and measure alike: every property, sizes and face.
 bool SameFont(const TMyFont& a, const TMyFont& b);
 
-// The look of font spans: a font with its screen metrics, made once and
-// shared by every span that looks alike (a page has many spans and few
-// looks). Never changed once made; a span that changes its font takes
-// another look.
+// The look of font spans: a font with its metrics on the document's
+// measuring device, made once and shared by every span that looks alike (a
+// page has many spans and few looks). Never changed once made; a span that
+// changes its font, or is measured for another device, takes another look.
 struct TSpanLook {
-    explicit TSpanLook(const TMyFont& font);
+    TSpanLook(const TMyFont& font, const TMeasuringDevice& device);
     TMyFont Font;
     const TFontMetrics* Metrics;   // of Font, kept by the platform for the process
     std::int16_t LineSpacing;
@@ -59,8 +59,12 @@ class TFontCache {
 public:
     TSharedRef<const TSpanLook> Look(const TMyFont& font);
     TSharedRef<TMyFont> BulletFont(const TMyFont& font);
+    // The device the looks measure on; a new one forgets the looks made for the old.
+    const TMeasuringDevice& Device() const { return MeasuringDevice; }
+    void SetDevice(const TMeasuringDevice& device);
 
 private:
+    TMeasuringDevice MeasuringDevice;
     static constexpr std::size_t Kept = 16;
     std::array<TSharedRef<const TSpanLook>, Kept> Recent;
     std::size_t Next = 0;
@@ -80,6 +84,8 @@ public:
     const TMyFont& Font() const { return Look->Font; }
     // Takes the look of the font given; the metrics follow.
     void SetFont(TFontCache& fonts, const TMyFont& font);
+    // Takes the look of its font on the cache's device.
+    void Remeasure(TFontCache& fonts) { Look = fonts.Look(Look->Font); }
 
     int LineSpacing() const { return Look->LineSpacing; }
     int FontHeight() const { return Look->FontHeight; }
@@ -128,6 +134,8 @@ public:
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
     void RefreshAll(TSectionList& document);
+    // Every span's font measured on the cache's device.
+    void RemeasureAll(TFontCache& fonts);
     // Gives back the room kept for further spans.
     void Fit() { Spans.shrink_to_fit(); }
 

@@ -108,10 +108,16 @@ void ThtmlForm::ResetAll()
         control.ResetControl();
 }
 
-void ThtmlForm::SizeControls(TCanvas& canvas)
+bool ThtmlForm::SizeControls(const TMeasuringDevice& device)
 {
-    for (TFormControlObj& control : Controls)
-        control.SizeControl(canvas);
+    bool resized = false;
+    for (TFormControlObj& control : Controls) {
+        TWinControl* widget = control.TheControl();
+        TSize before = widget ? TSize{widget->Width(), widget->Height()} : TSize{};
+        control.SizeControl(device);
+        resized = resized || (widget && (widget->Width() != before.cx || widget->Height() != before.cy));
+    }
+    return resized;
 }
 
 void ThtmlForm::FormKeyDown(TObject* sender, unsigned short key)
@@ -172,7 +178,7 @@ void TFormControlObj::ResetControl() {}
 
 bool TFormControlObj::GetSubmission(int, std::string&) { return false; }
 
-void TFormControlObj::SizeControl(TCanvas&) {}
+void TFormControlObj::SizeControl(const TMeasuringDevice&) {}
 
 TWinControl* TFormControlObj::ControlParent() const { return Document->Viewer().ControlParent(); }
 
@@ -279,13 +285,12 @@ bool TEditFormControlObj::GetSubmission(int index, std::string& text)
     return true;
 }
 
-void TEditFormControlObj::SizeControl(TCanvas& canvas)
+void TEditFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TEdit* edit = Edit();
     if (!edit)
         return;
-    canvas.Font().Assign(edit->Font());
-    long long width = static_cast<long long>(canvas.TextWidth("A")) * EditSize + 5;
+    long long width = static_cast<long long>(device.TextWidth(edit->Font(), "A")) * EditSize + 5;
     edit->SetWidth(Extent(static_cast<int>(std::min<long long>(width, MaxControlExtent))));
 }
 
@@ -317,14 +322,13 @@ TButtonFormControlObj::TButtonFormControlObj(TSectionList* document, ThtmlForm*&
     Control = std::move(button);
 }
 
-void TButtonFormControlObj::SizeControl(TCanvas& canvas)
+void TButtonFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     auto* button = static_cast<TButton*>(Control.get());
     if (!button)
         return;
-    canvas.Font().Assign(button->Font());
-    int height = canvas.TextHeight("A") + 8;
-    int width = canvas.TextWidth(ControlValue) + 20;
+    int height = device.TextHeight(button->Font()) + 8;
+    int width = device.TextWidth(button->Font(), ControlValue) + 20;
     button->SetBounds(button->Left(), button->Top(), Extent(width), Extent(height));
 }
 
@@ -542,17 +546,16 @@ bool TListBoxFormControlObj::GetSubmission(int index, std::string& text)
     return true;
 }
 
-void TListBoxFormControlObj::SizeControl(TCanvas& canvas)
+void TListBoxFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TListBox* box = ListBox();
     if (!box)
         return;
     if (VisibleRows == -1)
         VisibleRows = std::clamp(Options.Count(), 1, 8);
-    canvas.Font().Assign(box->Font());
     long long rows = std::max(VisibleRows, 1);   // a list shows one row at least
-    long long height = static_cast<long long>(canvas.TextHeight("A")) * rows;
-    int width = canvas.TextWidth("A") * MaxChars + 15;
+    long long height = static_cast<long long>(device.TextHeight(box->Font())) * rows;
+    int width = device.TextWidth(box->Font(), "A") * MaxChars + 15;
     box->SetClientHeight(Extent(static_cast<int>(std::min<long long>(height, MaxControlExtent))));
     box->SetClientWidth(Extent(width));
 }
@@ -596,13 +599,13 @@ bool TComboFormControlObj::GetSubmission(int index, std::string& text)
     return true;
 }
 
-void TComboFormControlObj::SizeControl(TCanvas&)
+void TComboFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TComboBox* combo = ComboBox();
     if (!combo)
         return;
     static const TFont screenFont;   // the screen's default font
-    combo->SetClientWidth(Extent(screenFont.TextWidth("A") * MaxChars + 30));
+    combo->SetClientWidth(Extent(device.TextWidth(screenFont, "A") * MaxChars + 30));
 }
 
 // ---- Text areas
@@ -658,14 +661,13 @@ bool TTextAreaFormControlObj::GetSubmission(int index, std::string& text)
     return true;
 }
 
-void TTextAreaFormControlObj::SizeControl(TCanvas& canvas)
+void TTextAreaFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TMemo* memo = Memo();
     if (!memo)
         return;
-    canvas.Font().Assign(memo->Font());
-    long long height = static_cast<long long>(canvas.TextHeight("A")) * TextRows + 5;
-    long long width = static_cast<long long>(canvas.TextWidth("A")) * TextCols + 5;
+    long long height = static_cast<long long>(device.TextHeight(memo->Font())) * TextRows + 5;
+    long long width = static_cast<long long>(device.TextWidth(memo->Font(), "A")) * TextCols + 5;
     memo->SetClientHeight(Extent(static_cast<int>(std::clamp<long long>(height, 1, MaxControlExtent))));
     memo->SetClientWidth(Extent(static_cast<int>(std::clamp<long long>(width, 1, MaxControlExtent))));
 }

@@ -10,6 +10,7 @@
 #include "support/VeskUn2.h"
 
 #include "platform/Classes.h"
+#include "platform/Font.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ public:
     // The index-th entry to submit ("name=value"); false when there is none.
     // An empty entry counts but is not sent.
     virtual bool GetSubmission(int index, std::string& text);
-    virtual void SizeControl(TCanvas& canvas);
+    virtual void SizeControl(const TMeasuringDevice& device);
 
     // Focus handlers of every platform control.
     void ControlEnter();
@@ -107,7 +108,7 @@ public:
     TEdit* Edit() const;
     void ResetControl() override;
     bool GetSubmission(int index, std::string& text) override;
-    void SizeControl(TCanvas& canvas) override;
+    void SizeControl(const TMeasuringDevice& device) override;
 };
 
 enum class TButtonKind { Submit = 0, Reset = 1, Plain = 2 };
@@ -119,7 +120,7 @@ public:
                           int position, std::string_view typeText);
     TButtonKind ButtonKind = TButtonKind::Plain;
     std::string OnClickText;
-    void SizeControl(TCanvas& canvas) override;
+    void SizeControl(const TMeasuringDevice& device) override;
     void ButtonClick();
 };
 
@@ -177,7 +178,7 @@ public:
     const TOptionObj& Option(int index) const;
     void ResetControl() override;
     bool GetSubmission(int index, std::string& text) override;
-    void SizeControl(TCanvas& canvas) override;
+    void SizeControl(const TMeasuringDevice& device) override;
 
 protected:
     // Without making the list box (the drop-down list makes its own control).
@@ -195,7 +196,7 @@ public:
     TComboBox* ComboBox() const;
     void ResetControl() override;
     bool GetSubmission(int index, std::string& text) override;
-    void SizeControl(TCanvas& canvas) override;
+    void SizeControl(const TMeasuringDevice& device) override;
 };
 
 // TEXTAREA: a multi-line edit box.
@@ -210,7 +211,7 @@ public:
     void AddLine(std::string_view text);
     void ResetControl() override;
     bool GetSubmission(int index, std::string& text) override;
-    void SizeControl(TCanvas& canvas) override;
+    void SizeControl(const TMeasuringDevice& device) override;
 
 private:
     std::vector<std::string> SubmittedLines;   // the memo's lines, read for entry 0
@@ -235,7 +236,8 @@ public:
     // Unchecks the form's other radio buttons of the same name (without regard to case).
     void UncheckRadioGroup(TRadioButtonFormControlObj& radio);
     void ResetAll();
-    void SizeControls(TCanvas& canvas);
+    // Sizes the controls for their fonts on the device; whether any changed size.
+    bool SizeControls(const TMeasuringDevice& device);
     // Enter in the edit box of a form with one visible control submits it.
     void FormKeyDown(TObject* sender, unsigned short key);
     // The controls' entries in order, then the extra one, to the viewer.

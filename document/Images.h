@@ -8,6 +8,7 @@
 
 #include "support/VeskUn2.h"
 
+#include "platform/Font.h"
 #include "platform/Graphics.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ public:
     int ImageHeight = 0;
     int ImageWidth = 0;
     bool SizeFixed = false;
+    // The picture's own size at the last update (0 before the first): a
+    // picture that arrives or changes size later is a change of layout's inputs.
+    int PictureWidth = 0;
+    int PictureHeight = 0;
     std::string Source;
     std::string Alt;
     TImageAlign ImageAlign = TImageAlign::Bottom;
@@ -65,7 +70,7 @@ public:
     bool ShowsPlaceholder() const;
     // Fetches the picture once and settles the size taken in the line for
     // the available width.
-    virtual void UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available);
+    virtual void UpdateImage(TSectionList& document, const TMeasuringDevice& device, const TFontObj& span, int available);
     // Draws the image at canvas X with top and baseline in document Y, and
     // records where its picture went (DrawX, DrawY) for the hit tests.
     virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);

@@ -57,6 +57,15 @@ private:
     unsigned Align;
 };
 
+// The face and size of a placeholder's text, measured in that font.
+TFont PlaceholderFont()
+{
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(8);
+    return font;
+}
+
 void UsePlaceholderFont(TCanvas& canvas)
 {
     canvas.Font().SetName("Arial");
@@ -151,7 +160,7 @@ void TImageObj::Fetch(TSectionList& document)
     }
 }
 
-void TImageObj::UpdateImage(TSectionList& document, TCanvas& canvas, const TFontObj& span, int available)
+void TImageObj::UpdateImage(TSectionList& document, const TMeasuringDevice& device, const TFontObj& span, int available)
 {
     Owner = &document;
     bool shown = document.ViewImages;
@@ -160,6 +169,10 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas& canvas, const TFont
     TGraphic g = shown ? Graphic : TGraphic{&PendingPicture(), nullptr};
     int w = g.Gif ? g.Gif->Width() : g.Bitmap->Width();
     int h = g.Gif ? g.Gif->Height() : g.Bitmap->Height();
+    if ((w != PictureWidth || h != PictureHeight) && PictureWidth + PictureHeight > 0)
+        document.LayoutInputsChanged();
+    PictureWidth = w;
+    PictureHeight = h;
     if (!SizeFixed) {
         if (g.Bitmap == &PendingPicture() || Graphic.Bitmap == &BrokenPicture()) {
             if (SpecWidth > 0 && SpecHeight > 0) {
@@ -190,10 +203,9 @@ void TImageObj::UpdateImage(TSectionList& document, TCanvas& canvas, const TFont
             SizeFixed = true;
         }
         if (ShowsPlaceholder() && !SizeFixed) {
-            TSavedText saved(canvas);
-            UsePlaceholderFont(canvas);
-            int tw = Alt.empty() ? 0 : canvas.TextWidth(Alt) + 2;
-            int th = Alt.empty() ? 0 : canvas.TextHeight(Alt);
+            TFont font = PlaceholderFont();
+            int tw = Alt.empty() ? 0 : device.TextWidth(font, Alt) + 2;
+            int th = Alt.empty() ? 0 : device.TextHeight(font);
             ImageWidth = std::max(ImageWidth, tw + PlaceholderSize);
             ImageHeight = std::max({ImageHeight, PlaceholderSize, th});
         }

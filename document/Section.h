@@ -65,7 +65,7 @@ public:
     virtual void TakenByFlow(TTextStore* store);
 
     virtual void CopySelectedText();
-    virtual int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs);
+    virtual int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs);
     virtual int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y);
     virtual bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                           TFormControlObj*& formControl);
@@ -77,7 +77,9 @@ public:
     virtual bool CharAt(int index, char& ch, TSectionBase*& section);
     virtual void RefreshFonts();
     virtual void AdjustMetrics();
-    virtual void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+    virtual void GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth);
+    // Takes the metrics of its fonts anew, from the document's measuring device.
+    virtual void RemeasureFonts() {}
 
     // Whether the last layout can be moved to another place in its flow
     // instead of being done again. Only the kinds that know what their
@@ -146,7 +148,9 @@ public:
     bool LinesDrawn = false;
     // The width of the whole text on one line, once a layout has found it
     // fitting on one (-1 until then, and again after any change of text or
-    // fonts): a later layout at least as wide has nothing to fit.
+    // fonts, or of the device they measure on): a later layout at least as
+    // wide has nothing to fit. It depends on nothing else, so it carries no
+    // generation mark, which would cost every section eight bytes.
     int OneLineWidth = -1;
 
     std::string_view Text() const { return {Buffer, static_cast<std::size_t>(CharCount)}; }
@@ -179,7 +183,7 @@ public:
 
     void TakenByFlow(TTextStore* store) override;
     void CopySelectedText() override;
-    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override;
     int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
     bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                   TFormControlObj*& formControl) override;
@@ -189,8 +193,9 @@ public:
     int FindText(int startIndex, std::string_view text, bool matchCase) override;
     bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y) override;
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
-    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    void GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth) override;
     void RefreshFonts() override;
+    void RemeasureFonts() override;
     bool Movable() const override { return true; }
     void MoveLayout(int y, int firstIndex) override;
     bool SteadyLayout() const override { return Images.Empty() && !InlineControls; }
@@ -236,8 +241,11 @@ private:
     int LineX(const LineState& state, const LineRec& line) const;
     int LineWidth(const LineState& state, const LineRec& line) const;
     int ClearHeight(const IndentManager& indent, int y) const;
-    void UpdateObjects(TCanvas& canvas, int available, int& maxWidth);
+    void UpdateObjects(const TMeasuringDevice& device, int available, int& maxWidth);
     bool OnlyFloats() const;
     int SpanFrom(int spanIndex, int pos) const;
+    // OneLineWidth where it holds, else -1.
+    int KnownOneLineWidth() const;
+    void KeepOneLineWidth(int width);
     int WordWidths(int& whole) const;
 };

@@ -12,7 +12,7 @@ void TSectionBase::CopySelectedText() {}
 
 void TSectionBase::TakenByFlow(TTextStore*) {}
 
-int TSectionBase::Layout(TCanvas&, int, IndentManager& indent, int& maxWidth, int& curs)
+int TSectionBase::Layout(const TMeasuringDevice&, int, IndentManager& indent, int& maxWidth, int& curs)
 {
     FirstIndex = curs;
     PaintHeight = BlockHeight;
@@ -45,7 +45,7 @@ void TSectionBase::RefreshFonts() { AdjustMetrics(); }
 
 void TSectionBase::AdjustMetrics() {}
 
-void TSectionBase::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
+void TSectionBase::GetWidthRange(const TMeasuringDevice&, int& minWidth, int& maxWidth)
 {
     minWidth = 0;
     maxWidth = 0;

@@ -220,6 +220,13 @@ TFormControlObj& TSection::AddFormControl(TBuildContext& context, THtmlSymbol sy
     return control;
 }
 
+void TSection::RemeasureFonts()
+{
+    OneLineWidth = -1;
+    if (Owner)
+        Fonts.RemeasureAll(Owner->SharedFonts);
+}
+
 void TSection::RefreshFonts()
 {
     OneLineWidth = -1;

@@ -30,7 +30,7 @@ struct TSection::LineState {
     std::vector<TImageObj*> PendingFloats;
 };
 
-int TSection::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)
+int TSection::Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs)
 {
     TopY = y;
     FirstIndex = curs;
@@ -45,7 +45,7 @@ int TSection::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidt
     FirstLineX = indent.LeftEdge(y);
     maxWidth = indent.FlowWidth;
     if (!Images.Empty() || InlineControls)
-        UpdateObjects(canvas, indent.RightEdge(y) - FirstLineX, maxWidth);
+        UpdateObjects(device, indent.RightEdge(y) - FirstLineX, maxWidth);
     LayoutLines(indent, y);
     curs = FirstIndex + CharCount;
     if (ListLevel > 0)
@@ -78,11 +78,11 @@ void TSection::MoveLayout(int y, int firstIndex)
     }
 }
 
-void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
+void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int& maxWidth)
 {
     if (Owner)
         for (TImageObj& image : Images) {
-            image.UpdateImage(*Owner, canvas, Fonts.FontObjAt(image.TextPos), available);
+            image.UpdateImage(*Owner, device, Fonts.FontObjAt(image.TextPos), available);
             maxWidth = std::max(maxWidth, image.ObjWidth + Indent);
         }
     if (InlineControls)
@@ -109,14 +109,15 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
     }
     bool objects = !Images.Empty() || InlineControls;
     bool noWrap = NoWrap();
+    int oneLine = KnownOneLineWidth();
     while (state.P < CharCount) {
         state.Left = indent.LeftEdge(state.Y);
         state.Right = indent.RightEdge(state.Y);
         int available = noWrap ? NoWrapWidth : state.Right - state.Left;
         int remaining = CharCount - state.P;
-        if (state.P == 0 && OneLineWidth >= 0 && OneLineWidth <= available) {
+        if (state.P == 0 && oneLine >= 0 && oneLine <= available) {
             state.Fitted = remaining;
-            state.FittedWidth = OneLineWidth;
+            state.FittedWidth = oneLine;
             FinishLine(state, remaining);
             continue;
         }
@@ -127,12 +128,22 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
         if (objects || fits != fitted)
             state.FittedWidth = -1;
         if (state.P == 0 && fitted == remaining)
-            OneLineWidth = state.FittedWidth;
+            KeepOneLineWidth(state.FittedWidth);
         state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
     Lines.assign(gathered.begin(), gathered.end());
     LinesDrawn = false;
+}
+
+int TSection::KnownOneLineWidth() const
+{
+    return !Owner || Owner->Memos.IsOn() ? OneLineWidth : -1;
+}
+
+void TSection::KeepOneLineWidth(int width)
+{
+    OneLineWidth = width;
 }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const

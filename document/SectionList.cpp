@@ -212,11 +212,12 @@ int TSectionList::GetSectionTop(int index) const
     return top;
 }
 
-int TSectionList::LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs)
+int TSectionList::LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs)
 {
+    SetMeasuringDevice(device);
     AnimationTimer->SetEnabled(false);
-    SizeFormControls(canvas);
-    int height = TCell::LayoutCell(canvas, y, width, maxWidth, curs);
+    SizeFormControls(device);
+    int height = TCell::LayoutCell(device, y, width, maxWidth, curs);
     RestartAnimations();
     ResumeAnimation();
     PlaceFormControls();
@@ -251,10 +252,40 @@ int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, i
     return bottom;
 }
 
-void TSectionList::SizeFormControls(TCanvas& canvas)
+void TSectionList::SetMeasuringDevice(const TMeasuringDevice& device)
 {
+    if (device == MeasuringDevice())
+        return;
+    SharedFonts.SetDevice(device);
+    RemeasureCellFonts();
+    LayoutInputsChanged();
+}
+
+void TSectionList::SetViewImages(bool value)
+{
+    if (value == ViewImages)
+        return;
+    ViewImages = value;
+    LayoutInputsChanged();
+}
+
+void TSectionList::SetCharSet(TFontCharset value)
+{
+    if (value == CharSet)
+        return;
+    CharSet = value;
+    LayoutInputsChanged();
+}
+
+// A control that comes out of its sizing another size than it went in
+// changes the lines it stands in.
+void TSectionList::SizeFormControls(const TMeasuringDevice& device)
+{
+    bool resized = false;
     for (ThtmlForm& form : Forms)
-        form.SizeControls(canvas);
+        resized = form.SizeControls(device) || resized;
+    if (resized)
+        LayoutInputsChanged();
 }
 
 // Every layout starts the animations again from frame 1 with a fresh play count.

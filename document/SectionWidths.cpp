@@ -41,7 +41,7 @@ int section_text::ObjectPieceWidth(const TTextPiece& piece)
     return piece.Control && piece.Control->Control ? piece.Control->Control->Width() : 0;
 }
 
-void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
+void TSection::GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth)
 {
     minWidth = 0;
     maxWidth = 0;
@@ -50,7 +50,7 @@ void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
     int floats = 0;
     for (TImageObj& image : Images) {
         if (Owner)
-            image.UpdateImage(*Owner, canvas, Fonts.FontObjAt(image.TextPos), 0);
+            image.UpdateImage(*Owner, device, Fonts.FontObjAt(image.TextPos), 0);
         if (image.PercentWidth)
             continue;
         if (image.Floating())
@@ -64,7 +64,7 @@ void TSection::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
     // fitter finds for the whole text: a layout at least as wide needs no fitting.
     if (Images.Empty() && !InlineControls &&
         std::all_of(Fonts.begin(), Fonts.end(), [](const TFontObj& span) { return span.Overhang() == 0; }))
-        OneLineWidth = whole;
+        KeepOneLineWidth(whole);
     maxWidth = floats + whole + Indent;
     minWidth = std::max(minWidth, widest) + floats + Indent;
 }

@@ -136,18 +136,20 @@ void ThtmlTable::CopySelectedText()
     });
 }
 
-// What the cells remember of their widths and heights goes with the old fonts.
+// (What the cells remember of their widths and heights goes with the
+// layout generation that a change of fonts begins.)
 void ThtmlTable::RefreshFonts()
 {
-    auto refresh = [](TCellObj& cell) {
-        cell.Cell->RefreshCellFonts();
-        cell.RangeRun = 0;
-        cell.MeasuredRun = 0;
-    };
-    for (TCellList& row : Rows)
-        for (TCellObj& cell : row)
-            refresh(cell);
-    refresh(*Caption);
-    RangeRun = 0;
-    WidthsKept = false;
+    ForEachFlow([](TCell& flow) {
+        flow.RefreshCellFonts();
+        return false;
+    });
+}
+
+void ThtmlTable::RemeasureFonts()
+{
+    ForEachFlow([](TCell& flow) {
+        flow.RemeasureCellFonts();
+        return false;
+    });
 }

@@ -22,7 +22,7 @@ std::vector<int> RowTops(const std::vector<int>& heights)
 
 }  // namespace
 
-int ThtmlTable::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)
+int ThtmlTable::Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs)
 {
     TOperation operation(*this);
     TopY = y;
@@ -34,28 +34,29 @@ int ThtmlTable::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWi
     int target = std::max(width - CellSpacing, 20);
     NormalizeSpans();
     // Steady cells at the same target give the same widths.
-    if (!WidthsKept || WidthsTarget != target) {
+    const TLayoutMemos& memos = Root().Memos;
+    if (!memos.Holds(WidthsMark) || WidthsTarget != target) {
         RangesKept = true;
-        ChooseColumnWidths(canvas, target, hasWidth);
-        WidthsKept = RangesKept && SpansDone;
+        ChooseColumnWidths(device, target, hasWidth);
+        WidthsMark = RangesKept && SpansDone ? memos.Kept() : 0;
         WidthsTarget = target;
     }
-    std::vector<int> heights = RowHeights(canvas);
+    std::vector<int> heights = RowHeights(device);
 
     BlockHeight = 0;
     if (CaptionOnTop) {
-        CaptionHeight = LayoutCaption(canvas, y, curs);
+        CaptionHeight = LayoutCaption(device, y, curs);
         BlockHeight = CaptionHeight;
         y += CaptionHeight;
     }
     int bodyTop = BlockHeight;
     // Inside a cell that a table around is measuring, only the height counts:
     // the cells are placed when that table places its own.
-    LayoutRows(canvas, y, heights, curs, operation.Measuring());
+    LayoutRows(device, y, heights, curs, operation.Measuring());
     BlockHeight += CellSpacing;
     BodyHeight = BlockHeight - bodyTop;
     if (!CaptionOnTop) {
-        CaptionHeight = LayoutCaption(canvas, TopY + BodyHeight, curs);
+        CaptionHeight = LayoutCaption(device, TopY + BodyHeight, curs);
         BlockHeight += CaptionHeight;
     }
     PlaceHorizontally(indent, avail);
@@ -69,10 +70,10 @@ int ThtmlTable::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWi
     return 0;
 }
 
-int ThtmlTable::LayoutCaption(TCanvas& canvas, int y, int& curs)
+int ThtmlTable::LayoutCaption(const TMeasuringDevice& device, int y, int& curs)
 {
     int width = 0;
-    return Caption->Cell->LayoutCell(canvas, y, TotalWidth, width, curs);
+    return Caption->Cell->LayoutCell(device, y, TotalWidth, width, curs);
 }
 
 // A column narrower than its spacing and padding leaves the content no
@@ -82,20 +83,20 @@ int ThtmlTable::ContentWidth(const TCellObj& cell) const
     return std::max(0, cell.CellWidth - 2 * CellPadding - CellSpacing);
 }
 
-void ThtmlTable::MeasureCell(TCanvas& canvas, TCellObj& cell)
+void ThtmlTable::MeasureCell(const TMeasuringDevice& device, TCellObj& cell)
 {
     int width = ContentWidth(cell);
     TTableRun& run = Root().TableRun;
-    bool measured = cell.MeasuredRun == KeptRun || (run.Depth > 0 && cell.MeasuredRun == run.Number);
-    if (measured && cell.MeasuredWidth == width)
+    const TLayoutMemos& memos = Root().Memos;
+    if (memos.HoldsIn(run, cell.MeasuredRun) && cell.MeasuredWidth == width)
         return;
     TMeasuringScope measuring(run);
     int scratch = 0;
     int widest = 0;
-    cell.ContentHeight = cell.Cell->LayoutCell(canvas, 0, width, widest, scratch);
+    cell.ContentHeight = cell.Cell->LayoutCell(device, 0, width, widest, scratch);
     cell.MeasuredChars = scratch;
     cell.MeasuredWidth = width;
-    cell.MeasuredRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
+    cell.MeasuredRun = memos.For(run, cell.Cell->SteadyLayout());
 }
 
 // The content was measured at this width (in this operation, or before for a
@@ -103,12 +104,11 @@ void ThtmlTable::MeasureCell(TCanvas& canvas, TCellObj& cell)
 // place would only move what the measuring made.
 bool ThtmlTable::HoldsMeasuredLayout(const TCellObj& cell, int width) const
 {
-    const TTableRun& run = Root().TableRun;
-    bool measured = cell.MeasuredRun == KeptRun || (run.Depth > 0 && cell.MeasuredRun == run.Number);
-    return measured && cell.MeasuredWidth == width && cell.Cell->IndentManager.FlowWidth == width;
+    return Root().Memos.HoldsIn(Root().TableRun, cell.MeasuredRun) && cell.MeasuredWidth == width &&
+           cell.Cell->IndentManager.FlowWidth == width;
 }
 
-int TCellList::MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan)
+int TCellList::MeasureCells(ThtmlTable& table, const TMeasuringDevice& device, int rowSpan)
 {
     int tallest = 0;
     for (int j = 0; j < Count(); ++j) {
@@ -120,7 +120,7 @@ int TCellList::MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan)
             cell.CellWidth += table.ColWidths[static_cast<std::size_t>(c)];
         if (cell.RowSpan != rowSpan)
             continue;
-        table.MeasureCell(canvas, cell);
+        table.MeasureCell(device, cell);
         tallest = std::max({tallest, cell.ContentHeight, cell.SpecHeight - 2 * table.CellPadding});
     }
     return tallest;
@@ -130,7 +130,7 @@ int TCellList::MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan)
 // spanning cell's shortfall spread over its rows, the last one taking the
 // remainder. Rows without a cell of the span at hand cannot fall short, so
 // only the rows that have one are visited.
-std::vector<int> ThtmlTable::RowHeights(TCanvas& canvas)
+std::vector<int> ThtmlTable::RowHeights(const TMeasuringDevice& device)
 {
     int rows = Rows.Count();
     int frame = 2 * CellPadding + CellSpacing;
@@ -138,7 +138,7 @@ std::vector<int> ThtmlTable::RowHeights(TCanvas& canvas)
     std::vector<std::pair<int, int>> spans;   // (row span, row)
     for (int r = 0; r < rows; ++r) {
         TCellList& row = Rows[r];
-        heights[static_cast<std::size_t>(r)] = row.MeasureCells(*this, canvas, 1) + frame;
+        heights[static_cast<std::size_t>(r)] = row.MeasureCells(*this, device, 1) + frame;
         for (const TCellObj& cell : row)
             if (cell.ColSpan > 0 && cell.RowSpan > 1)
                 spans.emplace_back(cell.RowSpan, r);
@@ -146,7 +146,7 @@ std::vector<int> ThtmlTable::RowHeights(TCanvas& canvas)
     std::sort(spans.begin(), spans.end());
     spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
     for (auto [span, r] : spans) {
-        int need = Rows[r].MeasureCells(*this, canvas, span) + frame;
+        int need = Rows[r].MeasureCells(*this, device, span) + frame;
         auto first = heights.begin() + r;
         int sum = 0;
         for (auto h = first; h != first + span; ++h)
@@ -161,7 +161,7 @@ std::vector<int> ThtmlTable::RowHeights(TCanvas& canvas)
     return heights;
 }
 
-void ThtmlTable::LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heights, int& curs, bool measuring)
+void ThtmlTable::LayoutRows(const TMeasuringDevice& device, int y, const std::vector<int>& heights, int& curs, bool measuring)
 {
     std::vector<int> tops = RowTops(heights);
     for (int r = 0; r < Rows.Count(); ++r) {
@@ -175,12 +175,12 @@ void ThtmlTable::LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heig
             cell.CellHeight = tops[static_cast<std::size_t>(r + span)] - tops[static_cast<std::size_t>(r)];
             row.SpanHeight = std::max(row.SpanHeight, cell.CellHeight);
         }
-        row.PlaceCells(*this, canvas, y, curs, measuring);
+        row.PlaceCells(*this, device, y, curs, measuring);
         y += height;
     }
 }
 
-void TCellList::PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs, bool measuring)
+void TCellList::PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, int y, int& curs, bool measuring)
 {
     int spacing = table.CellSpacing;
     int padding = table.CellPadding;
@@ -198,7 +198,7 @@ void TCellList::PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs,
         if (table.HoldsMeasuredLayout(cell, width) && cell.Cell->MoveLayout(top, curs))
             continue;
         int widest = 0;
-        cell.Cell->LayoutCell(canvas, top, width, widest, curs);
+        cell.Cell->LayoutCell(device, top, width, widest, curs);
     }
 }
 

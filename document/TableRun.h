@@ -8,19 +8,13 @@
 // that the sums over columns, rows and nested tables stay inside an int.
 constexpr int MaxTableLength = 100000;
 
-// What a cell remembers (its width range, its measured height) holds across
-// table operations while it is marked with this instead of an operation's
-// number: its layout depends only on its text, fonts and width, and the
-// marks go when the fonts change.
-constexpr unsigned KeptRun = ~0u;
-
 // A table's layout or width range in progress. The outermost one opens a
 // new run: what nested tables remember about their cells holds within it.
 class ThtmlTable::TOperation {
 public:
     explicit TOperation(ThtmlTable& table) : Run(table.Root().TableRun)
     {
-        if (Run.Depth++ == 0 && (++Run.Number == 0 || Run.Number == KeptRun))
+        if (Run.Depth++ == 0 && ++Run.Number >= TLayoutMemos::KeptMark)
             Run.Number = 1;
     }
     ~TOperation() { --Run.Depth; }

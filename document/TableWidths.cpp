@@ -84,47 +84,49 @@ void Widen(TColumnArray& widths, int j, int span, int need, bool onlyBelowNeed, 
 
 }  // namespace
 
-void ThtmlTable::CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth)
+void ThtmlTable::CellRange(const TMeasuringDevice& device, TCellObj& cell, int& minWidth, int& maxWidth)
 {
     // Outside a table operation only a steady cell's range is remembered.
     const TTableRun& run = Root().TableRun;
-    if (cell.RangeRun != KeptRun && (run.Depth == 0 || cell.RangeRun != run.Number)) {
-        cell.Cell->GetCellWidthRange(canvas, cell.RangeMin, cell.RangeMax);
-        cell.RangeRun = cell.Cell->SteadyLayout() ? KeptRun : run.Depth > 0 ? run.Number : 0;
+    const TLayoutMemos& memos = Root().Memos;
+    if (!memos.HoldsIn(run, cell.RangeRun)) {
+        cell.Cell->GetCellWidthRange(device, cell.RangeMin, cell.RangeMax);
+        cell.RangeRun = memos.For(run, cell.Cell->SteadyLayout());
     }
-    RangesKept = RangesKept && cell.RangeRun == KeptRun;
+    RangesKept = RangesKept && memos.Holds(cell.RangeRun);
     minWidth = cell.RangeMin;
     maxWidth = cell.RangeMax;
 }
 
-int ThtmlTable::CaptionRange(TCanvas& canvas)
+int ThtmlTable::CaptionRange(const TMeasuringDevice& device)
 {
     TCellObj& caption = *Caption;
-    if (caption.RangeRun != KeptRun) {
-        caption.Cell->GetCellWidthRange(canvas, caption.RangeMin, caption.RangeMax);
-        caption.RangeRun = caption.Cell->SteadyLayout() ? KeptRun : 0;
+    const TLayoutMemos& memos = Root().Memos;
+    if (!memos.Holds(caption.RangeRun)) {
+        caption.Cell->GetCellWidthRange(device, caption.RangeMin, caption.RangeMax);
+        caption.RangeRun = caption.Cell->SteadyLayout() ? memos.Kept() : 0;
     }
-    RangesKept = RangesKept && caption.RangeRun == KeptRun;
+    RangesKept = RangesKept && memos.Holds(caption.RangeRun);
     return caption.RangeMin;
 }
 
 // A cell's range with its padding on both sides and one spacing.
-void ThtmlTable::PaddedCellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth)
+void ThtmlTable::PaddedCellRange(const TMeasuringDevice& device, TCellObj& cell, int& minWidth, int& maxWidth)
 {
-    CellRange(canvas, cell, minWidth, maxWidth);
+    CellRange(device, cell, minWidth, maxWidth);
     int l = 2 * CellPadding + CellSpacing;
     minWidth += l;
     maxWidth += l;
 }
 
-void ThtmlTable::ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges)
+void ThtmlTable::ColumnRangesPlain(const TMeasuringDevice& device, TColumnRanges& ranges)
 {
     ranges = TColumnRanges();
     int l = 2 * CellPadding + CellSpacing;
     VisitBySpan(Rows, [&](TCellObj& cell, int j, int span) {
         int mn = 0;
         int mx = 0;
-        PaddedCellRange(canvas, cell, mn, mx);
+        PaddedCellRange(device, cell, mn, mx);
         if (span == 1) {
             if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent)
                 mn = mx = l + std::max(mn - l, cell.SpecWidth);
@@ -147,7 +149,7 @@ int ThtmlTable::CellShare(const TCellObj& cell, int reference) const
     return reference < 1 ? 0 : std::min(1000, MulDiv(cell.SpecWidth, 1000, reference));
 }
 
-void ThtmlTable::ColumnRangesShared(TCanvas& canvas, int reference, TColumnRanges& ranges)
+void ThtmlTable::ColumnRangesShared(const TMeasuringDevice& device, int reference, TColumnRanges& ranges)
 {
     ranges = TColumnRanges();
     ColPermille.fill(0);
@@ -155,7 +157,7 @@ void ThtmlTable::ColumnRangesShared(TCanvas& canvas, int reference, TColumnRange
         int share = CellShare(cell, reference);
         int mn = 0;
         int mx = 0;
-        PaddedCellRange(canvas, cell, mn, mx);
+        PaddedCellRange(device, cell, mn, mx);
         if (span == 1) {
             ranges.Max[j] = std::max(ranges.Max[j], mx);
             ranges.Min[j] = std::max(ranges.Min[j], mn);
@@ -235,14 +237,15 @@ void ThtmlTable::SpreadShared(TColumnRanges& ranges, int j, int span, int share,
     }
 }
 
-void ThtmlTable::GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
+void ThtmlTable::GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth)
 {
     TOperation operation(*this);
     // Asked by every table around this one, and by this table's own layout's
     // caller again: once per operation is enough, once for all when steady.
-    if (RangeRun != operation.Number() && RangeRun != KeptRun) {
-        ComputeWidthRange(canvas, RangeMin, RangeMax);
-        RangeRun = SteadyLayout() ? KeptRun : operation.Number();
+    const TLayoutMemos& memos = Root().Memos;
+    if (!memos.HoldsIn(Root().TableRun, RangeRun)) {
+        ComputeWidthRange(device, RangeMin, RangeMax);
+        RangeRun = memos.For(Root().TableRun, SteadyLayout());
     }
     minWidth = RangeMin;
     maxWidth = RangeMax;
@@ -259,34 +262,34 @@ bool ThtmlTable::SteadyLayout() const
     return Caption->Cell->SteadyLayout();
 }
 
-void ThtmlTable::ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth)
+void ThtmlTable::ComputeWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth)
 {
     // The shares and the caption's width are found again here, for no target.
-    WidthsKept = false;
+    WidthsMark = 0;
     NormalizeSpans();
     TColumnRanges ranges;
     if (!HasPixelCellWidth || SpecWidth != 0)
-        ColumnRangesShared(canvas, SpecWidthIsPercent ? 0 : SpecWidth, ranges);
+        ColumnRangesShared(device, SpecWidthIsPercent ? 0 : SpecWidth, ranges);
     else
-        ColumnRangesPlain(canvas, ranges);
+        ColumnRangesPlain(device, ranges);
     int mn = ranges.SumMin + CellSpacing;
     int mx = ranges.SumMax + CellSpacing;
     if (!SpecWidthIsPercent) {
         mn = std::max(mn, SpecWidth);
         mx = std::max(mx, SpecWidth);
     }
-    CaptionMinWidth = CaptionRange(canvas);
+    CaptionMinWidth = CaptionRange(device);
     minWidth = std::max(CaptionMinWidth, mn);
     maxWidth = std::max(CaptionMinWidth, mx);
 }
 
-void ThtmlTable::ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth)
+void ThtmlTable::ChooseColumnWidths(const TMeasuringDevice& device, int target, bool hasWidth)
 {
     if (HasPixelCellWidth && !hasWidth) {
-        FitColumnsPlain(canvas, target);
+        FitColumnsPlain(device, target);
     } else {
         TColumnRanges ranges;
-        ColumnRangesShared(canvas, target, ranges);
+        ColumnRangesShared(device, target, ranges);
         if (ranges.SumMin >= target)
             ColWidths = ranges.Min;
         else if (hasWidth)
@@ -297,7 +300,7 @@ void ThtmlTable::ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth)
     GridWidth = CellSpacing;
     for (int j = 0; j < ColCount; ++j)
         GridWidth += ColWidths[j];
-    CaptionMinWidth = CaptionRange(canvas);
+    CaptionMinWidth = CaptionRange(device);
     TotalWidth = std::max(GridWidth, CaptionMinWidth);
 }
 
@@ -382,10 +385,10 @@ void ThtmlTable::Interpolate(const TColumnRanges& ranges, int target)
                                                   ranges.SumMax - ranges.SumMin);
 }
 
-void ThtmlTable::FitColumnsPlain(TCanvas& canvas, int target)
+void ThtmlTable::FitColumnsPlain(const TMeasuringDevice& device, int target)
 {
     TColumnRanges ranges;
-    ColumnRangesPlain(canvas, ranges);
+    ColumnRangesPlain(device, ranges);
     if (ranges.SumMin >= target)
         ColWidths = ranges.Min;
     else

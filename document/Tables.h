@@ -49,8 +49,8 @@ private:
     // found it, and its height at MeasuredWidth (ContentHeight, holding
     // MeasuredChars characters) in the operation MeasuredRun: a nested
     // table asks again for both, and would otherwise lay its cells out anew
-    // for every table around it. KeptRun marks either as holding until the
-    // fonts change.
+    // for every table around it. A steady cell's are marked as holding for
+    // the layout generation instead (TLayoutMemos).
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;
@@ -76,10 +76,10 @@ public:
     // Sets the width of every cell from the column widths, measures the
     // cells spanning the given number of rows, and answers the tallest need
     // among them (0 when none).
-    int MeasureCells(ThtmlTable& table, TCanvas& canvas, int rowSpan);
+    int MeasureCells(ThtmlTable& table, const TMeasuringDevice& device, int rowSpan);
     // Lays the cells holding content out in place at the row's Y, aligned
     // in their heights; while measuring, only counts their characters.
-    void PlaceCells(ThtmlTable& table, TCanvas& canvas, int y, int& curs, bool measuring);
+    void PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, int y, int& curs, bool measuring);
 };
 
 // The section and, for a table, every section of its cells and caption, however deep.
@@ -137,14 +137,14 @@ public:
         int SumMin = 0;
         int SumMax = 0;
     };
-    void ColumnRangesPlain(TCanvas& canvas, TColumnRanges& ranges);
+    void ColumnRangesPlain(const TMeasuringDevice& device, TColumnRanges& ranges);
     // The same with the columns' shares (ColPermille) against a reference width.
-    void ColumnRangesShared(TCanvas& canvas, int reference, TColumnRanges& ranges);
-    void ChooseColumnWidths(TCanvas& canvas, int target, bool hasWidth);
+    void ColumnRangesShared(const TMeasuringDevice& device, int reference, TColumnRanges& ranges);
+    void ChooseColumnWidths(const TMeasuringDevice& device, int target, bool hasWidth);
 
     void TakenByFlow(TTextStore* store) override;
     void CopySelectedText() override;
-    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override;
     int Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, int x, int y) override;
     bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                   TFormControlObj*& formControl) override;
@@ -155,7 +155,8 @@ public:
     bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y) override;
     bool CharAt(int index, char& ch, TSectionBase*& section) override;
     void RefreshFonts() override;
-    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    void RemeasureFonts() override;
+    void GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth) override;
     // A table in its place in the flow moves with it when nothing of it needs
     // laying out again: it does not float (its band is the flow's), the
     // caption's layout can be moved, and so can that of every cell's
@@ -180,29 +181,29 @@ private:
 
     // The content's width range, worked out once per table operation, or
     // once until the fonts change for a steady cell.
-    void CellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
-    void PaddedCellRange(TCanvas& canvas, TCellObj& cell, int& minWidth, int& maxWidth);
+    void CellRange(const TMeasuringDevice& device, TCellObj& cell, int& minWidth, int& maxWidth);
+    void PaddedCellRange(const TMeasuringDevice& device, TCellObj& cell, int& minWidth, int& maxWidth);
     // The caption's minimum width, asked anew each time unless it is steady.
-    int CaptionRange(TCanvas& canvas);
+    int CaptionRange(const TMeasuringDevice& device);
     int CellShare(const TCellObj& cell, int reference) const;
     void SpreadShared(TColumnRanges& ranges, int j, int span, int share, int mn, int mx);
     bool DistributeShares(TColumnRanges& ranges, int target);
     void Interpolate(const TColumnRanges& ranges, int target);
-    void FitColumnsPlain(TCanvas& canvas, int target);
+    void FitColumnsPlain(const TMeasuringDevice& device, int target);
     void FitToSpecWidth(const TColumnRanges& ranges, int target);
-    void ComputeWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth);
+    void ComputeWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth);
 
     // The width a cell's content is laid out in.
     int ContentWidth(const TCellObj& cell) const;
     // The content's height at its width, laid out at Y 0 unless the table
     // operation already did so (or, for a steady cell, any operation before).
-    void MeasureCell(TCanvas& canvas, TCellObj& cell);
+    void MeasureCell(const TMeasuringDevice& device, TCellObj& cell);
     // Whether the content holds the layout of its measuring at this width,
     // to be moved into place rather than laid out again.
     bool HoldsMeasuredLayout(const TCellObj& cell, int width) const;
-    std::vector<int> RowHeights(TCanvas& canvas);
-    int LayoutCaption(TCanvas& canvas, int y, int& curs);
-    void LayoutRows(TCanvas& canvas, int y, const std::vector<int>& heights, int& curs, bool measuring);
+    std::vector<int> RowHeights(const TMeasuringDevice& device);
+    int LayoutCaption(const TMeasuringDevice& device, int y, int& curs);
+    void LayoutRows(const TMeasuringDevice& device, int y, const std::vector<int>& heights, int& curs, bool measuring);
     void PlaceHorizontally(const IndentManager& indent, int avail);
 
     void PaintRow(TCanvas& canvas, const TRect& clip, TCellList& row, int rowY, TBorderRegion* region);
@@ -224,14 +225,14 @@ private:
     // The column limit was passed once: the rows are left as they were then.
     bool SpansFailed = false;
     // What choosing the column widths gave (ColWidths, ColPermille,
-    // GridWidth, CaptionMinWidth, TotalWidth) holds for WidthsTarget while
-    // WidthsKept: every range it asked for was a kept one. RangesKept tells
-    // that while the widths are chosen.
-    bool WidthsKept = false;
+    // GridWidth, CaptionMinWidth, TotalWidth) holds for WidthsTarget in the
+    // layout generation of WidthsMark, which is set when every range it
+    // asked for was a kept one. RangesKept tells that while the widths are chosen.
+    unsigned WidthsMark = 0;
     bool RangesKept = false;
     int WidthsTarget = 0;
-    // GetWidthRange's answer in the table operation numbered RangeRun
-    // (KeptRun: until the fonts change).
+    // GetWidthRange's answer in the table operation numbered RangeRun, or
+    // for the layout generation it marks.
     unsigned RangeRun = 0;
     int RangeMin = 0;
     int RangeMax = 0;

@@ -19,7 +19,7 @@ void TPreFormated::TakenByFlow(TTextStore* store)
     TSection::TakenByFlow(store);
 }
 
-int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs)
+int TPreFormated::Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs)
 {
     struct FlowWidthGuard {
         IndentManager& Indent;
@@ -27,13 +27,13 @@ int TPreFormated::Layout(TCanvas& canvas, int y, IndentManager& indent, int& max
         ~FlowWidthGuard() { Indent.FlowWidth = Saved; }
     } guard{indent, indent.FlowWidth};
     indent.FlowWidth = NoWrapWidth;
-    int height = TSection::Layout(canvas, y, indent, maxWidth, curs);
+    int height = TSection::Layout(device, y, indent, maxWidth, curs);
     int minWidth = 0;
-    GetWidthRange(canvas, minWidth, maxWidth);
+    GetWidthRange(device, minWidth, maxWidth);
     return height;
 }
 
-void TPreFormated::GetWidthRange(TCanvas&, int& minWidth, int& maxWidth)
+void TPreFormated::GetWidthRange(const TMeasuringDevice&, int& minWidth, int& maxWidth)
 {
     maxWidth = TextWidth(0, CharCount, false) + Indent;
     minWidth = std::min(500, maxWidth);

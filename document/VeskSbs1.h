@@ -58,8 +58,8 @@ public:
     using TSection::TSection;
     void TakenByFlow(TTextStore* store) override;
     void AppendText(std::string_view text) override;
-    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override;
-    void GetWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override;
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override;
+    void GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth) override;
 
 protected:
     bool NoWrap() const override { return true; }

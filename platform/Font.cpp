@@ -94,3 +94,24 @@ std::string TFont::MappedFace() const
 {
     return MapFontFace(FaceName);
 }
+
+const TFontMetrics& TMeasuringDevice::Metrics(const TFont& font) const
+{
+    return Ppi == ScreenPixelsPerInch ? font.Metrics() : FontEngineFor(font, Ppi).Metrics;
+}
+
+int TMeasuringDevice::TextWidth(const TFont& font, std::string_view text) const
+{
+    return Metrics(font).TextWidth(text);
+}
+
+int TMeasuringDevice::TextHeight(const TFont& font) const
+{
+    return Metrics(font).Metric.tmHeight;
+}
+
+const TMeasuringDevice& ScreenDevice()
+{
+    static const TMeasuringDevice screen;
+    return screen;
+}

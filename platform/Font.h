@@ -57,6 +57,33 @@ struct TFontMetrics {
 
 constexpr int ScreenPixelsPerInch = 96;
 
+class TFont;
+
+// What text is measured for: a device of some resolution. A font's height
+// is given at the screen's 96 pixels per inch; on a device of another
+// resolution its glyphs are made at that resolution and measure in the
+// device's pixels. Layout measures against one device, painting draws on a
+// canvas; the font engines are kept per font and resolution.
+class TMeasuringDevice {
+public:
+    TMeasuringDevice() = default;
+    explicit TMeasuringDevice(int pixelsPerInch) : Ppi(pixelsPerInch > 0 ? pixelsPerInch : ScreenPixelsPerInch) {}
+
+    int PixelsPerInch() const { return Ppi; }
+    bool operator==(const TMeasuringDevice&) const = default;
+
+    const TFontMetrics& Metrics(const TFont& font) const;
+    int TextWidth(const TFont& font, std::string_view text) const;
+    // The cell height of the font's lines.
+    int TextHeight(const TFont& font) const;
+
+private:
+    int Ppi = ScreenPixelsPerInch;
+};
+
+// The screen as layout has always measured it: 96 pixels per inch.
+const TMeasuringDevice& ScreenDevice();
+
 // A font of the class library: face, height (or point size), style, colour and
 // character set, with a change notification fired on every property change.
 // Height < 0 is the em size in pixels, Height > 0 the cell height; the point
@@ -83,7 +110,8 @@ public:
     // Copies face, height, style, colour and character set; fires OnChange once.
     void Assign(const TFont& source);
 
-    // Cheap after the first call for the current properties.
+    // What the font measures on the screen; cheap after the first call for
+    // the current properties.
     const TFontMetrics& Metrics() const;
     const std::array<int, 256>& AdvanceWidths() const { return Metrics().Widths; }
     const TTextMetric& TextMetric() const { return Metrics().Metric; }
@@ -95,6 +123,7 @@ public:
 
 private:
     friend const TFontEngine& FontEngineFor(const TFont& font);
+    friend class TMeasuringDevice;
     void Changed();
     std::string FaceName = "MS Sans Serif";
     int PixelHeight = -11;

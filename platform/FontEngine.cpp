@@ -3,6 +3,7 @@
 // use and kept to the end.
 #include "FontEngine.h"
 
+#include "Arith.h"
 #include "CodePages.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@
 
 namespace {
 
-using FontKey = std::tuple<std::string, int, bool, bool, int>;
+// Face, height, bold, italic, code page and the device's pixels per inch.
+using FontKey = std::tuple<std::string, int, bool, bool, int, int>;
 
 struct FontKeyHash {
     std::size_t operator()(const FontKey& k) const
@@ -24,7 +26,8 @@ struct FontKeyHash {
         h = h * 31 + std::hash<int>()(std::get<1>(k));
         h = h * 31 + (std::get<2>(k) ? 1 : 0);
         h = h * 31 + (std::get<3>(k) ? 1 : 0);
-        return h * 31 + std::hash<int>()(std::get<4>(k));
+        h = h * 31 + std::hash<int>()(std::get<4>(k));
+        return h * 31 + std::hash<int>()(std::get<5>(k));
     }
 };
 
@@ -51,9 +54,12 @@ QFont MakeQFont(const std::string& face, int emPixels, bool bold, bool italic)
 }
 
 // Positive heights are cell heights (ascent + descent); the em size follows
-// from the face's proportions.
-int EmPixelsFor(const std::string& face, int height, bool bold, bool italic)
+// from the face's proportions. Heights are given at the screen's resolution
+// and scaled to the device's.
+int EmPixelsFor(const std::string& face, int height, bool bold, bool italic, int pixelsPerInch)
 {
+    if (pixelsPerInch != ScreenPixelsPerInch)
+        height = MulDiv(height == 0 ? -16 : height, pixelsPerInch, ScreenPixelsPerInch);
     if (height < 0)
         return -height;
     if (height == 0)
@@ -105,10 +111,11 @@ void FillMetrics(TFontEngine& e)
     e.Metrics.StrikeOutPos = std::max(1, Rounded(e.Raw.xHeight() / 2));
 }
 
-std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, bool bold, bool italic, int codePage)
+std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, bool bold, bool italic, int codePage,
+                                        int pixelsPerInch)
 {
     auto e = std::make_unique<TFontEngine>();
-    e->EmPixels = EmPixelsFor(face, height, bold, italic);
+    e->EmPixels = EmPixelsFor(face, height, bold, italic, pixelsPerInch);
     e->Font = MakeQFont(face, e->EmPixels, bold, italic);
     e->Raw = QRawFont::fromFont(e->Font);
     if (!e->Raw.isValid()) {
@@ -122,19 +129,24 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
 
 } // namespace
 
-const TFontEngine& FontEngineFor(const TFont& font)
+const TFontEngine& FontEngineFor(const TFont& font, int pixelsPerInch)
 {
-    if (font.Engine)
-        return *font.Engine;
     std::string face = MapFontFace(font.Name());
     bool bold = (font.Style() & fsBold) != 0;
     bool italic = (font.Style() & fsItalic) != 0;
     int codePage = CodePageForCharSet(font.CharSet());
-    FontKey key{face, font.Height(), bold, italic, codePage};
+    FontKey key{face, font.Height(), bold, italic, codePage, pixelsPerInch};
     EngineMap& map = Engines();
     auto it = map.find(key);
     if (it == map.end())
-        it = map.emplace(key, MakeEngine(face, font.Height(), bold, italic, codePage)).first;
-    font.Engine = it->second.get();
+        it = map.emplace(key, MakeEngine(face, font.Height(), bold, italic, codePage, pixelsPerInch)).first;
     return *it->second;
+}
+
+// The screen's engine is remembered by the font until its properties change.
+const TFontEngine& FontEngineFor(const TFont& font)
+{
+    if (!font.Engine)
+        font.Engine = &FontEngineFor(font, ScreenPixelsPerInch);
+    return *font.Engine;
 }

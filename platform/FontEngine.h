@@ -39,6 +39,8 @@ struct TFontEngine {
     mutable std::array<std::unique_ptr<TGlyphMask>, 256> Masks;
 };
 
-// The engine of a font's current properties; created on first use and kept
-// for the life of the process.
+// The engine of a font's current properties on the screen, or on a device
+// of the resolution given; created on first use and kept for the life of the
+// process.
 const TFontEngine& FontEngineFor(const TFont& font);
+const TFontEngine& FontEngineFor(const TFont& font, int pixelsPerInch);

@@ -22,7 +22,7 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
     // resources on the original system).
     InitImageUnit();
     SetBounds(0, 0, 150, 150);
-    DocumentRoot->CharSet = FCharSet;
+    DocumentRoot->SetCharSet(FCharSet);
     BorderBox.SetAlign(TAlign::alClient);
     BorderBox.OnPaint = [this](TObject*) { PaintBorder(); };
     PaintPanel.SetBounds(1, 1, 148, 148);
@@ -81,7 +81,7 @@ void ThtmlVesk::SetViewImages(bool value)
 {
     if (value == DocumentRoot->ViewImages || FProcessing) return;
     RelayoutKeeping([&] {
-        DocumentRoot->ViewImages = value;
+        DocumentRoot->SetViewImages(value);
         if (DocumentRoot->Count() > 0)
             DocumentRoot->FetchBackground();
     });
@@ -192,7 +192,7 @@ void ThtmlVesk::SetScrollBars(TScrollStyle value)
 void ThtmlVesk::SetCharSet(TFontCharset value)
 {
     FCharSet = value;
-    DocumentRoot->CharSet = value;
+    DocumentRoot->SetCharSet(value);
     RefreshFontsAndRelayout();
 }
 

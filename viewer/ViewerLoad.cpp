@@ -137,7 +137,7 @@ void ThtmlVesk::DoLayout()
     int frame = FBorderStyle == THTMLBorderStyle::htNone ? 1 : 3;
     bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
     int width = Width() - frame - 2 * FMarginWidth - (vertical ? BarThickness : 0);
-    int height = DocumentRoot->LayoutCell(PaintPanel.Canvas(), FMarginHeight, width, MaxDocWidth, curs);
+    int height = DocumentRoot->LayoutCell(ScreenDevice(), FMarginHeight, width, MaxDocWidth, curs);
     DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
     ArrangeScrollBars();
 }

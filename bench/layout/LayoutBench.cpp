@@ -148,11 +148,11 @@ double SpansPerParagraph(const TSectionList& root)
     return double(spans) / double(sections);
 }
 
-long LayOut(TSectionList& root, TCanvas& canvas, int width)
+long LayOut(TSectionList& root, int width)
 {
     int maxWidth = 0;
     int curs = 0;
-    return root.LayoutCell(canvas, 0, width, maxWidth, curs);
+    return root.LayoutCell(ScreenDevice(), 0, width, maxWidth, curs);
 }
 
 } // namespace
@@ -161,8 +161,6 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application().Initialize(argc, argv);
-    TBitmap bitmap(10, 10);
-    TCanvas& canvas = bitmap.Canvas();
 
     TSectionList root;
     root.SetDefaults(TDocumentDefaults());
@@ -174,12 +172,12 @@ int main(int argc, char** argv)
     auto start = std::chrono::steady_clock::now();
     Build(root, paragraphs, fonts);
     std::chrono::duration<double> built = std::chrono::steady_clock::now() - start;
-    double first = Best(1, [&] { return LayOut(root, canvas, 780); });
+    double first = Best(1, [&] { return LayOut(root, 780); });
     std::size_t after = HeapInUse();
 
     double floor = Best(10, [&] { return SumAdvances(root, fonts[0].AdvanceWidths()); });
-    double relayout600 = Best(10, [&] { return LayOut(root, canvas, 600); });
-    double relayout780 = Best(10, [&] { return LayOut(root, canvas, 780); });
+    double relayout600 = Best(10, [&] { return LayOut(root, 600); });
+    double relayout780 = Best(10, [&] { return LayOut(root, 780); });
     double relayout = std::max(relayout600, relayout780);
     double perChar = (double(after - before) - double(chars)) / double(chars);
 

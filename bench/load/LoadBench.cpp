@@ -96,7 +96,7 @@ TTimes MeasureOurs(const std::filesystem::path& file, int runs)
     TBitmap surface(1, 1);
     auto layout = [&](int width) {
         int maxWidth = 0, curs = 0;
-        return root.LayoutCell(surface.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
+        return root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
     };
     TTimes best;
     for (int run = 0; run < runs; ++run) {

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TBitmap surface(64, 64);
         int maxWidth = 0;
         int curs = 0;
-        root.LayoutCell(surface.Canvas(), 5, 20 + (options >> 3) * 25, maxWidth, curs);
+        root.LayoutCell(ScreenDevice(), 5, 20 + (options >> 3) * 25, maxWidth, curs);
     }
     // Every anchor names a section of the document, in the root flow or in
     // a cell or caption of a table in it.

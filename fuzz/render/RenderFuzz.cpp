@@ -96,7 +96,7 @@ void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
     for (int width : {1, 200, 780}) {
         int maxWidth = 0;
         int curs = 0;
-        int height = root.LayoutCell(surface.Canvas(), MarginHeight, width, maxWidth, curs);
+        int height = root.LayoutCell(ScreenDevice(), MarginHeight, width, maxWidth, curs);
         Require(height >= 0);
         PaintAt(root, surface, 0, true);
         // The end of the document, as far as a view scrolls.

@@ -148,18 +148,18 @@ TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)
     EXPECT_EQ(pre.Text().substr(0, 8), "  a   b ");
     int maxWidth = 0;
     int curs = 0;
-    Root.LayoutCell(Bitmap.Canvas(), 0, 300, maxWidth, curs);
+    Root.LayoutCell(ScreenDevice(), 0, 300, maxWidth, curs);
     ASSERT_EQ(pre.Lines.size(), 1u);
     int width = Width(font, pre.Text());
     EXPECT_EQ(maxWidth, width);
     EXPECT_EQ(Root.IndentManager.FlowWidth, 300);
     int minWidth = 0;
-    pre.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    pre.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 500);
     EXPECT_EQ(maxWidth, width);
 
     pre.CharCount = 1;
-    pre.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    pre.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, maxWidth);
 }
 

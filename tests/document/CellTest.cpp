@@ -16,7 +16,7 @@ class Cell : public DocumentFixture {};
 // A section whose layout cannot be done, as a table with too many columns.
 class TFailingSection : public TSectionBase {
 public:
-    int Layout(TCanvas&, int, IndentManager&, int&, int& curs) override
+    int Layout(const TMeasuringDevice&, int, IndentManager&, int&, int& curs) override
     {
         curs += 5;   // half done when it fails
         throw EProcessError("Table has too many Columns");
@@ -31,7 +31,7 @@ TEST_F(Cell, ASectionThatCannotBeLaidOutIsReportedAndDropped)
     auto& third = AddText("third");
     int maxWidth = 0;
     int curs = 0;
-    int height = Root.LayoutCell(Bitmap.Canvas(), 0, 400, maxWidth, curs);
+    int height = Root.LayoutCell(ScreenDevice(), 0, 400, maxWidth, curs);
 
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Table has too many Columns"});
     ASSERT_EQ(Root.Count(), 2);
@@ -49,7 +49,7 @@ TEST_F(Cell, OtherErrorsPassThrough)
 {
     class TBroken : public TSectionBase {
     public:
-        int Layout(TCanvas&, int, IndentManager&, int&, int&) override { throw EListError("broken"); }
+        int Layout(const TMeasuringDevice&, int, IndentManager&, int&, int&) override { throw EListError("broken"); }
     };
     Add(std::make_unique<TBroken>());
     EXPECT_THROW(Layout(400), EListError);
@@ -86,9 +86,9 @@ class TProbeSection : public TFixedSection {
 public:
     TProbeSection(int height, int paintHeight, std::vector<std::pair<int, int>>& asked, int id)
         : TFixedSection(height), PaintExtent(paintHeight), Asked(asked), Id(id) {}
-    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override
     {
-        TSectionBase::Layout(canvas, y, indent, maxWidth, curs);
+        TSectionBase::Layout(device, y, indent, maxWidth, curs);
         PaintHeight = PaintExtent;
         return BlockHeight;
     }

@@ -81,7 +81,7 @@ protected:
     {
         int maxWidth = 0;
         int curs = 0;
-        return Root.LayoutCell(Bitmap.Canvas(), 0, width, maxWidth, curs);
+        return Root.LayoutCell(ScreenDevice(), 0, width, maxWidth, curs);
     }
 
     // The text of a laid-out line.

@@ -326,7 +326,7 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     empty.ClearMode = TClearMode::All;
     int maxWidth = 0;
     int curs = 0;
-    Root.LayoutCell(Bitmap.Canvas(), 0, 400, maxWidth, curs);
+    Root.LayoutCell(ScreenDevice(), 0, 400, maxWidth, curs);
     EXPECT_EQ(Root[0].BlockHeight, 0);   // a line of a float only has no height
     EXPECT_EQ(empty.BlockHeight, 20);
     EXPECT_EQ(empty.PaintHeight, 20);
@@ -370,7 +370,7 @@ TEST_F(LineLayout, CharacterIndexesRunThroughTheSections)
     auto& b = AddText("world");
     int maxWidth = 0;
     int curs = 10;
-    Root.LayoutCell(Bitmap.Canvas(), 0, 500, maxWidth, curs);
+    Root.LayoutCell(ScreenDevice(), 0, 500, maxWidth, curs);
     EXPECT_EQ(a.FirstIndex, 10);
     EXPECT_EQ(b.FirstIndex, 16);
     EXPECT_EQ(curs, 21);
@@ -386,12 +386,12 @@ TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
     section.AppendText("a widest word");
     int minWidth = 0;
     int maxWidth = 0;
-    section.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    section.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, Width(font, "widest") + 35);
     EXPECT_EQ(maxWidth, Width(font, "a widest word") + 35);
 
     TSection unbuilt(Context, 0, font, nullptr, THorzAlign::Left);
-    unbuilt.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    unbuilt.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 0);
     EXPECT_EQ(maxWidth, 0);
 }
@@ -419,7 +419,7 @@ TEST_F(LineLayout, HostileTextStillLaysOut)
         EXPECT_EQ(covered, section.CharCount) << width;
         int minWidth = 0;
         int maxWidth = 0;
-        section.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+        section.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
         EXPECT_LE(minWidth, maxWidth);
     }
 }

@@ -237,9 +237,9 @@ class TCountingSection : public TFixedSection {
 public:
     TCountingSection(int height, int paintHeight, std::vector<int>& painted, int id)
         : TFixedSection(height), Extent(paintHeight), Painted(painted), Id(id) {}
-    int Layout(TCanvas& canvas, int y, IndentManager& indent, int& maxWidth, int& curs) override
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override
     {
-        TSectionBase::Layout(canvas, y, indent, maxWidth, curs);
+        TSectionBase::Layout(device, y, indent, maxWidth, curs);
         PaintHeight = Extent;
         return BlockHeight;
     }

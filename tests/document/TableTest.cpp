@@ -15,7 +15,7 @@ namespace {
 class TBlock : public TSectionBase {
 public:
     TBlock(int minWidth, int maxWidth, int height) : MinWidth(minWidth), MaxWidth(maxWidth), Height(height) {}
-    int Layout(TCanvas&, int y, IndentManager&, int& maxWidth, int& curs) override
+    int Layout(const TMeasuringDevice&, int y, IndentManager&, int& maxWidth, int& curs) override
     {
         TopY = y;
         FirstIndex = curs;
@@ -24,7 +24,7 @@ public:
         ++Layouts;
         return Height;
     }
-    void GetWidthRange(TCanvas&, int& minWidth, int& maxWidth) override
+    void GetWidthRange(const TMeasuringDevice&, int& minWidth, int& maxWidth) override
     {
         minWidth = MinWidth;
         maxWidth = MaxWidth;
@@ -37,15 +37,15 @@ public:
 class TCountingCell : public TCell {
 public:
     using TCell::TCell;
-    int LayoutCell(TCanvas& canvas, int y, int width, int& maxWidth, int& curs) override
+    int LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs) override
     {
         ++Layouts;
-        return TCell::LayoutCell(canvas, y, width, maxWidth, curs);
+        return TCell::LayoutCell(device, y, width, maxWidth, curs);
     }
-    void GetCellWidthRange(TCanvas& canvas, int& minWidth, int& maxWidth) override
+    void GetCellWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth) override
     {
         ++RangeQueries;
-        TCell::GetCellWidthRange(canvas, minWidth, maxWidth);
+        TCell::GetCellWidthRange(device, minWidth, maxWidth);
     }
     int Layouts = 0;
     int RangeQueries = 0;
@@ -379,7 +379,7 @@ TEST_F(Tables, ACellSpanningColumnsWidensThemInProportion)
     EXPECT_EQ(Widths(table), (std::vector<int>{104, 304}));
     int minWidth = 0;
     int maxWidth = 0;
-    table.GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    table.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 152 + 152 + 2);
     EXPECT_EQ(maxWidth, 104 + 304 + 2);
 }
@@ -400,7 +400,7 @@ TEST_F(Tables, WidthRangeOfATable)
         BlockCell(row, 50, 300, 10);
         int minWidth = 0;
         int maxWidth = 0;
-        table->GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+        table->GetWidthRange(ScreenDevice(), minWidth, maxWidth);
         EXPECT_EQ(minWidth, c.minWidth) << c.what;
         EXPECT_EQ(maxWidth, c.maxWidth) << c.what;
     }
@@ -410,7 +410,7 @@ TEST_F(Tables, WidthRangeOfATable)
     Block(*captioned->Caption->Cell, 600, 700, 10);
     int minWidth = 0;
     int maxWidth = 0;
-    captioned->GetWidthRange(Bitmap.Canvas(), minWidth, maxWidth);
+    captioned->GetWidthRange(ScreenDevice(), minWidth, maxWidth);
     EXPECT_EQ(minWidth, 600);
     EXPECT_EQ(maxWidth, 600);
 }

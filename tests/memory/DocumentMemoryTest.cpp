@@ -120,7 +120,7 @@ protected:
         BuildFromBuffer(Root, Anchors, html);
         int maxWidth = 0;
         int curs = 0;
-        Root.LayoutCell(Surface.Canvas(), DefaultMarginHeight, 600, maxWidth, curs);
+        Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, 600, maxWidth, curs);
     }
 
     TSectionList Root;

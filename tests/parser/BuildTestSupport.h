@@ -174,7 +174,7 @@ protected:
     {
         int maxWidth = 0;
         int curs = 0;
-        return Root.LayoutCell(Bitmap.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
+        return Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
     }
 
     TBitmap Bitmap{800, 100};

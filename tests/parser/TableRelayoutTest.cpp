@@ -47,7 +47,7 @@ protected:
         {
             int maxWidth = 0;
             int curs = 0;
-            int height = Root.LayoutCell(Bitmap.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
+            int height = Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
             TRect clip = Rect(DefaultMarginWidth, 0, DefaultMarginWidth + width, height + DefaultMarginHeight);
             Root.PaintCell(Bitmap.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
             return std::to_string(height) + "\n" + DumpDocument(Root, Anchors);

@@ -74,7 +74,7 @@ int TLoadedPage::Layout(int width)
 {
     int maxWidth = 0;
     int curs = 0;
-    return Root.LayoutCell(Surface.Canvas(), DefaultMarginHeight, width, maxWidth, curs);
+    return Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
 }
 
 void TLoadedPage::Paint(int width, int height)
