@@ -39,8 +39,9 @@ public:
     // or for good when kept.
     unsigned For(const TTableRun& run, bool kept) const { return kept ? Kept() : run.Depth > 0 ? run.Number : 0; }
 
-    // Off, no memo ever holds, so that a layout is done from scratch: for
-    // tests that compare it with what the memos gave.
+    // Off, no memo ever holds and text without objects is walked as any
+    // other, so that a layout is done from scratch the general way: for
+    // tests that compare it with what the memos and the shortcuts give.
     bool IsOn() const { return On; }
     void SetOn(bool on) { On = on; }
 

@@ -244,6 +244,9 @@ private:
     void UpdateObjects(const TMeasuringDevice& device, int available, int& maxWidth);
     bool OnlyFloats() const;
     int SpanFrom(int spanIndex, int pos) const;
+    // Whether the memos and the walks for text without objects may be used:
+    // not while the document's memos are off for a test.
+    bool Shortcuts() const;
     // OneLineWidth where it holds, else -1.
     int KnownOneLineWidth() const;
     void KeepOneLineWidth(int width);

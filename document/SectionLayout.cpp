@@ -136,9 +136,14 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
     LinesDrawn = false;
 }
 
+bool TSection::Shortcuts() const
+{
+    return !Owner || Owner->Memos.IsOn();
+}
+
 int TSection::KnownOneLineWidth() const
 {
-    return !Owner || Owner->Memos.IsOn() ? OneLineWidth : -1;
+    return Shortcuts() ? OneLineWidth : -1;
 }
 
 void TSection::KeepOneLineWidth(int width)
@@ -172,7 +177,7 @@ int TSection::SpanFrom(int spanIndex, int pos) const
 // the next line.
 int TSection::FitChars(LineState& state, int available, int remaining)
 {
-    if (Images.Empty() && !InlineControls)
+    if (Images.Empty() && !InlineControls && Shortcuts())
         return FitText(state, available, remaining);
     int used = 0;
     int taken = 0;

@@ -16,7 +16,7 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         while (count > 1 && Buffer[from + count - 1] == ' ')
             --count;
     int width = 0;
-    if (Images.Empty() && !InlineControls) {
+    if (Images.Empty() && !InlineControls && Shortcuts()) {
         // Text only: the pieces are the stretches of the spans, found without a walker.
         const TFontObj* spans = Fonts.begin();
         int last = Fonts.Count() - 1;

@@ -1,12 +1,16 @@
-// Table pages laid out again and again: what the cells keep from one layout
-// to the next (their width ranges, their measured layouts moved into place)
-// must give exactly the document a single layout of a fresh build gives, at
-// every width, after other widths and after the fonts changed.
+// Pages laid out again and again: what the sections and cells keep from one
+// layout to the next (their width ranges, their measured layouts moved into
+// place, their steadiness) must give exactly the document a single layout of
+// a fresh build gives, at every width, after other widths and after each
+// change of what layout depends on.
 #include "BuildTestSupport.h"
 
 #include "bench/common/BenchPages.h"
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,12 +32,30 @@ constexpr const char* MixedTables =
     "<TABLE WIDTH=\"80%\"><CAPTION ALIGN=bottom>below</CAPTION><TR><TD WIDTH=\"40%\">share<TD>rest"
     "<TD><TABLE BORDER=1><TR><TD>deep<TD><TABLE><TR><TD>deeper still</TABLE></TABLE></TABLE>";
 
+// Link names of a page in a folder of the disc, as the viewer expands them.
+class TFolderViewer : public TNoViewer {
+public:
+    explicit TFolderViewer(std::string folder) : Folder(std::move(folder)) {}
+    std::string ExpandLinkName(const std::string& link) override
+    {
+        std::string name = link;
+        std::replace(name.begin(), name.end(), '/', '\\');
+        return Folder.empty() || name.starts_with('\\') ? name : "\\" + Folder + "\\" + name;
+    }
+
+private:
+    std::string Folder;
+};
+
 class TableRelayout : public testing::Test {
 protected:
     struct TPage {
-        TSectionList Root;
+        explicit TPage(std::string folder = {}) : Viewer(std::move(folder)) {}
+        TFolderViewer Viewer;
+        TSectionList Root{&Viewer};
         TAnchorList Anchors;
         TBitmap Bitmap{800, 100};
+        TMeasuringDevice Device;
 
         void Build(const std::string& html)
         {
@@ -47,7 +69,7 @@ protected:
         {
             int maxWidth = 0;
             int curs = 0;
-            int height = Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
+            int height = Root.LayoutCell(Device, DefaultMarginHeight, width, maxWidth, curs);
             TRect clip = Rect(DefaultMarginWidth, 0, DefaultMarginWidth + width, height + DefaultMarginHeight);
             Root.PaintCell(Bitmap.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
             return std::to_string(height) + "\n" + DumpDocument(Root, Anchors);
@@ -95,6 +117,126 @@ TEST_F(TableRelayout, RepeatedLayoutsGiveWhatOneLayoutGives)
         for (int width : {1000, 300})
             ASSERT_EQ(Difference(page.LayOut(width), Fresh(html, width, &larger)), "")
                 << "at " << width << " in larger fonts, a page of " << html.size() << " bytes";
+    }
+}
+
+// A block that counts how often it is asked whether its layout is steady.
+class TSteadyProbe : public TSectionBase {
+public:
+    explicit TSteadyProbe(int& asked) : Asked(asked) {}
+    bool SteadyLayout() const override
+    {
+        ++Asked;
+        return true;
+    }
+
+private:
+    int& Asked;
+};
+
+// The innermost flow of tables nested as deep as asked, with a probe in it.
+int SteadyQuestionsAtDepth(int depth)
+{
+    std::string html;
+    for (int d = 0; d < depth; ++d)
+        html += "<TABLE><TR><TD>";
+    html += "x";
+    for (int d = 0; d < depth; ++d)
+        html += "</TABLE>";
+    TSectionList root;
+    root.SetDefaults(TDocumentDefaults());
+    TAnchorList anchors;
+    BuildFromBuffer(root, anchors, html, TBuildEvents());
+    TCell* flow = &root;
+    for (int d = 0; d < depth; ++d) {
+        auto* table = dynamic_cast<ThtmlTable*>(&(*flow)[flow->Count() - 1]);
+        if (!table)
+            return -1;
+        flow = table->Rows[0][0].Cell.get();
+    }
+    int asked = 0;
+    flow->AddSection(std::make_unique<TSteadyProbe>(asked));
+    int maxWidth = 0;
+    int curs = 0;
+    root.LayoutCell(ScreenDevice(), 0, 780, maxWidth, curs);
+    root.LayoutCell(ScreenDevice(), 0, 500, maxWidth, curs);
+    return asked;
+}
+
+// Every table around a flow asks whether it is steady; the answer is kept
+// for the layout generation, so the innermost section is asked as often at
+// depth 40 as at depth 4, not once for every table around it.
+TEST(TableSteadiness, IsAskedOfTheInnermostSectionAsOftenAtAnyDepth)
+{
+    int shallow = SteadyQuestionsAtDepth(4);
+    ASSERT_GT(shallow, 0);
+    EXPECT_EQ(SteadyQuestionsAtDepth(40), shallow);
+}
+
+// A disc page, built as the viewer builds it from its folder.
+std::string DiscPage(const char* folder, const char* file)
+{
+    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/disc/" + folder + "/" + file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each change of what layout depends on, made in turn to a page laid out
+// before at several widths, gives what the same page with every memo off
+// gives after the same changes and layouts: a memo that outlived a change
+// of its inputs would show as a difference. (Both pages go through the same
+// steps, since a picture fetched once stays fetched.)
+TEST_F(TableRelayout, AfterEachChangeOfItsInputsTheMemosGiveWhatNoMemosGive)
+{
+    TDiscRootAt disc(std::filesystem::path(VELMORA_SOURCE_DIR) / "disc");
+    struct TChange {
+        const char* What;
+        std::function<void(TPage&)> Make;
+    };
+    const TChange changes[] = {
+        {"nothing", [](TPage&) {}},
+        {"pictures shown", [](TPage& page) { page.Root.SetViewImages(true); }},
+        {"larger fonts",
+         [](TPage& page) {
+             TDocumentDefaults larger;
+             larger.FontSize += 3;
+             page.Root.SetDefaults(larger);
+         }},
+        // Text and controls measured at another resolution: the controls
+        // come out of their sizing another size.
+        {"another device", [](TPage& page) { page.Device = TMeasuringDevice(120); }},
+        {"another character set",
+         [](TPage& page) {
+             page.Root.SetCharSet(RUSSIAN_CHARSET);
+             page.Root.RefreshCellFonts();
+         }},
+        {"pictures hidden", [](TPage& page) { page.Root.SetViewImages(false); }},
+        {"the screen again", [](TPage& page) { page.Device = TMeasuringDevice(); }},
+    };
+    struct TSource {
+        const char* Folder;
+        std::string Html;
+    };
+    const TSource pages[] = {
+        {"", bench::TablePage(24u << 10)},
+        {"", MixedTables},
+        {"Help", DiscPage("Help", "help.htm")},
+        {"Photos", DiscPage("Photos", "photo.htm")},
+    };
+    constexpr int Widths[] = {780, 300, 600};
+    for (const TSource& source : pages) {
+        ASSERT_FALSE(source.Html.empty());
+        TPage kept(source.Folder);
+        TPage none(source.Folder);
+        none.Root.Memos.SetOn(false);
+        kept.Build(source.Html);
+        none.Build(source.Html);
+        for (const TChange& change : changes) {
+            change.Make(kept);
+            change.Make(none);
+            for (int width : Widths)
+                ASSERT_EQ(Difference(kept.LayOut(width), none.LayOut(width)), "")
+                    << "after " << change.What << " at " << width << ", a page of " << source.Html.size() << " bytes";
+        }
     }
 }
 
