@@ -5,6 +5,7 @@
 #include "document/DocumentDefaults.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
+#include "document/IndentManager.h"
 #include "document/LayoutMemos.h"
 #include "document/Section.h"
 #include "document/TextStore.h"

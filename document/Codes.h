@@ -11,6 +11,15 @@
 // value but Left and Centre.
 enum class THorzAlign : std::uint8_t { None = 0, Left = 1, Centre = 2, Right = 3 };
 
+// A table cell's vertical alignment in its row (VALIGN).
+enum class TVertAlign : std::uint8_t { Top = 0, Middle = 1, Bottom = 2 };
+
+// A WIDTH as held: pixels, or, when the text had "%", a share of the width
+// available. The share is in per-mille for tables and cells (so that the
+// column arithmetic keeps a decimal), in per cent for rules and images.
+using TPixelsOrPermille = int;
+using TPixelsOrPercent = int;
+
 // Where an image stands on its line, or the side it floats to.
 enum class TImageAlign : std::uint8_t { Top = 0, Middle = 1, Bottom = 2, FloatLeft = 3, FloatRight = 4 };
 

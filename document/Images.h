@@ -1,5 +1,5 @@
-// Images standing in a section's text, and the indent manager that narrows
-// a flow's lines beside floating images and list levels.
+// Images standing in a section's text: inline or floating, with their
+// pictures from the cache, sizes, borders and maps.
 #pragma once
 
 #include "document/Codes.h"
@@ -37,7 +37,7 @@ public:
     int ObjHeight = 0;
     int ObjWidth = 0;
     int SpecHeight = 0;
-    int SpecWidth = 0;
+    TPixelsOrPercent SpecWidth = 0;   // per cent when PercentWidth
     bool PercentWidth = false;
     int ImageHeight = 0;
     int ImageWidth = 0;
@@ -127,132 +127,4 @@ private:
         return *List;
     }
     std::unique_ptr<Items> List;
-};
-
-// A band narrowing one side of a flow over [FromY, ToY).
-struct IndentRec {
-    int EdgeX = 0;     // left: pushed right of LeftBase; right: offset from RightBase (negative)
-    int FromY = 0;
-    int ToY = 0;
-    int LevelTag = 0;  // list level of an open list band, 0 otherwise
-};
-
-// The bands of one side that can still narrow a line. Layout asks for
-// edges at growing Y, so a band that ends above the last Y asked for is
-// retired: it leaves the live list and only its bottom is remembered. That
-// keeps each question about the few bands that are open at that height,
-// however many lists and floats the flow had above. A question about a Y
-// above the retired bands falls back to looking at every band.
-class IndentBandIndex {
-public:
-    void Clear();
-    void Add(int index, const IndentRec& band);
-    // A live band's bottom moved up to toY (a list level closed).
-    void Shortened(int toY) { NextExpiry = std::min(NextExpiry, toY); }
-    // Retires the bands that end at or above y; false when y lies above the
-    // bottom of a band retired before (the live list is then not enough).
-    bool Advance(const std::vector<IndentRec>& bands, int y) const;
-    const std::vector<int>& Live() const { return LiveBands; }
-    // The lowest bottom (largest ToY) of the retired bands, all of them float
-    // bands, and of those reaching further in than an edge.
-    bool AnyRetired() const { return RetiredCount > 0; }
-    int RetiredBottom() const { return RetiredLowest; }
-    int RetiredBottomBeyond(int edge) const;
-
-private:
-    mutable std::vector<int> LiveBands;            // indexes into the side's bands
-    mutable std::vector<std::pair<int, int>> RetiredByEdge;   // EdgeX, its lowest ToY
-    mutable int RetiredLowest = 0;
-    mutable int RetiredCount = 0;
-    mutable int NextExpiry = INT_MAX;              // the first ToY at which a live band ends
-};
-
-// The left and right bands of one flow: "what are the edges at y?".
-class IndentManagerBasic {
-public:
-    int FlowWidth = 0;
-    int PaintClipWidth = 0;
-    int Level = 0;
-    int LeftBase = 0;
-    int RightBase = 0;
-
-    // Every band of the layout, in the order made (retired ones included).
-    const std::vector<IndentRec>& LeftFloats() const;
-    const std::vector<IndentRec>& RightFloats() const;
-    void ClearBands();
-    void ResetEdges(int left, int right);
-    // (Inlined for the flows that never had a band, which are nearly all of them.)
-    int LeftEdge(int y) const { return State ? BandedLeftEdge(y) : LeftBase; }
-    int RightEdge(int y) const { return State ? BandedRightEdge(y) : RightBase; }
-    // A left or right band of the width over height; other sides add none.
-    void AddSideIndent(int y, int width, THorzAlign side, int height);
-    void SetListLevel(int y, int level)
-    {
-        if (level != Level)
-            ChangeListLevel(y, level);
-    }
-    // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
-    int FloatBottom() const { return State ? BandedFloatBottom() : 0; }
-    // One below the lowest float band of each side; 0 for a side without.
-    void ClearBottoms(int& left, int& right) const;
-    // One below the lowest left band reaching further in than the current level.
-    int ListBottom() const;
-
-protected:
-    void AddLeftBand(const IndentRec& band);
-    void AddRightBand(const IndentRec& band);
-
-private:
-    int BandedLeftEdge(int y) const;
-    int BandedRightEdge(int y) const;
-    void ChangeListLevel(int y, int level);
-    int BandedFloatBottom() const;
-    // The band part of the last answer of each side and the range of Y over
-    // which it holds (no band begins or ends inside it); forgotten whenever a
-    // band is added or changed, which happens only through the operations here.
-    struct TEdgeCache {
-        int From = 1;
-        int Until = 0;
-        int Edge = 0;
-    };
-    // The bands of each side, the live ones among them and the last answers:
-    // made with the first band, since most flows (a table's cells) never
-    // have one, and kept when the bands are cleared.
-    struct TBandState {
-        std::vector<IndentRec> LeftFloats;
-        std::vector<IndentRec> RightFloats;
-        IndentBandIndex LeftIndex;
-        IndentBandIndex RightIndex;
-        TEdgeCache LeftCache;
-        TEdgeCache RightCache;
-    };
-    void ForgetEdges() const
-    {
-        if (State)
-            State->LeftCache = State->RightCache = TEdgeCache();
-    }
-    TBandState& MadeState();
-    // The index of a side; an empty one while there is no band.
-    const IndentBandIndex& LeftIndex() const { return State ? State->LeftIndex : NoBands(); }
-    const IndentBandIndex& RightIndex() const { return State ? State->RightIndex : NoBands(); }
-    static const IndentBandIndex& NoBands();
-    // (Constant-initialised: the accessors read it without a guard.)
-    static inline const std::vector<IndentRec> NoBandList{};
-    std::unique_ptr<TBandState> State;
-};
-
-inline const std::vector<IndentRec>& IndentManagerBasic::LeftFloats() const
-{
-    return State ? State->LeftFloats : NoBandList;
-}
-
-inline const std::vector<IndentRec>& IndentManagerBasic::RightFloats() const
-{
-    return State ? State->RightFloats : NoBandList;
-}
-
-class IndentManager : public IndentManagerBasic {
-public:
-    // A left or right floating image at y; FloatX is set, text keeps HSpace off.
-    void AddFloat(int y, TImageObj& image);
 };

@@ -8,6 +8,7 @@
 #include "document/Fonts.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
+#include "document/IndentManager.h"
 #include "document/TextStore.h"
 
 #include "support/SharedRef.h"

@@ -188,7 +188,7 @@ void TCellList::PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, in
         if (cell.Cell->Empty())
             continue;
         int slack = cell.CellHeight - cell.ContentHeight - spacing - 2 * padding;
-        cell.YOffset = cell.VAlign == 1 ? slack / 2 : cell.VAlign == 2 ? slack : 0;
+        cell.YOffset = cell.VAlign == TVertAlign::Middle ? slack / 2 : cell.VAlign == TVertAlign::Bottom ? slack : 0;
         if (measuring) {
             curs += cell.MeasuredChars;
             continue;

@@ -23,8 +23,8 @@ int HeldLength(int value) { return std::clamp(value, -MaxTableLength, MaxTableLe
 
 }  // namespace
 
-TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign)
-    : VAlign(static_cast<std::int8_t>(vAlign)), Cell(std::make_unique<TCell>(document))
+TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, TVertAlign vAlign)
+    : VAlign(vAlign), Cell(std::make_unique<TCell>(document))
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {

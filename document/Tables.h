@@ -24,14 +24,14 @@ using TColumnArray = std::array<int, MaxTableColumns + 1>;
 class TCellObj : public TSlabAllocated {
 public:
     // A cell of a TD or TH tag with the given vertical alignment code.
-    TCellObj(TSectionList* document, const TAttributeList& attributes, int vAlign);
+    TCellObj(TSectionList* document, const TAttributeList& attributes, TVertAlign vAlign);
     // An empty cell: the caption, and placeholders.
     TCellObj(TSectionList* document, int colSpan, int rowSpan);
     ~TCellObj();
 
     // (The small fields share a word: a table page has many cells and placeholders.)
     std::int16_t ColSpan = 1;    // at most MaxTableColumns + 1
-    std::int8_t VAlign = 0;      // 0 top, 1 middle, 2 bottom
+    TVertAlign VAlign = TVertAlign::Top;
     bool SpecWidthIsPercent = false;
     int RowSpan = 1;
     int CellWidth = 0;
@@ -39,7 +39,7 @@ public:
     int ContentHeight = 0;
     int SpecHeight = 0;
     int YOffset = 0;
-    int SpecWidth = 0;           // pixels, or per-mille when SpecWidthIsPercent
+    TPixelsOrPermille SpecWidth = 0;   // per-mille when SpecWidthIsPercent
     std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
 
 private:
@@ -105,7 +105,7 @@ public:
     int ColCount = 0;
     int GridWidth = 0;
     int TotalWidth = 0;
-    int SpecWidth = 0;
+    TPixelsOrPermille SpecWidth = 0;   // per-mille when SpecWidthIsPercent
     bool SpecWidthIsPercent = false;
     bool HasPixelCellWidth = false;
     int CaptionHeight = 0;

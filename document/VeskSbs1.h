@@ -33,7 +33,7 @@ public:
     explicit THorzLine(const TAttributeList& attributes);
 
     int Thickness = 2;
-    int SpecWidth = -1;   // pixels, or per cent with SpecWidthIsPercent; -1 for the free width less 10 each side
+    TPixelsOrPercent SpecWidth = -1;   // per cent with SpecWidthIsPercent; -1 for the free width less 10 each side
     bool SpecWidthIsPercent = false;
     TColor RuleColor = 0;
     THorzAlign RuleAlign = THorzAlign::Centre;

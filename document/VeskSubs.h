@@ -9,6 +9,7 @@
 #include "document/Fonts.h"
 #include "document/FormObjects.h"
 #include "document/Images.h"
+#include "document/IndentManager.h"
 #include "document/Section.h"
 #include "document/Tables.h"
 #include "document/TextStore.h"

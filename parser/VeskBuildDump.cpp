@@ -202,7 +202,7 @@ void DumpCell(std::string& out, const std::string& indent, const ThtmlTable& tab
     out += indent + "cell " + std::to_string(column) + " span=" + std::to_string(cell.ColSpan) + "x" +
            std::to_string(cell.RowSpan) + " x=" + std::to_string(ColumnX(table, column)) + " size=" +
            Size(cell.CellWidth, cell.CellHeight) + " yoffset=" + std::to_string(cell.YOffset) + " valign=" +
-           std::to_string(cell.VAlign) + " bg=" + Background(*cell.Cell) + '\n';
+           std::to_string(static_cast<int>(cell.VAlign)) + " bg=" + Background(*cell.Cell) + '\n';
     DumpFlow(out, indent + "  ", *cell.Cell);
 }
 

@@ -19,16 +19,15 @@ THorzAlign CellAlign(const TAttributeList& attributes)
     return AlignCode(attributes.FindAttribute(AttrAlign), CellAlignCut);
 }
 
-// A cell's or row's VALIGN as 0 top, 1 middle, 2 bottom; the fallback
-// without one or for an unknown word.
-int CellVAlign(const TAttributeList& attributes, int fallback)
+// A cell's or row's VALIGN; the fallback without one or for an unknown word.
+TVertAlign CellVAlign(const TAttributeList& attributes, TVertAlign fallback)
 {
     const TAttribute* valign = attributes.FindAttribute(AttrVAlign);
     if (!valign) return fallback;
     std::string text = LowerCase(std::string_view(valign->Text).substr(0, CellAlignCut));
-    if (text == "top" || text == "baseline") return 0;
-    if (text == "middle") return 1;
-    if (text == "bottom") return 2;
+    if (text == "top" || text == "baseline") return TVertAlign::Top;
+    if (text == "middle") return TVertAlign::Middle;
+    if (text == "bottom") return TVertAlign::Bottom;
     return fallback;
 }
 
@@ -49,7 +48,7 @@ struct THtmlBuilder::TTableBuild {
     std::unique_ptr<TCellList> Row;
     std::unique_ptr<TCellObj> Cell;
     THorzAlign RowAlign = THorzAlign::None;
-    int RowVAlign = 1;
+    TVertAlign RowVAlign = TVertAlign::Middle;
     TCell* Parent = nullptr;
     int Depth = 1;
     THorzAlign Align = THorzAlign::Left;
@@ -133,7 +132,7 @@ void THtmlBuilder::BuildCell(TTableBuild& build)
     if (!build.Row) {
         build.Row = std::make_unique<TCellList>();
         build.RowAlign = THorzAlign::None;
-        build.RowVAlign = 1;
+        build.RowVAlign = TVertAlign::Middle;
     } else {
         FinishCell(build);
     }
@@ -160,7 +159,7 @@ void THtmlBuilder::StartRow(TTableBuild& build)
     }
     build.Row = std::make_unique<TCellList>();
     build.RowAlign = CellAlign(Attrs());
-    build.RowVAlign = CellVAlign(Attrs(), 1);
+    build.RowVAlign = CellVAlign(Attrs(), TVertAlign::Middle);
     build.Row->ApplyRowAttributes(Attrs());
     Next();
 }

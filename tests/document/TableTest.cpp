@@ -74,7 +74,8 @@ protected:
         row->ApplyRowAttributes(attributes);
         return table.Rows.Add(std::move(row));
     }
-    TCellObj& AddCell(TCellList& row, const TAttributeList& attributes = TAttributeList(), int vAlign = 1)
+    TCellObj& AddCell(TCellList& row, const TAttributeList& attributes = TAttributeList(),
+                      TVertAlign vAlign = TVertAlign::Middle)
     {
         return row.Add(std::make_unique<TCellObj>(&Root, attributes, vAlign));
     }
@@ -100,7 +101,7 @@ protected:
         return added;
     }
     TCellObj& BlockCell(TCellList& row, int minWidth, int maxWidth, int height,
-                        const TAttributeList& attributes = TAttributeList(), int vAlign = 1)
+                        const TAttributeList& attributes = TAttributeList(), TVertAlign vAlign = TVertAlign::Middle)
     {
         TCellObj& cell = AddCell(row, attributes, vAlign);
         Block(*cell.Cell, minWidth, maxWidth, height);
@@ -201,7 +202,7 @@ TEST_F(Tables, CellAttributes)
         {"height 10^9", Attrs({{AttrHeight, "1000000000", 1000000000}}), 1, 1, 0, false, 100000},
     };
     for (const Case& c : cases) {
-        TCellObj cell(&Root, c.attributes, 1);
+        TCellObj cell(&Root, c.attributes, TVertAlign::Middle);
         EXPECT_EQ(cell.ColSpan, c.colSpan) << c.what;
         EXPECT_EQ(cell.RowSpan, c.rowSpan) << c.what;
         EXPECT_EQ(cell.SpecWidth, c.specWidth) << c.what;
@@ -455,8 +456,8 @@ TEST_F(Tables, RowHeights)
 TEST_F(Tables, VerticalAlignmentInTheCell)
 {
     // Slack 54 - 19 - 2 - 2 = 31: the odd pixel goes below the content.
-    struct Case { int vAlign, offset; };
-    constexpr Case cases[] = {{0, 0}, {1, 15}, {2, 31}};
+    struct Case { TVertAlign vAlign; int offset; };
+    constexpr Case cases[] = {{TVertAlign::Top, 0}, {TVertAlign::Middle, 15}, {TVertAlign::Bottom, 31}};
     for (const Case& c : cases) {
         Root.Clear();
         ThtmlTable& table = AddTable();
@@ -464,8 +465,8 @@ TEST_F(Tables, VerticalAlignmentInTheCell)
         BlockCell(row, 10, 10, 50);
         TCellObj& cell = BlockCell(row, 10, 10, 19, TAttributeList(), c.vAlign);
         Layout(800);
-        EXPECT_EQ(cell.YOffset, c.offset) << c.vAlign;
-        EXPECT_EQ(static_cast<TBlock&>((*cell.Cell)[0]).TopY, 3 + c.offset) << c.vAlign;
+        EXPECT_EQ(cell.YOffset, c.offset) << static_cast<int>(c.vAlign);
+        EXPECT_EQ(static_cast<TBlock&>((*cell.Cell)[0]).TopY, 3 + c.offset) << static_cast<int>(c.vAlign);
     }
 }
 

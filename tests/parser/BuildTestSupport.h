@@ -68,8 +68,8 @@ protected:
     static std::string CellWord(const TCellObj& cell)
     {
         std::string word = "{" + FlowOutline(*cell.Cell) + "}";
-        if (cell.VAlign == 0) word += "top";
-        if (cell.VAlign == 2) word += "bottom";
+        if (cell.VAlign == TVertAlign::Top) word += "top";
+        if (cell.VAlign == TVertAlign::Bottom) word += "bottom";
         return word;
     }
 
