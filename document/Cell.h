@@ -253,3 +253,8 @@ private:
     TViewerCallbacks* FViewer;
     std::string BackgroundCacheName;   // the cache entry the background holds
 };
+
+inline bool TSection::Shortcuts() const
+{
+    return !Owner || Owner->Memos.IsOn();
+}

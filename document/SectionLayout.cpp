@@ -136,11 +136,6 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
     LinesDrawn = false;
 }
 
-bool TSection::Shortcuts() const
-{
-    return !Owner || Owner->Memos.IsOn();
-}
-
 int TSection::KnownOneLineWidth() const
 {
     return Shortcuts() ? OneLineWidth : -1;
