@@ -7,7 +7,8 @@
 
 #include "document/Codes.h"
 
-#include "support/VeskUn2.h"
+#include "support/Attributes.h"
+#include "support/FreeList.h"
 
 #include "platform/Classes.h"
 

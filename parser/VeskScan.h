@@ -7,7 +7,7 @@
 
 #include "VeskVocab.h"
 
-#include "support/VeskUn2.h"
+#include "support/Attributes.h"
 
 #include "platform/Classes.h"
 #include "platform/Types.h"

@@ -3,6 +3,8 @@
 #include "VeskScan.h"
 #include "VeskScanRun.h"
 
+#include "support/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 

@@ -1,4 +1,6 @@
-#include "VeskUn2.h"
+#include "support/TextHelpers.h"
+
+#include "platform/Text.h"
 
 #include <charconv>
 

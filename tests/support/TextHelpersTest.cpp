@@ -1,4 +1,5 @@
-#include "support/VeskUn2.h"
+#include "support/CopyBuffer.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "images/VeskUn2.h"
 
-#include "support/VeskUn2.h"
+#include "support/TextHelpers.h"
 
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
