@@ -2,7 +2,7 @@
 // image and mask surfaces, disposal, stepping on the timer, and drawing the
 // composition onto a page.
 #include "VeskGif.h"
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Arith.h"
 #include "platform/Bitmap.h"

@@ -2,7 +2,7 @@
 // the LZW pixel codes and the frames' bitmaps and masks.
 #include "VeskGif.h"
 #include "GifLzw.h"
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Classes.h"

@@ -8,7 +8,7 @@
 #include "Check.h"
 #include "Commands.h"
 
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "support/TextHelpers.h"
 
