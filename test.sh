@@ -47,7 +47,11 @@ run_fuzz_targets() {
   done
 }
 
-if command -v clang++ >/dev/null 2>&1; then
+# VELMORA_NO_FUZZ=1 leaves the fuzz runs out, for a quick run at a desk; CI
+# does not set it.
+if [ "${VELMORA_NO_FUZZ:-0}" != 0 ]; then
+  echo "VELMORA_NO_FUZZ is set: the fuzz runs are skipped (their regressions are still replayed by ctest)"
+elif command -v clang++ >/dev/null 2>&1; then
   run_fuzz_targets
 else
   echo "clang++ not found: the fuzz runs are skipped"

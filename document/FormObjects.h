@@ -7,7 +7,8 @@
 
 #include "document/Codes.h"
 
-#include "support/VeskUn2.h"
+#include "support/Attributes.h"
+#include "support/FreeList.h"
 
 #include "platform/Classes.h"
 #include "platform/Font.h"
@@ -69,8 +70,17 @@ protected:
     // The platform controls' parent (none without a viewer: then no platform
     // control is made).
     TWinControl* ControlParent() const;
-    // Gives a new platform control its place out of sight and the focus handlers.
-    void SetUpControl(TWinControl& control);
+    // Makes the platform control C on the viewer's panel and keeps it as
+    // Control: setUp gives it what the page asks for, then it gets its place
+    // out of sight and the focus handlers. None without a viewer (nullptr).
+    // The sized form gives it the size before setUp. Defined for the
+    // controls' files in document/FormControlParts.h.
+    template <class C, class SetUp>
+    C* MakeControl(SetUp&& setUp);
+    template <class C, class SetUp>
+    C* MakeControl(int width, int height, SetUp&& setUp);
+    // The focus handlers of a platform control that takes the focus.
+    void ConnectFocus(TWinControl& control);
     // Raises the viewer's OnObjectClick with the ONCLICK text.
     void RaiseObjectClick(const std::string& onClick);
     std::string Entry(std::string_view value) const;

@@ -4,7 +4,7 @@
 
 #include "document/Codes.h"
 
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "support/VeskUn2.h"
 

@@ -2,7 +2,7 @@
 // image and mask surfaces, disposal, stepping on the timer, and drawing the
 // composition onto a page.
 #include "VeskGif.h"
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Arith.h"
 #include "platform/Bitmap.h"
@@ -62,11 +62,11 @@ void TGIFImage::RenderFrame()
     if (FHeadersOnly || FEmpty || Frames.empty() || !FImageSurface)
         return;
     const TFrame& frame = *Frames[std::size_t(FCurrentFrame - 1)];
-    FNeedBackground = Frames[0]->Disposal < 2 && FCurrentFrame == 1;
+    FNeedBackground = LeavesFrame(Frames[0]->Disposal) && FCurrentFrame == 1;
     if (frame.Width == 0 || frame.Height == 0 || !frame.Bitmap)
         return;
     TCanvas& image = FImageSurface->Canvas();
-    if (frame.Disposal == 3 && frame.SavedBitmap) {
+    if (frame.Disposal == TDisposal::RestorePrevious && frame.SavedBitmap) {
         if (FMaskSurface && frame.SavedMask)
             SaveArea(*FMaskSurface, *frame.SavedMask, frame);
         SaveArea(*FImageSurface, *frame.SavedBitmap, frame);
@@ -94,12 +94,12 @@ void TGIFImage::DisposeFrame(int n)
     const TFrame& frame = *Frames[std::size_t(n - 1)];
     if (frame.Width == 0 || frame.Height == 0)
         return;
-    if (frame.Disposal == 2) {
+    if (frame.Disposal == TDisposal::RestoreBackground) {
         // The page shows through a transparent picture there; an opaque one turns black.
         if (FMaskSurface)
             PatBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, WHITENESS);
         PatBlt(FImageSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, BLACKNESS);
-    } else if (frame.Disposal == 3 && frame.SavedBitmap) {
+    } else if (frame.Disposal == TDisposal::RestorePrevious && frame.SavedBitmap) {
         if (FMaskSurface && frame.SavedMask)
             BitBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height,
                    frame.SavedMask->Canvas(), 0, 0, SRCCOPY);
@@ -228,7 +228,7 @@ void TGIFImage::Draw(TCanvas& canvas, const TGifBackdrop& backdrop, int height, 
         target.SetTextColor(oldText);
         target.SetBkColor(oldBk);
     };
-    if (Frames[std::size_t(FCurrentFrame - 1)]->Disposal < 2) {
+    if (LeavesFrame(Frames[std::size_t(FCurrentFrame - 1)]->Disposal)) {
         // Composed off the page and put on it in one copy. The page under
         // the picture is laid down at every draw: what an earlier frame
         // left in the scratch may since have been disposed of.

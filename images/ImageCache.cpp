@@ -1,6 +1,6 @@
 // The picture cache and fetching a picture by name: from the cache, else
 // from the application's answer or the file, then kept in the cache.
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 #include "ImageUnitState.h"
 
 #include "platform/Files.h"

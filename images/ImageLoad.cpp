@@ -1,7 +1,7 @@
 // Telling a picture's format by its first bytes, and loading BMP and JPEG
 // pictures from disc files and memory streams. Every error ends in no
 // picture, with everything built on the way freed.
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Files.h"
 #include "platform/Jpeg.h"

@@ -1,6 +1,6 @@
 // Transparency masks, drawing through a mask, and the device-independent
 // copy that turns a picture into one the display shows.
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Canvas.h"
 

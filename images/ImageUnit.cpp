@@ -1,6 +1,6 @@
 // The unit's state: display depth, shared palette, the placeholder pictures
 // and cursors (drawn here, pixel by pixel), the cache and the marker stream.
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 #include "ImageUnitState.h"
 
 #include "platform/Screen.h"

@@ -1,7 +1,7 @@
 // Inside the picture unit: what its files share beyond the public header.
 #pragma once
 
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include <memory>
 

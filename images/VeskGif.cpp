@@ -2,7 +2,7 @@
 // the LZW pixel codes and the frames' bitmaps and masks.
 #include "VeskGif.h"
 #include "GifLzw.h"
-#include "VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Classes.h"
@@ -30,10 +30,10 @@ int U16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 // bytes), transparent index, terminator. All zero without one.
 using TControlBlock = std::array<std::uint8_t, 6>;
 
-std::uint8_t DisposalOf(const TControlBlock& control)
+TDisposal DisposalOf(const TControlBlock& control)
 {
     int method = control[1] >> 2 & 7;
-    return method <= 1 || method == 3 ? std::uint8_t(method) : 2;
+    return method <= 1 || method == 3 ? static_cast<TDisposal>(method) : TDisposal::RestoreBackground;
 }
 
 } // namespace
@@ -173,7 +173,7 @@ bool TGifReader::ReadExtension()
 // left out with those after it.
 bool TGifReader::WithinAllowance(const TFrame& frame)
 {
-    std::int64_t bitmaps = 1 + (frame.Transparent ? 1 : 0) + (frame.Disposal == 3 ? 2 : 0);
+    std::int64_t bitmaps = 1 + (frame.Transparent ? 1 : 0) + (frame.Disposal == TDisposal::RestorePrevious ? 2 : 0);
     FramePixels += std::int64_t(frame.Width) * frame.Height * bitmaps;
     return FramePixels <= TGIFImage::MaxPixels;
 }
@@ -275,7 +275,7 @@ void TGifReader::DecodePixels(TFrame& frame)
     int minSize = Pos < Bytes.size() ? Bytes[Pos++] : 0;
     std::vector<std::uint8_t> codes = JoinSubBlocks();
     int w = frame.Width, h = frame.Height;
-    if (frame.Disposal == 3) {
+    if (frame.Disposal == TDisposal::RestorePrevious) {
         frame.SavedBitmap = std::make_unique<TBitmap>(w, h);
         frame.SavedMask = MonochromeBitmap(w, h);
     }

@@ -30,6 +30,21 @@ struct TGifBackdrop {
     int ScrollY = 0;                    // document Y at the top of the canvas
 };
 
+// What becomes of a frame's area before the next frame is drawn: the GIF's
+// disposal method, numbered as the file numbers it.
+enum class TDisposal : std::uint8_t {
+    Unspecified = 0,         // left as it is, like Leave
+    Leave = 1,
+    RestoreBackground = 2,   // also every method above 3
+    RestorePrevious = 3,
+};
+
+// Whether the frame stays on the image when the next one is drawn.
+constexpr bool LeavesFrame(TDisposal disposal)
+{
+    return disposal == TDisposal::Unspecified || disposal == TDisposal::Leave;
+}
+
 // One frame: its place on the logical screen, its timing and disposal, and
 // its pixels as a bitmap (black where transparent) with a mask (white where
 // transparent) for transparent frames.
@@ -46,14 +61,14 @@ public:
     int Height = 0;
     int LocalBits = 0;            // bits of the local colour table, 0 when none
     int Delay = 0;                // milliseconds
-    std::uint8_t Disposal = 0;    // 0 unspecified, 1 leave, 2 restore background, 3 restore previous
+    TDisposal Disposal = TDisposal::Unspecified;
     bool HasLocalPalette = false;
     bool Interlaced = false;
     bool Transparent = false;
     std::uint8_t TransparentIndex = 0;
     std::unique_ptr<TBitmap> Bitmap;
     std::unique_ptr<TBitmap> Mask;          // transparent frames only
-    std::unique_ptr<TBitmap> SavedBitmap;   // disposal 3 only: what the frame covered
+    std::unique_ptr<TBitmap> SavedBitmap;   // RestorePrevious only: what the frame covered
     std::unique_ptr<TBitmap> SavedMask;
     TGIFImage* Image;
 

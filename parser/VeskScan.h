@@ -7,7 +7,7 @@
 
 #include "VeskVocab.h"
 
-#include "support/VeskUn2.h"
+#include "support/Attributes.h"
 
 #include "platform/Classes.h"
 #include "platform/Types.h"
@@ -138,6 +138,9 @@ private:
     void ReadNamedEntity(std::string& out);
     void ReadTextSpan();
     void TakeRun(std::string& out, std::size_t most, bool keepSpaces);
+    // The content of an element whose tags are text: TEXTAREA or SCRIPT.
+    enum class TRawContent { TextArea, Script };
+    void NextRawSymbol(TRawContent content);
     void ReadLessThanToken(bool script);
     void ReadRawSpan(bool stopAtEntity);
     void AppendToken(std::uint8_t c)

@@ -1,6 +1,8 @@
 // Tags and their attributes.
 #include "VeskScan.h"
 
+#include "support/TextHelpers.h"
+
 #include <algorithm>
 
 #ifdef __SSE2__

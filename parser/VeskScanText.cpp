@@ -3,6 +3,8 @@
 #include "VeskScan.h"
 #include "VeskScanRun.h"
 
+#include "support/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 
@@ -178,8 +180,15 @@ void THtmlScanner::TakeRun(std::string& out, std::size_t most, bool keepSpaces)
     Advance();
 }
 
-void THtmlScanner::NextTextAreaSymbol()
+void THtmlScanner::NextTextAreaSymbol() { NextRawSymbol(TRawContent::TextArea); }
+
+void THtmlScanner::NextScriptSymbol() { NextRawSymbol(TRawContent::Script); }
+
+// Both read line ends, the end and a "<" alike and take other characters as
+// they are; only a TEXTAREA reads entities (a SCRIPT keeps "&" as written).
+void THtmlScanner::NextRawSymbol(TRawContent content)
 {
+    bool script = content == TRawContent::Script;
     TokenText_.clear();
     if (CurChar_ == EndMark) {
         CurSymbol_ = InputEnd;
@@ -187,29 +196,13 @@ void THtmlScanner::NextTextAreaSymbol()
         CurSymbol_ = SourceLineEnd;
         Advance();
     } else if (CurChar_ == '<') {
-        ReadLessThanToken(false);
-    } else if (CurChar_ == '&') {
+        ReadLessThanToken(script);
+    } else if (CurChar_ == '&' && !script) {
         CurSymbol_ = TextToken;
         ReadEntity(TokenText_);
     } else {
         CurSymbol_ = TextToken;
-        ReadRawSpan(true);
-    }
-}
-
-void THtmlScanner::NextScriptSymbol()
-{
-    TokenText_.clear();
-    if (CurChar_ == EndMark) {
-        CurSymbol_ = InputEnd;
-    } else if (CurChar_ == 13) {
-        CurSymbol_ = SourceLineEnd;
-        Advance();
-    } else if (CurChar_ == '<') {
-        ReadLessThanToken(true);
-    } else {
-        CurSymbol_ = TextToken;
-        ReadRawSpan(false);
+        ReadRawSpan(!script);
     }
 }
 

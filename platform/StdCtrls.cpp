@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -346,13 +347,17 @@ private:
     char16_t Mask;
 };
 
-// One style per mask character, kept for the program's life (widgets do not
-// own their styles).
+// One style per mask character. Widgets do not own their styles, so the
+// application does: a style lives as long as the widgets that use it and is
+// freed with the application (the map only refers to it, and forgets it then).
 QStyle* PasswordStyleFor(char16_t mask)
 {
-    static std::map<char16_t, QStyle*> styles;
-    QStyle*& style = styles[mask];
-    if (!style) style = new PasswordStyle(QApplication::style()->name(), mask);
+    static std::map<char16_t, QPointer<QStyle>> styles;
+    QPointer<QStyle>& style = styles[mask];
+    if (!style) {
+        style = new PasswordStyle(QApplication::style()->name(), mask);
+        style->setParent(QCoreApplication::instance());
+    }
     return style;
 }
 

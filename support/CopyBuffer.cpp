@@ -1,4 +1,4 @@
-#include "VeskUn2.h"
+#include "support/CopyBuffer.h"
 
 void TCopyBuffer::Append(std::string_view text, int count)
 {

@@ -1,4 +1,5 @@
-#include "VeskUn2.h"
+#include "support/Drawing.h"
+#include "support/TextHelpers.h"
 
 #include "platform/Graphics.h"
 

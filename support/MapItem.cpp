@@ -1,4 +1,5 @@
-#include "VeskUn2.h"
+#include "support/MapItem.h"
+#include "support/TextHelpers.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,6 @@
-#include "VeskUn2.h"
+#include "support/TextHelpers.h"
+
+#include "platform/Text.h"
 
 #include <charconv>
 
@@ -15,6 +17,54 @@ int HexDigit(char c)
 }
 
 }  // namespace
+
+namespace {
+
+// The name of a byte in the style, or nothing when it has none there.
+const char* EscapeName(unsigned char c, TEscape style)
+{
+    if (c == 13 && style != TEscape::ControlsOnly) return "\\r";
+    if (style != TEscape::Quoted) return nullptr;
+    switch (c) {
+    case 10: return "\\n";
+    case 9: return "\\t";
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    default: return nullptr;
+    }
+}
+
+bool KeptAsItIs(unsigned char c, TEscape style)
+{
+    switch (style) {
+    case TEscape::Quoted: return c >= 32 && c < 127;
+    case TEscape::Hex: return c >= 32 && c < 127 && c != '\\';
+    case TEscape::ControlsOnly: return c >= 32 && c != 127;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string EscapeBytes(std::string_view text, TEscape style)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (const char* name = EscapeName(c, style)) {
+            out += name;
+        } else if (KeptAsItIs(c, style)) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::string TrimText(std::string_view text)
 {

@@ -7,7 +7,8 @@
 
 #include "document/VeskSubs.h"
 #include "parser/VeskPars.h"
-#include "support/VeskUn2.h"
+#include "support/FreeList.h"
+#include "support/UrlTarget.h"
 
 #include "platform/Classes.h"
 #include "platform/Forms.h"

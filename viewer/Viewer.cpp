@@ -2,7 +2,7 @@
 #include "HTMLVesk.h"
 #include "ScopeExit.h"
 
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Files.h"
 

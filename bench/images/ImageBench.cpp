@@ -6,7 +6,7 @@
 //
 // Targets: our JPEG class at most 10 % slower than libjpeg alone; a cache
 // hit under 1 microsecond.
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/BmpCodec.h"
 #include "platform/Files.h"

@@ -3,7 +3,7 @@
 // picture that loads is composed at every frame, stepped on the timer and
 // drawn over a colour and over tiles. Nothing may read or write out of
 // bounds, leak, or take a surface beyond the bound.
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/Canvas.h"
 

@@ -1,7 +1,7 @@
 // Fuzz target of the picture loaders: any bytes are told by kind and loaded
 // as a stream, without and with a corner mask, on a 24-bit display and on
 // a simulated 8-bit one; they load or give no picture, and nothing leaks.
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include <cstddef>
 #include <cstdint>

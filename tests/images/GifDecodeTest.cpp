@@ -143,7 +143,9 @@ TEST_F(GifDecode, LoopCountComesFromTheNetscapeBlock)
 TEST_F(GifDecode, ControlExtensionGivesDelayDisposalAndTransparencyToTheNextFrameOnly)
 {
     // Disposal fields 0 to 7: 0, 1 and 3 as they are, every other value restores the background.
-    const int expected[] = {0, 1, 2, 3, 2, 2, 2, 2};
+    using enum TDisposal;
+    const TDisposal expected[] = {Unspecified, Leave, RestoreBackground, RestorePrevious,
+                                  RestoreBackground, RestoreBackground, RestoreBackground, RestoreBackground};
     for (int field = 0; field < 8; ++field) {
         Bytes bytes = TGifBuilder()
                           .Screen(2, 1, 2, {Red, Green})
@@ -159,7 +161,7 @@ TEST_F(GifDecode, ControlExtensionGivesDelayDisposalAndTransparencyToTheNextFram
         EXPECT_TRUE(first.Transparent);
         EXPECT_EQ(first.TransparentIndex, 1);
         const TFrame& second = g.Image->Frame(2);
-        EXPECT_EQ(second.Disposal, 0);
+        EXPECT_EQ(second.Disposal, Unspecified);
         EXPECT_EQ(second.Delay, 0);
         EXPECT_FALSE(second.Transparent);
     }

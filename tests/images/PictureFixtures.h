@@ -7,7 +7,7 @@
 
 #include "TestSupport.h"
 
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
 #include "platform/BmpCodec.h"
 #include "platform/Files.h"

@@ -4,6 +4,8 @@
 
 #include "parser/VeskPars.h"
 
+#include "support/TextHelpers.h"
+
 #include "platform/Files.h"
 
 #include <filesystem>
@@ -15,23 +17,6 @@
 
 #include <unistd.h>
 
-// Printable ASCII as it is, line ends as \r, everything else as \xHH.
-inline std::string Escaped(std::string_view text)
-{
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == 13)
-            out += "\\r";
-        else if (c >= 32 && c < 127 && c != '\\')
-            out += ch;
-        else
-            out += std::string("\\x") + hex[c >> 4] + hex[c & 15];
-    }
-    return out;
-}
-
 // Name, heading digit (" h3"), attributes of AttributeTags (" AttrAlign=0'center'")
 // and the token text (" 'text'") when there is one.
 inline std::string RenderSymbol(const THtmlScanner& scanner)
@@ -41,8 +26,8 @@ inline std::string RenderSymbol(const THtmlScanner& scanner)
     if (AttributeTags.Contains(scanner.CurSymbol()))
         for (const TAttribute& a : scanner.TagAttrs())
             out += " " + std::string(AttributeName(a.Code)) + "=" + std::to_string(a.Number) + "'" +
-                   Escaped(a.Text) + "'";
-    if (!scanner.TokenText().empty()) out += " '" + Escaped(scanner.TokenText()) + "'";
+                   EscapeBytes(a.Text, TEscape::Hex) + "'";
+    if (!scanner.TokenText().empty()) out += " '" + EscapeBytes(scanner.TokenText(), TEscape::Hex) + "'";
     return out;
 }
 

@@ -17,8 +17,9 @@ struct ScanCase {
 void Check(std::initializer_list<ScanCase> cases, TScanOptions options = {})
 {
     for (const ScanCase& c : cases) {
-        EXPECT_EQ(Scan(c.source, options), c.expected) << Escaped(c.source);
-        EXPECT_EQ(ScanThroughFile(c.source, 1, options), c.expected) << "through a file: " << Escaped(c.source);
+        EXPECT_EQ(Scan(c.source, options), c.expected) << EscapeBytes(c.source, TEscape::Hex);
+        EXPECT_EQ(ScanThroughFile(c.source, 1, options), c.expected)
+            << "through a file: " << EscapeBytes(c.source, TEscape::Hex);
     }
 }
 
@@ -88,9 +89,9 @@ TEST(Scanner, OpenCommentAtTheEndRaises)
         scanner.OpenMemory(source);
         try {
             ScanAll(scanner);
-            ADD_FAILURE() << "no error for " << Escaped(source);
+            ADD_FAILURE() << "no error for " << EscapeBytes(source, TEscape::Hex);
         } catch (const EParseError& e) {
-            EXPECT_STREQ(e.what(), "Open Comment at End of HTML File") << Escaped(source);
+            EXPECT_STREQ(e.what(), "Open Comment at End of HTML File") << EscapeBytes(source, TEscape::Hex);
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "support/VeskUn2.h"
+#include "support/Drawing.h"
 
 #include "platform/Graphics.h"
 

@@ -1,4 +1,6 @@
-#include "support/VeskUn2.h"
+#include "support/Attributes.h"
+#include "support/FreeList.h"
+#include "support/UrlTarget.h"
 
 #include <gtest/gtest.h>
 

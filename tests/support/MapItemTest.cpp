@@ -1,4 +1,4 @@
-#include "support/VeskUn2.h"
+#include "support/MapItem.h"
 
 #include <gtest/gtest.h>
 

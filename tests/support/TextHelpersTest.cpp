@@ -1,4 +1,5 @@
-#include "support/VeskUn2.h"
+#include "support/CopyBuffer.h"
+#include "support/TextHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,27 @@ TEST(TextHelpers, DecimalValue)
         {"2147483648", -1}, {"1e3", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text, -1), c.expected) << c.text;
+}
+
+// One text with every kind of byte, in each style: what is named, what is
+// kept and what becomes \xHH differs; every style keeps the result on one line.
+TEST(TextHelpers, EscapeBytes)
+{
+    using namespace std::string_literals;
+    const std::string text = "a \"q\"\\\r\n\t\x01\x7F\xE9\0z"s;
+    struct Case {
+        TEscape style;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TEscape::Quoted, R"(a \"q\"\\\r\n\t\x01\x7F\xE9\x00z)"},
+        {TEscape::Hex, R"(a "q"\x5C\r\x0A\x09\x01\x7F\xE9\x00z)"},
+        {TEscape::ControlsOnly, "a \"q\"\\\\x0D\\x0A\\x09\\x01\\x7F\xE9\\x00z"},
+    };
+    for (const auto& c : cases) {
+        std::string escaped = EscapeBytes(text, c.style);
+        EXPECT_EQ(escaped, c.expected) << static_cast<int>(c.style);
+        EXPECT_EQ(escaped.find_first_of("\r\n"s + '\0'), std::string::npos) << static_cast<int>(c.style);
+    }
+    EXPECT_EQ(EscapeBytes("", TEscape::Quoted), "");
 }

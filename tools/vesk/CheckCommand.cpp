@@ -8,9 +8,9 @@
 #include "Check.h"
 #include "Commands.h"
 
-#include "images/VeskUn2.h"
+#include "images/Pictures.h"
 
-#include "support/VeskUn2.h"
+#include "support/TextHelpers.h"
 
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
@@ -156,24 +156,6 @@ std::string ExpandLinkName(const TPageFacts& page, const std::string& link)
     if (absolute || SameText(page.Base, "DosPath")) return name;
     if (!page.Base.empty()) return ExpandFileName(DosName(page.Base) + name);
     return ExpandFileName(ExtractFilePath(ExpandFileName(page.DiscName)) + name);
-}
-
-// A report stays one line whatever bytes a page's names hold.
-std::string Printable(std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c >= 32 && c != 127) {
-            out += ch;
-        } else {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        }
-    }
-    return out;
 }
 
 class TDiscCheck {
@@ -398,8 +380,9 @@ int TDiscCheck::Report()
     });
     int broken = 0;
     for (const TFinding& finding : Findings) {
-        std::cout << Printable(finding.Page) << ':' << finding.Line << ": " << (finding.Warning ? "warning: " : "")
-                  << Printable(finding.Text) << '\n';
+        // A report stays one line whatever bytes a page's names hold.
+        std::cout << EscapeBytes(finding.Page, TEscape::ControlsOnly) << ':' << finding.Line << ": "
+                  << (finding.Warning ? "warning: " : "") << EscapeBytes(finding.Text, TEscape::ControlsOnly) << '\n';
         if (!finding.Warning) ++broken;
     }
     std::cout.flush();

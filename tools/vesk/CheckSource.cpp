@@ -5,7 +5,7 @@
 // comments and declarations.
 #include "Check.h"
 
-#include "support/VeskUn2.h"
+#include "support/TextHelpers.h"
 
 #include "platform/Text.h"
 

@@ -75,7 +75,3 @@ struct TLoadedPage {
 // path that exists is used as it is (the disc root moves to its folder when
 // it lies outside the current one); nothing when no such file exists.
 std::optional<std::string> ResolvePage(const std::string& page);
-
-// Printable ASCII as it is; line ends, tabs, quotes, backslashes and every
-// other byte escaped.
-std::string EscapeText(std::string_view text);

@@ -35,7 +35,7 @@ void PrintFrames(const TGIFImage& image, bool notAnimated)
     for (int n = 1; n <= image.FrameCount(); ++n) {
         const TFrame& f = image.Frame(n);
         std::printf("frame %d: at %d,%d size %d x %d, delay %d ms, disposal %d (%s), ", n, f.Left, f.Top, f.Width,
-                    f.Height, f.Delay, f.Disposal, DisposalName(f.Disposal));
+                    f.Height, f.Delay, static_cast<int>(f.Disposal), DisposalName(static_cast<int>(f.Disposal)));
         if (f.Transparent)
             std::printf("transparent index %d", f.TransparentIndex);
         else

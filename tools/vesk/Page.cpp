@@ -35,28 +35,3 @@ std::optional<std::string> ResolvePage(const std::string& page)
     if (FileExists(page)) return page;
     return std::nullopt;
 }
-
-std::string EscapeText(std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case 13: out += "\\r"; break;
-        case 10: out += "\\n"; break;
-        case 9: out += "\\t"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (c >= 32 && c < 127) {
-                out += ch;
-            } else {
-                out += "\\x";
-                out += Hex[c >> 4];
-                out += Hex[c & 15];
-            }
-        }
-    }
-    return out;
-}

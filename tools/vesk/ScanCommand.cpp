@@ -4,6 +4,8 @@
 
 #include "parser/VeskPars.h"
 
+#include "support/TextHelpers.h"
+
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -18,10 +20,10 @@ std::string FormatSymbol(const THtmlScanner& scanner)
     if (AttributeTags.Contains(scanner.CurSymbol())) {
         for (const TAttribute& attribute : scanner.TagAttrs()) {
             line += " " + std::string(AttributeName(attribute.Code)) + "(" + std::to_string(attribute.Number) +
-                    ")=\"" + EscapeText(attribute.Text) + "\"";
+                    ")=\"" + EscapeBytes(attribute.Text, TEscape::Quoted) + "\"";
         }
     }
-    if (!scanner.TokenText().empty()) line += " \"" + EscapeText(scanner.TokenText()) + "\"";
+    if (!scanner.TokenText().empty()) line += " \"" + EscapeBytes(scanner.TokenText(), TEscape::Quoted) + "\"";
     return line;
 }
 
@@ -29,8 +31,8 @@ std::string FormatSymbol(const THtmlScanner& scanner)
 TIncludeHandler IncludeNotes(std::vector<std::string>& notes)
 {
     return [&notes](const std::string& command, std::unique_ptr<TStringList> params, std::string&) {
-        std::string note = "OnInclude \"" + EscapeText(command) + "\"";
-        for (int i = 0; i < params->Count(); ++i) note += " " + EscapeText((*params)[i]);
+        std::string note = "OnInclude \"" + EscapeBytes(command, TEscape::Quoted) + "\"";
+        for (int i = 0; i < params->Count(); ++i) note += " " + EscapeBytes((*params)[i], TEscape::Quoted);
         notes.push_back(note);
     };
 }

@@ -1,13 +1,11 @@
-// The picture half of the unit: the unit's state (display depth, shared
-// palette, placeholder pictures, the process-wide picture cache), telling a
-// picture's format by its first bytes, loading BMP and JPEG pictures from
-// files and streams, transparency masks, drawing through a mask, and turning
-// pictures into display pictures with the shared palette.
+// The picture side of the images folder: picture formats told by content,
+// the unit's state (display depth, shared palette, placeholder pictures, the
+// process-wide picture cache), loading BMP and JPEG pictures from files and
+// streams, transparency masks, drawing through a mask, display pictures with
+// the shared palette, and fetching a picture by name.
 #pragma once
 
 #include "images/VeskGif.h"
-
-#include "support/VeskUn2.h"
 
 #include "platform/Bitmap.h"
 #include "platform/Blit.h"

@@ -1,0 +1,35 @@
+// Helpers for texts and link names: trimming, percent decoding, URL to DOS
+// path conversion, decimal numbers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline int IntMin(int a, int b) { return a < b ? a : b; }
+inline int IntMax(int a, int b) { return a > b ? a : b; }
+
+// The text without the characters of codes up to 32 at either end.
+std::string TrimText(std::string_view text);
+// %XX sequences replaced by their characters, from the first "%" on until one
+// is not valid; a text beginning with "%" is left as it is.
+std::string DecodePercent(std::string_view text);
+void ReplaceChar(std::string& text, char from, char to);
+// A link in URL syntax as a DOS path: decoded, and when it holds a "/", in
+// small letters with "file://" removed, "|" as ":" and "/" as "\".
+std::string UrlToDosPath(std::string_view text);
+// UrlToDosPath with the server root put in front of a path that starts with "\".
+std::string ExpandServerPath(std::string_view text, std::string_view serverRoot);
+
+// How EscapeBytes writes the bytes of a text that is to be shown on one line.
+enum class TEscape {
+    Quoted,         // for a text between double quotes: printable ASCII as it is; CR,
+                    // LF, tab, quote and backslash as \r \n \t \" \\; others as \xHH
+    Hex,            // printable ASCII but the backslash as it is, CR as \r, others as \xHH
+    ControlsOnly,   // bytes below 32 and 127 as \xHH, every other byte as it is
+};
+// The text with its bytes escaped in the style given.
+std::string EscapeBytes(std::string_view text, TEscape style);
+
+// A text as a decimal integer: optional leading blanks and sign, then digits
+// only; the fallback when it is not one or does not fit an int.
+int DecimalValue(std::string_view text, int fallback = 0);
