@@ -109,8 +109,9 @@ public:
     const TFontObj& operator[](int index) const { return Spans[Checked(index)]; }
     TFontObj& First() { return (*this)[0]; }
     TFontObj& Last() { return (*this)[Count() - 1]; }
-    // Appends the span; references to earlier spans do not survive it.
-    TFontObj& Add(TFontObj span) { return Spans.emplace_back(std::move(span)); }
+    // Appends the span, in room from the pool when it needs more; references
+    // to earlier spans do not survive it.
+    TFontObj& Add(TSlabPool& pool, TFontObj span) { return Spans.emplace_back(pool, std::move(span)); }
     auto begin() { return Spans.begin(); }
     auto end() { return Spans.end(); }
     auto begin() const { return Spans.begin(); }
@@ -128,8 +129,9 @@ public:
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
     void RefreshAll(TSectionList& document);
-    // Gives back the room kept for further spans.
-    void Fit() { Spans.shrink_to_fit(); }
+    // Gives back the room kept for further spans; the spans left on the heap
+    // move to the pool given.
+    void Fit(TSlabPool& pool) { Spans.shrink_to_fit(pool); }
 
 private:
     std::size_t Checked(int index) const

@@ -131,7 +131,7 @@ void TSection::UpdateObjects(TCanvas& canvas, int available, int& maxWidth)
         state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
-    Lines.assign(gathered.begin(), gathered.end());
+    Lines.assign(Texts->Pool, gathered.begin(), gathered.end());
     LinesDrawn = false;
 }
 
