@@ -173,7 +173,7 @@ public:
     explicit TSectionList(TViewerCallbacks* viewer = nullptr);
     ~TSectionList() override;
     static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
+    static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
 
     TSlabPool& Pool() { return *this; }
     const TSlabPool& Pool() const { return *this; }

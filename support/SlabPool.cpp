@@ -131,6 +131,8 @@ void DeleteRegion(TSlabPool::TRegion* region)
 
 } // namespace
 
+bool TSlabPool::StopsOnLiveBlocks() { return CheckedBuild; }
+
 TSlabPool::~TSlabPool()
 {
     if (Slabs == 0)

@@ -59,6 +59,9 @@ public:
 
     // Slabs holding a block in use.
     std::size_t SlabsInUse() const { return Slabs; }
+    // Whether a pool that goes with blocks in use stops the program (in a
+    // build with assertions or the address sanitizer).
+    static bool StopsOnLiveBlocks();
 
     // Blocks up to this size come from slabs, in classes a granule apart.
     static constexpr std::size_t MaxBlock = 256;

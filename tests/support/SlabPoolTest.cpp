@@ -175,6 +175,26 @@ TEST(SlabPool, EveryBlockGoesBackToThePoolThatMadeIt)
     EXPECT_EQ(second.SlabsInUse(), 0u);
 }
 
+// A pool that goes while a block of it is in use frees nothing under it: a
+// build with checks stops there, a build without keeps the block's slab
+// until the block is freed.
+TEST(SlabPool, APoolThatGoesFirstFreesNothingUnderItsBlocks)
+{
+    auto pool = std::make_unique<TSlabPool>();
+    TBlock kept = Take(*pool, 40, 5);
+    TBlock freed = Take(*pool, 40, 6);
+    TSlabPool::Free(freed.At, freed.Size);
+    if (TSlabPool::StopsOnLiveBlocks()) {
+        EXPECT_DEATH(pool.reset(), "still in use");
+        TSlabPool::Free(kept.At, kept.Size);
+        return;
+    }
+    pool.reset();
+    EXPECT_TRUE(Intact(kept));
+    EXPECT_EQ(TSlabPool::OwnerOf(kept.At, kept.Size), nullptr);
+    TSlabPool::Free(kept.At, kept.Size);
+}
+
 // The containers' allocator takes room from its pool; any copy frees it.
 TEST(SlabPool, ContainersTakeTheirRoomFromTheirPool)
 {
