@@ -86,8 +86,8 @@ void TCellList::InheritRowColor()
 
 ThtmlTable::ThtmlTable(TSectionList* document, int listLevel, TCell* parentCell, THorzAlign align,
                        const TAttributeList& attributes)
-    : Rows(document->Pool()), Caption(document->Make<TCellObj>(document, 1, 1)), TableAlign(align), ListLevel(listLevel),
-      ParentCell(parentCell), Document(document)
+    : Rows(document->Pool()), Caption(document->Make<TCellObj>(document, 1, 1)), TableAlign(align),
+      ListLevel(listLevel), ParentCell(parentCell), Document(document)
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {
