@@ -129,9 +129,11 @@ public:
     int SpanLength(int index, int textLength) const;
     // Document colours, faces and sizes on every span; link spans in HotSpotColor.
     void RefreshAll(TSectionList& document);
-    // Gives back the room kept for further spans; the spans left on the heap
-    // move to the pool given.
+    // Gives back the room kept for further spans, in room from the pool
+    // when they stay on the heap.
     void Fit(TSlabPool& pool) { Spans.shrink_to_fit(pool); }
+    // The spans' room, when it came from another pool, moves to this one.
+    void MoveTo(TSlabPool& pool) { Spans.move_to(pool); }
 
 private:
     std::size_t Checked(int index) const

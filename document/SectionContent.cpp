@@ -135,6 +135,9 @@ void TSection::GrowBuffer(int size)
 
 void TSection::TakenByFlow(TTextStore* store)
 {
+    // Taken by another document, the spans' room moves to its pool, as the text to its store.
+    if (store && store != Texts)
+        Fonts.MoveTo(store->Pool);
     if (CharCount > 0)
         TerminateText(store);
     Fonts.Fit((store ? store : Texts)->Pool);

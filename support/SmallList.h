@@ -94,13 +94,10 @@ public:
 
     // Gives back the room beyond the items: they move into the list itself
     // when they fit there, else into a heap block of their exact number from
-    // the pool given. A block of another pool moves to it all the same.
+    // the pool given.
     void shrink_to_fit(TSlabPool& pool)
     {
-        if (!OnHeap())
-            return;
-        const TSlabPool* owner = TSlabPool::OwnerOf(Heap, Capacity * sizeof(T));
-        if (Size == Capacity && (!owner || owner == &pool))
+        if (!OnHeap() || Size == Capacity)
             return;
         if (Size > N) {
             Reserve(pool, Size);
@@ -111,6 +108,16 @@ public:
         std::destroy(old, old + Size);
         TSlabPool::Free(old, Capacity * sizeof(T));
         Capacity = N;
+    }
+
+    // The heap block, when it came from another pool, moves to the one given.
+    void move_to(TSlabPool& pool)
+    {
+        if (!OnHeap())
+            return;
+        const TSlabPool* owner = TSlabPool::OwnerOf(Heap, Capacity * sizeof(T));
+        if (owner && owner != &pool)
+            Reserve(pool, Capacity);
     }
 
 private:

@@ -155,19 +155,23 @@ TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
     auto other = std::make_unique<TSectionList>();
     TBuildContext building(*other);
     auto section = Root.Make<TSection>(building, 0, Font(), nullptr, THorzAlign::Left);
+    // Three spans: as many as their room holds, so there is none to give back.
     section->AppendText("harbour ");
     section->ChangeFont(building, Font(14));
     section->AppendText("lights");
+    section->ChangeFont(building, Font(16));
+    section->AppendText(" far");
     ASSERT_TRUE(other->Texts.Holds(section->Buffer));
-    ASSERT_EQ(section->Fonts.Count(), 2);
+    ASSERT_EQ(section->Fonts.Count(), 3);
     ASSERT_GT(other->Pool().SlabsInUse(), 0u);
     TSection& taken = Add(std::move(section));
     EXPECT_EQ(other->Pool().SlabsInUse(), 0u);
     other.reset();
     EXPECT_TRUE(Root.Texts.Holds(taken.Buffer));
-    EXPECT_EQ(taken.Text(), "harbour lights");
+    EXPECT_EQ(taken.Text(), "harbour lights far");
     EXPECT_EQ(taken.Buffer[taken.CharCount], '\0');
-    EXPECT_EQ(taken.Fonts.Last().Font().NormalSize, 14);
+    EXPECT_EQ(taken.Fonts[1].Font().NormalSize, 14);
+    EXPECT_EQ(taken.Fonts.Last().Font().NormalSize, 16);
 }
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)
