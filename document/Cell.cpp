@@ -7,7 +7,9 @@
 
 #include <algorithm>
 
-TCell::TCell(TSectionList* owner) : Owner(owner) {}
+TCell::TCell(TSectionList* owner) : TCell(owner, owner->Pool()) {}
+
+TCell::TCell(TSectionList* owner, TSlabPool& pool) : TPooledList<TSectionBase>(pool), Owner(owner) {}
 
 TCell::~TCell() = default;
 
@@ -34,7 +36,7 @@ void TCell::ClearSections()
     ContentChanged();
     // (Emptied, the bands would keep their room: it goes as well.)
     Bands.clear();
-    Bands.shrink_to_fit();
+    Bands.shrink_to_fit(Owner->Pool());
     // The bands of the floats and list levels, with their room.
     IndentManager = ::IndentManager();
 }
@@ -103,8 +105,9 @@ int TCell::LayoutSections(const TMeasuringDevice& device, int y, int& maxWidth, 
     // The bands are recorded as each section is laid out, while its heights
     // are at hand, instead of walking the sections again afterwards.
     Bands.clear();
-    Bands.reserve(2 * static_cast<std::size_t>(Count()) + 1);
-    Bands.push_back(0);
+    TSlabPool& pool = Owner->Pool();
+    Bands.reserve(pool, 2 * static_cast<std::size_t>(Count()) + 1);
+    Bands.push_back(pool, 0);
     int reach = 0;
     int height = 0;
     maxWidth = 0;
@@ -135,8 +138,8 @@ int TCell::LayoutSections(const TMeasuringDevice& device, int y, int& maxWidth, 
         maxWidth = std::max(maxWidth, width);
         int top = Bands.back();
         reach = std::max(reach, top + section.PaintHeight);
-        Bands.push_back(reach);
-        Bands.push_back(top + section.BlockHeight);
+        Bands.push_back(pool, reach);
+        Bands.push_back(pool, top + section.BlockHeight);
         ++i;
     }
     return height;

@@ -25,10 +25,13 @@
 class TGIFImage;
 class TTimer;
 
-// A flow: sections one below the other, with the flow's indent manager.
+// A flow: sections one below the other, with the flow's indent manager. It
+// and its list come from its document's pool.
 class TCell : public TPooledList<TSectionBase>, public TSlabAllocated {
 public:
     explicit TCell(TSectionList* owner);
+    // The root's own flow, with the pool the root is made with.
+    TCell(TSectionList* owner, TSlabPool& pool);
     ~TCell() override;
 
     TSectionList* Owner;
@@ -158,15 +161,26 @@ struct TPendingImage {
 };
 
 // The top flow of one viewer and the state its sections and the viewer share.
-class TSectionList : public TCell {
+// It owns the slab pool that every section, flow, cell and row of the
+// document, and the room of their lists, comes from: they are made through
+// Make. (The pool is a base listed before the flow, so it is made before
+// the root's own flow and its list and goes after them and all the
+// sections they hold.) The root itself comes from the heap.
+class TSectionList : private TSlabPool, public TCell {
 public:
     // Without a viewer (none) the root refers to a TNoViewer.
     explicit TSectionList(TViewerCallbacks* viewer = nullptr);
     ~TSectionList() override;
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
+
+    TSlabPool& Pool() { return *this; }
+    const TSlabPool& Pool() const { return *this; }
+    using TSlabPool::Make;
 
     // The texts of the sections of every flow of the document, and the
     // looks and marker fonts its sections share.
-    TTextStore Texts;
+    TTextStore Texts{Pool()};
     TFontCache SharedFonts;
     // Where a text section's layout gathers its lines before they settle in
     // the section, kept from one section to the next.

@@ -115,8 +115,9 @@ public:
     const TFontObj& operator[](int index) const { return Spans[Checked(index)]; }
     TFontObj& First() { return (*this)[0]; }
     TFontObj& Last() { return (*this)[Count() - 1]; }
-    // Appends the span; references to earlier spans do not survive it.
-    TFontObj& Add(TFontObj span) { return Spans.emplace_back(std::move(span)); }
+    // Appends the span, in room from the pool when it needs more; references
+    // to earlier spans do not survive it.
+    TFontObj& Add(TSlabPool& pool, TFontObj span) { return Spans.emplace_back(pool, std::move(span)); }
     auto begin() { return Spans.begin(); }
     auto end() { return Spans.end(); }
     auto begin() const { return Spans.begin(); }
@@ -136,8 +137,11 @@ public:
     void RefreshAll(TSectionList& document);
     // Every span's font measured on the cache's device.
     void RemeasureAll(TFontCache& fonts);
-    // Gives back the room kept for further spans.
-    void Fit() { Spans.shrink_to_fit(); }
+    // Gives back the room kept for further spans, in room from the pool
+    // when they stay on the heap.
+    void Fit(TSlabPool& pool) { Spans.shrink_to_fit(pool); }
+    // The spans' room, when it came from another pool, moves to this one.
+    void MoveTo(TSlabPool& pool) { Spans.move_to(pool); }
 
 private:
     std::size_t Checked(int index) const

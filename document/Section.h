@@ -62,7 +62,8 @@ public:
     // Called once when a flow takes the section, before its owner is set:
     // text sections settle their text then, in the document's store when the
     // flow gives one (its texts live as long as the document's sections), and
-    // give back the room their lists kept for more.
+    // give back the room their lists kept for more (what stays on the heap
+    // moves to the store's pool when the store is another document's).
     virtual void TakenByFlow(TTextStore* store);
 
     virtual void CopySelectedText();

@@ -23,7 +23,7 @@ TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, c
     : Texts(&context.Document.Texts), ListLevel(listLevel), Indent(listLevel * ListIndent), Justify(justify)
 {
     TFontCache& fonts = context.Document.SharedFonts;
-    TFontObj& first = Fonts.Add(TFontObj(fonts, font, 0));
+    TFontObj& first = Fonts.Add(Texts->Pool, TFontObj(fonts, font, 0));
     if ((font.Style() | context.Style) != font.Style()) {
         TMyFont styled(font);
         AddBuilderStyle(context, styled);
@@ -100,7 +100,7 @@ void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
         std::optional<TUrlTarget> link;
         if (const TUrlTarget& last = Fonts.Last().UrlTarget(); !last.Url.empty() || !last.Target.empty())
             link = last;
-        TFontObj& added = Fonts.Add(TFontObj(document.SharedFonts, changed, CharCount));
+        TFontObj& added = Fonts.Add(Texts->Pool, TFontObj(document.SharedFonts, changed, CharCount));
         if (link)
             added.SetUrlTarget(*link);
     } else {
@@ -135,9 +135,12 @@ void TSection::GrowBuffer(int size)
 
 void TSection::TakenByFlow(TTextStore* store)
 {
+    // Taken by another document, the spans' room moves to its pool, as the text to its store.
+    if (store && store != Texts)
+        Fonts.MoveTo(store->Pool);
     if (CharCount > 0)
         TerminateText(store);
-    Fonts.Fit();
+    Fonts.Fit((store ? store : Texts)->Pool);
 }
 
 // The text is complete once its flow holds it, so the room kept for further

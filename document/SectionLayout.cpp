@@ -132,7 +132,7 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
         state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
-    Lines.assign(gathered.begin(), gathered.end());
+    Lines.assign(Texts->Pool, gathered.begin(), gathered.end());
     LinesDrawn = false;
 }
 

@@ -31,7 +31,7 @@ TViewerCallbacks& NoViewer()
 } // namespace
 
 TSectionList::TSectionList(TViewerCallbacks* viewer)
-    : TCell(this), AnimationTimer(std::make_unique<TTimer>()), FViewer(viewer ? viewer : &NoViewer())
+    : TCell(this, *this), AnimationTimer(std::make_unique<TTimer>()), FViewer(viewer ? viewer : &NoViewer())
 {
     AnimationTimer->SetEnabled(false);
     AnimationTimer->SetInterval(AnimationInterval);

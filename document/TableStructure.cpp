@@ -24,7 +24,7 @@ int HeldLength(int value) { return std::clamp(value, -MaxTableLength, MaxTableLe
 }  // namespace
 
 TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, TVertAlign vAlign)
-    : VAlign(vAlign), Cell(std::make_unique<TCell>(document))
+    : VAlign(vAlign), Cell(document->Make<TCell>(document))
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {
@@ -60,7 +60,7 @@ TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, TVe
 }
 
 TCellObj::TCellObj(TSectionList* document, int colSpan, int rowSpan)
-    : ColSpan(static_cast<std::int16_t>(colSpan)), RowSpan(rowSpan), Cell(std::make_unique<TCell>(document))
+    : ColSpan(static_cast<std::int16_t>(colSpan)), RowSpan(rowSpan), Cell(document->Make<TCell>(document))
 {
 }
 
@@ -86,8 +86,8 @@ void TCellList::InheritRowColor()
 
 ThtmlTable::ThtmlTable(TSectionList* document, int listLevel, TCell* parentCell, THorzAlign align,
                        const TAttributeList& attributes)
-    : Caption(std::make_unique<TCellObj>(document, 1, 1)), TableAlign(align), ListLevel(listLevel),
-      ParentCell(parentCell), Document(document)
+    : Rows(document->Pool()), Caption(document->Make<TCellObj>(document, 1, 1)), TableAlign(align),
+      ListLevel(listLevel), ParentCell(parentCell), Document(document)
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {
@@ -143,7 +143,7 @@ ThtmlTable::~ThtmlTable() = default;
 
 std::unique_ptr<TCellObj> ThtmlTable::NewPlaceholder(int rowSpan) const
 {
-    return std::make_unique<TCellObj>(Document, 0, rowSpan);
+    return Document->Make<TCellObj>(Document, 0, rowSpan);
 }
 
 void ThtmlTable::TakenByFlow(TTextStore*)

@@ -64,6 +64,7 @@ class ThtmlTable;
 // One row: exactly one entry per grid column it reaches once spans are made regular.
 class TCellList : public TPooledList<TCellObj>, public TSlabAllocated {
 public:
+    explicit TCellList(TSlabPool& pool) : TPooledList<TCellObj>(pool) {}
     int RowHeight = 0;
     int SpanHeight = 0;
     bool HasBgColor = false;

@@ -1,6 +1,8 @@
 // Where the texts of a document's sections live.
 #pragma once
 
+#include "support/SlabPool.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -11,9 +13,11 @@
 // its own, and a layout reads the texts in the order they lie. While a
 // section is made, its text grows in place at the end of the store; a text
 // too long to share a block has one of its own, in the store all the same.
+// The store also names the pool of its document, from which the sections
+// whose texts it holds take the room of their small lists.
 class TTextStore {
 public:
-    TTextStore() = default;
+    explicit TTextStore(TSlabPool& pool) : Pool(pool) {}
     TTextStore(const TTextStore&) = delete;
     TTextStore& operator=(const TTextStore&) = delete;
 
@@ -31,6 +35,8 @@ public:
     // The bytes of all blocks.
     std::size_t Bytes() const;
     void Clear();
+
+    TSlabPool& Pool;
 
     static constexpr std::size_t BlockSize = 64 * 1024;
     static constexpr std::size_t LongText = BlockSize / 4;

@@ -81,7 +81,7 @@ void THtmlBuilder::InitBuilder()
     Context.Style = 0;
     Context.Shift = TVShift::None;
     Context.Form = nullptr;
-    CurSection = std::make_unique<TSection>(Context, 0, TopFont(), nullptr, THorzAlign::Left);
+    CurSection = DocRoot.Make<TSection>(Context, 0, TopFont(), nullptr, THorzAlign::Left);
 }
 
 void THtmlBuilder::ParseHtml()
@@ -105,7 +105,7 @@ void THtmlBuilder::Finish()
 
 void THtmlBuilder::OpenSection(int level, THorzAlign justify)
 {
-    CurSection = std::make_unique<TSection>(Context, level, TopFont(), &ActiveLink, justify);
+    CurSection = DocRoot.Make<TSection>(Context, level, TopFont(), &ActiveLink, justify);
 }
 
 void THtmlBuilder::OpenSectionIfNone(int level)

@@ -22,7 +22,7 @@ THorzAlign AlignCode(const TAttribute* align, std::size_t cut)
 void THtmlBuilder::BuildParagraph(int level)
 {
     CloseSection();
-    if (!Scan.GapPlaced) AddToFlow(std::make_unique<TParagraphSpace>());
+    if (!Scan.GapPlaced) AddToFlow(DocRoot.Make<TParagraphSpace>());
     Scan.SkipBlanks();
     THorzAlign align = ParagraphAlign();
     Scan.GapPlaced = true;
@@ -49,7 +49,7 @@ void THtmlBuilder::StartHeading(int level)
         int digit = Scan.HeadingDigit();
         CloseSection();
         StackedFonts.push_back(MakeHeadingFont(digit, TopFont()));
-        AddToFlow(std::make_unique<THeadingSpace>(digit));
+        AddToFlow(DocRoot.Make<THeadingSpace>(digit));
         OpenSection(level, ParagraphAlign());
     }
     Next();
@@ -70,7 +70,7 @@ void THtmlBuilder::EndHeading()
 {
     if (FontDepth() > 1) {
         CloseSection();
-        AddToFlow(std::make_unique<THeadingSpace>(Scan.HeadingDigit()));
+        AddToFlow(DocRoot.Make<THeadingSpace>(Scan.HeadingDigit()));
         PopFont();
     }
     Next();
@@ -96,7 +96,7 @@ void THtmlBuilder::FinishAddress()
 void THtmlBuilder::BuildRule()
 {
     CloseSection();
-    AddToFlow(std::make_unique<THorzLine>(Attrs()));
+    AddToFlow(DocRoot.Make<THorzLine>(Attrs()));
     Next();
 }
 

@@ -44,7 +44,7 @@ void THtmlBuilder::BuildBody(int level)
         default: break;
         }
     }
-    CurSection = std::make_unique<TSection>(Context, level, StackedFonts.front(), nullptr, FlowAlign);
+    CurSection = DocRoot.Make<TSection>(Context, level, StackedFonts.front(), nullptr, FlowAlign);
     Next();
 }
 

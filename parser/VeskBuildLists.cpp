@@ -72,10 +72,10 @@ void THtmlBuilder::BuildListItem(int level, THtmlSymbol kind, char style, int& n
     CloseSection();
     if (Sym() == TagLi) {
         if (kind == TagOl) {
-            CurSection = std::make_unique<TOListItem>(Context, level, TopFont(), &ActiveLink, style, number);
+            CurSection = DocRoot.Make<TOListItem>(Context, level, TopFont(), &ActiveLink, style, number);
             ++number;
         } else {
-            auto item = std::make_unique<TUListItem>(Context, level, TopFont(), &ActiveLink);
+            auto item = DocRoot.Make<TUListItem>(Context, level, TopFont(), &ActiveLink);
             item->NoBullet = kind == TagUl && plain;
             CurSection = std::move(item);
         }
@@ -85,7 +85,7 @@ void THtmlBuilder::BuildListItem(int level, THtmlSymbol kind, char style, int& n
         return;
     }
     int itemLevel = Sym() == TagDd ? level : level - 1;
-    CurSection = std::make_unique<TDListItem>(Context, itemLevel, TopFont(), &ActiveLink);
+    CurSection = DocRoot.Make<TDListItem>(Context, itemLevel, TopFont(), &ActiveLink);
     Next();
 }
 

@@ -11,7 +11,7 @@ void THtmlBuilder::BuildPre(int level)
     CloseSection();
     PushFontCopy();
     MakeFixed(TopFont());
-    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, THorzAlign::Left);
+    CurSection = DocRoot.Make<TPreFormated>(Context, level, TopFont(), &ActiveLink, THorzAlign::Left);
     Pending.clear();
     Scan.KeepWhitespace = true;
     for (bool done = false; !done;) {
@@ -99,7 +99,7 @@ void THtmlBuilder::NewPreLine(int level)
 {
     GivePending();
     CloseSection();
-    CurSection = std::make_unique<TPreFormated>(Context, level, TopFont(), &ActiveLink, THorzAlign::Left);
+    CurSection = DocRoot.Make<TPreFormated>(Context, level, TopFont(), &ActiveLink, THorzAlign::Left);
 }
 
 // The end of preformatted or plain text: what is pending goes to its
@@ -126,7 +126,7 @@ void THtmlBuilder::BuildPlainText()
     CloseSection();
     PushFontCopy();
     MakeFixed(TopFont());
-    CurSection = std::make_unique<TPreFormated>(Context, 0, TopFont(), &ActiveLink, THorzAlign::Left);
+    CurSection = DocRoot.Make<TPreFormated>(Context, 0, TopFont(), &ActiveLink, THorzAlign::Left);
     Pending.clear();
     Scan.KeepWhitespace = true;
     for (char c = Scan.CurChar(); c != THtmlScanner::EndMark; c = Scan.CurChar()) {

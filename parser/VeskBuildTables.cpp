@@ -74,7 +74,7 @@ void THtmlBuilder::BuildTable(int level)
     CloseSection();
     build.Parent = CurFlow;
     CurFlow = nullptr;
-    build.Table = std::make_unique<ThtmlTable>(&DocRoot, level, build.Parent, FlowAlign, Attrs());
+    build.Table = DocRoot.Make<ThtmlTable>(&DocRoot, level, build.Parent, FlowAlign, Attrs());
     try {
         Next();
         while (Sym() != EndTable && Sym() != InputEnd) TableSymbol(build);
@@ -130,7 +130,7 @@ void THtmlBuilder::BuildCell(TTableBuild& build)
     bool head = Sym() == TagTh;
     StartCellContent(build);
     if (!build.Row) {
-        build.Row = std::make_unique<TCellList>();
+        build.Row = DocRoot.Make<TCellList>(DocRoot.Pool());
         build.RowAlign = THorzAlign::None;
         build.RowVAlign = TVertAlign::Middle;
     } else {
@@ -142,7 +142,7 @@ void THtmlBuilder::BuildCell(TTableBuild& build)
         FlowAlign = head ? THorzAlign::Centre : THorzAlign::Left;
     Context.Style = head ? TFontStyles(Context.Style | fsBold) : TFontStyles(Context.Style & ~fsBold);
     if (THorzAlign code = CellAlign(Attrs()); code != THorzAlign::None) FlowAlign = code;
-    build.Cell = std::make_unique<TCellObj>(&DocRoot, Attrs(), CellVAlign(Attrs(), build.RowVAlign));
+    build.Cell = DocRoot.Make<TCellObj>(&DocRoot, Attrs(), CellVAlign(Attrs(), build.RowVAlign));
     CurFlow = build.Cell->Cell.get();
     Scan.SkipBlanks();
     Next();
@@ -157,7 +157,7 @@ void THtmlBuilder::StartRow(TTableBuild& build)
         FinishCell(build);
         build.Table->Rows.Add(std::move(build.Row));
     }
-    build.Row = std::make_unique<TCellList>();
+    build.Row = DocRoot.Make<TCellList>(DocRoot.Pool());
     build.RowAlign = CellAlign(Attrs());
     build.RowVAlign = CellVAlign(Attrs(), TVertAlign::Middle);
     build.Row->ApplyRowAttributes(Attrs());

@@ -44,6 +44,7 @@ public:
     using const_iterator = Iterator<typename Storage::const_iterator, const T>;
 
     TFreeList() = default;
+    explicit TFreeList(const Room& room) : Items(room) {}
     TFreeList(TFreeList&&) noexcept = default;
     TFreeList& operator=(TFreeList&& other) noexcept
     {
@@ -112,7 +113,7 @@ public:
     void FreeAll()
     {
         for (auto& item : Items) item.reset();
-        Storage().swap(Items);
+        Storage(Items.get_allocator()).swap(Items);
     }
     // Gives back the room kept for further items, once a list is complete.
     void Fit() { Items.shrink_to_fit(); }
@@ -132,7 +133,8 @@ private:
     Storage Items;
 };
 
-// An owning list whose room comes from the slab pool: the lists of a
-// document's flows and tables are many and small, and live as long as it.
+// An owning list whose room comes from its document's slab pool, which it is
+// made with: the lists of a document's flows and tables are many and small,
+// and live as long as it.
 template <class T>
 using TPooledList = TFreeList<T, TSlabAllocator<std::unique_ptr<T>>>;

@@ -1,40 +1,72 @@
 // The slab pool: 16 KB slabs aligned to their size, cut from regions of
 // 256 KB, each slab cut into blocks of one size class. A freed block goes to
-// its slab's free list, the slab found from the block's address; an emptied
-// slab goes back to its region, an emptied region to the heap.
+// its slab's free list, the slab (and through it the pool) found from the
+// block's address; an emptied slab goes back to its region, an emptied
+// region to the heap.
 #include "support/SlabPool.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VESK_SLAB_BYPASS 1
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_SLAB_ASAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define VESK_SLAB_BYPASS 1
+#if __has_feature(address_sanitizer)
+#define VESK_SLAB_ASAN 1
 #endif
 #endif
 
-namespace slab_pool {
+#ifdef VESK_SLAB_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
-
-#ifndef VESK_SLAB_BYPASS
 
 constexpr std::size_t SlabSize = 16 * 1024;
 constexpr std::size_t SlabsPerRegion = 16;
-constexpr std::size_t Granule = 8;
-constexpr std::size_t MaxBlock = 256;
-constexpr std::size_t Classes = MaxBlock / Granule;
+
+#if !defined(NDEBUG) || defined(VESK_SLAB_ASAN)
+constexpr bool CheckedBuild = true;
+#else
+constexpr bool CheckedBuild = false;
+#endif
+
+// Room the sanitizer reports when it is touched: a slab's uncut room and
+// every freed block, until the pool hands it out again.
+void Poison([[maybe_unused]] void* room, [[maybe_unused]] std::size_t size)
+{
+#ifdef VESK_SLAB_ASAN
+    ASAN_POISON_MEMORY_REGION(room, size);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* room, [[maybe_unused]] std::size_t size)
+{
+#ifdef VESK_SLAB_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(room, size);
+#endif
+}
 
 struct TFreeBlock {
     TFreeBlock* Next;
 };
 
-struct TRegion;
+std::size_t ClassOf(std::size_t size) { return (size + TSlabPool::Granule - 1) / TSlabPool::Granule - 1; }
 
-// A slab's header, at its start; the blocks follow.
-struct alignas(16) TSlab {
+// The blocks of a size's class. (An object aligned to 16 has a size that is
+// a multiple of 16, so its blocks, which start at 16 past the slab's start,
+// are all aligned for it.)
+std::size_t BlockSizeOf(std::size_t size) { return (ClassOf(size) + 1) * TSlabPool::Granule; }
+
+} // namespace
+
+// A slab's header, at its start; the blocks follow. Pool is none once the
+// pool has gone with blocks of the slab still in use.
+struct alignas(16) TSlabPool::TSlab {
     TRegion* Region = nullptr;
+    TSlabPool* Pool = nullptr;
     TSlab* Prev = nullptr;   // among the open slabs of its class, or the region's free slabs
     TSlab* Next = nullptr;
     TFreeBlock* Free = nullptr;
@@ -45,15 +77,32 @@ struct alignas(16) TSlab {
     bool IsOpen = false;
 };
 
-constexpr std::size_t HeaderSize = (sizeof(TSlab) + 15) / 16 * 16;
+namespace {
+
+constexpr std::size_t HeaderSize = (sizeof(TSlabPool::TSlab) + 15) / 16 * 16;
+
+TSlabPool::TSlab* SlabOf(const void* block)
+{
+    auto address = reinterpret_cast<std::uintptr_t>(block);
+    return reinterpret_cast<TSlabPool::TSlab*>(address & ~std::uintptr_t(SlabSize - 1));
+}
+
+char* BlockAt(TSlabPool::TSlab* slab, std::uint32_t index)
+{
+    return reinterpret_cast<char*>(slab) + HeaderSize + std::size_t(index) * slab->BlockSize;
+}
+
+void PoisonBlocks(TSlabPool::TSlab* slab) { Poison(reinterpret_cast<char*>(slab) + HeaderSize, SlabSize - HeaderSize); }
+
+} // namespace
 
 // One block from the heap, cut into slabs at addresses aligned to their
 // size (an unaligned start loses one slab's worth). A slab whose blocks are
 // all freed comes back to its region; a region with no slab in use goes
-// back to the heap. The regions that have a slab to give (one given back,
-// or one not cut yet) are listed, so that a new slab is found at once
-// however many regions a large document holds.
-struct TRegion {
+// back to the heap. The regions that have a slab to give are listed, so
+// that a new slab is found at once however many regions a large document
+// holds.
+struct TSlabPool::TRegion {
     char* Room = nullptr;      // as the heap gave it
     char* First = nullptr;     // the first aligned slab
     std::uint32_t Cut = 0;     // slabs cut so far
@@ -62,51 +111,67 @@ struct TRegion {
     bool Listed = false;       // among the regions with a slab to give
     TRegion* Prev = nullptr;
     TRegion* Next = nullptr;
+    TRegion* PrevOfAll = nullptr;
+    TRegion* NextOfAll = nullptr;
 };
 
-// The slabs of one size class that have a free block.
-struct TSizeClass {
-    TSlab* Open = nullptr;
-};
+namespace {
 
-TSizeClass SizeClasses[Classes];
-TRegion* RoomyRegions = nullptr;
-
-std::size_t ClassOf(std::size_t size) { return (size + Granule - 1) / Granule - 1; }
-
-// The blocks of a size's class. (An object aligned to 16 has a size that is
-// a multiple of 16, so its blocks, which start at 16 past the slab's start,
-// are all aligned for it.)
-std::size_t BlockSizeOf(std::size_t size) { return (ClassOf(size) + 1) * Granule; }
-
-char* BlockAt(TSlab* slab, std::uint32_t index)
+std::uint32_t SlabsOf(const TSlabPool::TRegion& region)
 {
-    return reinterpret_cast<char*>(slab) + HeaderSize + std::size_t(index) * slab->BlockSize;
+    return region.First == region.Room ? SlabsPerRegion : SlabsPerRegion - 1;
 }
 
-void Open(TSizeClass& sizeClass, TSlab* slab)
+void DeleteRegion(TSlabPool::TRegion* region)
 {
+    Unpoison(region->Room, SlabsPerRegion * SlabSize);
+    ::operator delete(region->Room);
+    delete region;
+}
+
+} // namespace
+
+bool TSlabPool::StopsOnLiveBlocks() { return CheckedBuild; }
+
+TSlabPool::~TSlabPool()
+{
+    if (Slabs == 0)
+        return;
+    if (CheckedBuild) {
+        std::fprintf(stderr, "TSlabPool: destroyed with %zu slabs still in use\n", Slabs);
+        std::abort();
+    }
+    // The blocks still in use keep their slabs and regions; each one freed
+    // later goes to its region alone, the last one taking the region along.
+    for (TRegion* region = AllRegions; region; region = region->NextOfAll)
+        for (std::uint32_t i = 0; i < region->Cut; ++i)
+            reinterpret_cast<TSlab*>(region->First + std::size_t(i) * SlabSize)->Pool = nullptr;
+}
+
+void TSlabPool::Open(TSlab* slab)
+{
+    TSlab*& open = OpenSlabs[ClassOf(slab->BlockSize)];
     slab->Prev = nullptr;
-    slab->Next = sizeClass.Open;
-    if (sizeClass.Open)
-        sizeClass.Open->Prev = slab;
-    sizeClass.Open = slab;
+    slab->Next = open;
+    if (open)
+        open->Prev = slab;
+    open = slab;
     slab->IsOpen = true;
 }
 
-void Close(TSizeClass& sizeClass, TSlab* slab)
+void TSlabPool::Close(TSlab* slab)
 {
     if (slab->Prev)
         slab->Prev->Next = slab->Next;
     else
-        sizeClass.Open = slab->Next;
+        OpenSlabs[ClassOf(slab->BlockSize)] = slab->Next;
     if (slab->Next)
         slab->Next->Prev = slab->Prev;
     slab->Prev = slab->Next = nullptr;
     slab->IsOpen = false;
 }
 
-void List(TRegion* region)
+void TSlabPool::List(TRegion* region)
 {
     region->Prev = nullptr;
     region->Next = RoomyRegions;
@@ -116,7 +181,7 @@ void List(TRegion* region)
     region->Listed = true;
 }
 
-void Unlist(TRegion* region)
+void TSlabPool::Unlist(TRegion* region)
 {
     if (region->Prev)
         region->Prev->Next = region->Next;
@@ -128,20 +193,22 @@ void Unlist(TRegion* region)
     region->Listed = false;
 }
 
-std::uint32_t SlabsOf(const TRegion& region) { return region.First == region.Room ? SlabsPerRegion : SlabsPerRegion - 1; }
-
-TRegion* NewRegion()
+TSlabPool::TRegion* TSlabPool::NewRegion()
 {
     auto* region = new TRegion;
     region->Room = static_cast<char*>(::operator new(SlabsPerRegion * SlabSize));
     auto address = reinterpret_cast<std::uintptr_t>(region->Room);
     region->First = region->Room + ((SlabSize - address % SlabSize) % SlabSize);
+    region->NextOfAll = AllRegions;
+    if (AllRegions)
+        AllRegions->PrevOfAll = region;
+    AllRegions = region;
     List(region);
     return region;
 }
 
 // Room for a slab, with the region it belongs to.
-void* TakeSlabRoom(TRegion*& region)
+void* TSlabPool::TakeSlabRoom(TRegion*& region)
 {
     region = RoomyRegions ? RoomyRegions : NewRegion();
     void* room;
@@ -157,22 +224,27 @@ void* TakeSlabRoom(TRegion*& region)
     return room;
 }
 
-TSlab* NewSlab(std::size_t blockSize)
+TSlabPool::TSlab* TSlabPool::NewSlab(std::size_t blockSize)
 {
     TRegion* region = nullptr;
     void* room = TakeSlabRoom(region);
     TSlab* slab = new (room) TSlab;
     slab->Region = region;
+    slab->Pool = this;
     slab->BlockSize = static_cast<std::uint32_t>(blockSize);
     slab->Capacity = static_cast<std::uint32_t>((SlabSize - HeaderSize) / blockSize);
+    PoisonBlocks(slab);
+    ++Slabs;
     return slab;
 }
 
-void ReleaseSlab(TSlab* slab)
+void TSlabPool::ReleaseSlab(TSlab* slab)
 {
+    --Slabs;
     TRegion* region = slab->Region;
     slab->~TSlab();
     auto* spare = new (static_cast<void*>(slab)) TSlab;
+    PoisonBlocks(spare);
     spare->Next = region->Spare;
     region->Spare = spare;
     if (--region->Used > 0) {
@@ -182,45 +254,52 @@ void ReleaseSlab(TSlab* slab)
     }
     if (region->Listed)
         Unlist(region);
-    ::operator delete(region->Room);
-    delete region;
+    if (region->PrevOfAll)
+        region->PrevOfAll->NextOfAll = region->NextOfAll;
+    else
+        AllRegions = region->NextOfAll;
+    if (region->NextOfAll)
+        region->NextOfAll->PrevOfAll = region->PrevOfAll;
+    DeleteRegion(region);
 }
 
-#endif
+// A block of a pool that has gone: its slab and region only count it.
+void TSlabPool::FreeOrphan(TSlab* slab) noexcept
+{
+    if (--slab->Live > 0)
+        return;
+    TRegion* region = slab->Region;
+    if (--region->Used == 0)
+        DeleteRegion(region);
+}
 
-} // namespace
-
-#ifdef VESK_SLAB_BYPASS
-
-void* Allocate(std::size_t size) { return ::operator new(size); }
-void Free(void* block, std::size_t) noexcept { ::operator delete(block); }
-
-#else
-
-void* Allocate(std::size_t size)
+void* TSlabPool::Allocate(std::size_t size)
 {
     if (size == 0 || size > MaxBlock)
         return ::operator new(size);
-    TSizeClass& sizeClass = SizeClasses[ClassOf(size)];
-    TSlab* slab = sizeClass.Open;
+    TSlab* slab = OpenSlabs[ClassOf(size)];
     if (!slab) {
         slab = NewSlab(BlockSizeOf(size));
-        Open(sizeClass, slab);
+        Open(slab);
     }
-    void* block;
+    char* block;
     if (slab->Free) {
-        block = slab->Free;
+        block = reinterpret_cast<char*>(slab->Free);
+        Unpoison(block, slab->BlockSize);
         slab->Free = slab->Free->Next;
     } else {
         block = BlockAt(slab, slab->Cut++);
+        Unpoison(block, slab->BlockSize);
     }
+    // What lies past the size asked for stays out of reach.
+    Poison(block + size, slab->BlockSize - size);
     ++slab->Live;
     if (!slab->Free && slab->Cut == slab->Capacity)
-        Close(sizeClass, slab);
+        Close(slab);
     return block;
 }
 
-void Free(void* block, std::size_t size) noexcept
+void TSlabPool::Free(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
@@ -228,22 +307,31 @@ void Free(void* block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
-    auto address = reinterpret_cast<std::uintptr_t>(block);
-    TSlab* slab = reinterpret_cast<TSlab*>(address & ~std::uintptr_t(SlabSize - 1));
-    TSizeClass& sizeClass = SizeClasses[ClassOf(size)];
-    if (--slab->Live == 0) {
-        if (slab->IsOpen)
-            Close(sizeClass, slab);
-        ReleaseSlab(slab);
+    TSlab* slab = SlabOf(block);
+    TSlabPool* pool = slab->Pool;
+    if (!pool) {
+        Poison(block, slab->BlockSize);
+        FreeOrphan(slab);
         return;
     }
+    if (--slab->Live == 0) {
+        if (slab->IsOpen)
+            pool->Close(slab);
+        pool->ReleaseSlab(slab);
+        return;
+    }
+    Unpoison(block, sizeof(TFreeBlock));
     auto* freed = static_cast<TFreeBlock*>(block);
     freed->Next = slab->Free;
     slab->Free = freed;
+    Poison(block, slab->BlockSize);
     if (!slab->IsOpen)
-        Open(sizeClass, slab);
+        pool->Open(slab);
 }
 
-#endif
-
-} // namespace slab_pool
+const TSlabPool* TSlabPool::OwnerOf(const void* block, std::size_t size) noexcept
+{
+    if (!block || size == 0 || size > MaxBlock)
+        return nullptr;
+    return SlabOf(block)->Pool;
+}

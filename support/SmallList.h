@@ -3,7 +3,9 @@
 // those in the section saves a block apiece. The room for the inline items
 // doubles as the pointer to the heap block once the list has one, so the
 // list costs the section N items and two counts. The heap block comes from
-// the slab pool, as the lists live as long as their document.
+// the slab pool of the list's document, named by whoever grows the list (so
+// the list holds no pointer to it), as the lists live as long as their
+// document; freeing finds the pool from the block.
 #pragma once
 
 #include "support/SlabPool.h"
@@ -28,7 +30,7 @@ public:
     {
         clear();
         if (OnHeap())
-            slab_pool::Free(Heap, Capacity * sizeof(T));
+            TSlabPool::Free(Heap, Capacity * sizeof(T));
     }
 
     std::size_t size() const { return Size; }
@@ -46,27 +48,28 @@ public:
     const T* begin() const { return data(); }
     const T* end() const { return data() + Size; }
 
+    // The operations that may need a heap block take it from the pool given.
     template <class... Args>
-    T& emplace_back(Args&&... args)
+    T& emplace_back(TSlabPool& pool, Args&&... args)
     {
         if (Size == Capacity) {
             // The item is made before the move, as it may refer to an old one.
             T made(std::forward<Args>(args)...);
             // At least three on the heap: a text section with more than one
             // font span mostly has three (before, inside and after a tag).
-            Reserve(std::max<std::size_t>(std::size_t(Capacity) * 2, 3));
+            Reserve(pool, std::max<std::size_t>(std::size_t(Capacity) * 2, 3));
             return *new (data() + Size++) T(std::move(made));
         }
         return *new (data() + Size++) T(std::forward<Args>(args)...);
     }
     // Room for at least capacity items, the items kept.
-    void reserve(std::size_t capacity)
+    void reserve(TSlabPool& pool, std::size_t capacity)
     {
         if (capacity > Capacity)
-            Reserve(capacity);
+            Reserve(pool, capacity);
     }
-    void push_back(const T& item) { emplace_back(item); }
-    void push_back(T&& item) { emplace_back(std::move(item)); }
+    void push_back(TSlabPool& pool, const T& item) { emplace_back(pool, item); }
+    void push_back(TSlabPool& pool, T&& item) { emplace_back(pool, std::move(item)); }
 
     void clear()
     {
@@ -78,32 +81,43 @@ public:
     // The items of the range in place of the current ones; a heap block, when
     // needed, is of the range's exact size.
     template <class It>
-    void assign(It first, It last)
+    void assign(TSlabPool& pool, It first, It last)
     {
         clear();
         std::size_t count = static_cast<std::size_t>(std::distance(first, last));
         if (count > Capacity)
-            Reserve(count);
+            Reserve(pool, count);
         T* items = data();
         for (; first != last; ++first)
             new (items + Size++) T(*first);
     }
 
     // Gives back the room beyond the items: they move into the list itself
-    // when they fit there, else into a heap block of their exact number.
-    void shrink_to_fit()
+    // when they fit there, else into a heap block of their exact number from
+    // the pool given.
+    void shrink_to_fit(TSlabPool& pool)
     {
         if (!OnHeap() || Size == Capacity)
             return;
         if (Size > N) {
-            Reserve(Size);
+            Reserve(pool, Size);
             return;
         }
         T* old = Heap;   // the inline room overlaps the pointer
         std::uninitialized_move(old, old + Size, Inline());
         std::destroy(old, old + Size);
-        slab_pool::Free(old, Capacity * sizeof(T));
+        TSlabPool::Free(old, Capacity * sizeof(T));
         Capacity = N;
+    }
+
+    // The heap block, when it came from another pool, moves to the one given.
+    void move_to(TSlabPool& pool)
+    {
+        if (!OnHeap())
+            return;
+        const TSlabPool* owner = TSlabPool::OwnerOf(Heap, Capacity * sizeof(T));
+        if (owner && owner != &pool)
+            Reserve(pool, Capacity);
     }
 
 private:
@@ -111,14 +125,14 @@ private:
     T* Inline() { return std::launder(reinterpret_cast<T*>(Storage)); }
     const T* Inline() const { return std::launder(reinterpret_cast<const T*>(Storage)); }
 
-    void Reserve(std::size_t capacity)
+    void Reserve(TSlabPool& pool, std::size_t capacity)
     {
-        T* grown = static_cast<T*>(slab_pool::Allocate(capacity * sizeof(T)));
+        T* grown = static_cast<T*>(pool.Allocate(capacity * sizeof(T)));
         T* items = data();
         std::uninitialized_move(items, items + Size, grown);
         std::destroy(items, items + Size);
         if (OnHeap())
-            slab_pool::Free(Heap, Capacity * sizeof(T));
+            TSlabPool::Free(Heap, Capacity * sizeof(T));
         Heap = grown;
         Capacity = static_cast<std::uint32_t>(capacity);
     }

@@ -92,8 +92,8 @@ void Build(TSectionList& root, const std::vector<std::vector<Piece>>& paragraphs
     link.SetLink("page.htm");
     TBuildContext context(root);
     for (const auto& pieces : paragraphs) {
-        root.AddSection(std::make_unique<TParagraphSpace>());
-        auto section = std::make_unique<TSection>(context, 0, fonts[0], nullptr, THorzAlign::Left);
+        root.AddSection(root.Make<TParagraphSpace>());
+        auto section = root.Make<TSection>(context, 0, fonts[0], nullptr, THorzAlign::Left);
         for (const Piece& piece : pieces) {
             if (&piece != &pieces.front())
                 section->ChangeFontAndLink(context, piece.Link ? AttrHref : EndA, fonts[std::size_t(piece.Font)],

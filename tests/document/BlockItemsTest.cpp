@@ -23,12 +23,12 @@ TEST_F(BlockItems, GapsFollowTheHeadingLevelAndTheDocumentFontSize)
     for (const Case& c : Cases) {
         Root.Clear();
         Root.SetDefaults(WhitePage(12));
-        auto& gap = Add(std::make_unique<THeadingSpace>(c.level));
+        auto& gap = Add(Root.Make<THeadingSpace>(c.level));
         EXPECT_EQ(gap.BlockHeight, c.at12) << c.level;
         Root.SetDefaults(WhitePage(9));
         EXPECT_EQ(gap.BlockHeight, c.at9) << c.level;
     }
-    auto& paragraph = Add(std::make_unique<TParagraphSpace>());
+    auto& paragraph = Add(Root.Make<TParagraphSpace>());
     EXPECT_EQ(paragraph.BlockHeight, 11);   // 10.5 rounded away from zero
     EXPECT_EQ(paragraph.CharCount, 0);
     EXPECT_EQ(Layout(300), 11 + Root[0].BlockHeight);
@@ -76,7 +76,7 @@ protected:
     {
         Root.Clear();
         Root.BackgroundColor = background;
-        auto& rule = Add(std::make_unique<THorzLine>(attributes));
+        auto& rule = Add(Root.Make<THorzLine>(attributes));
         Layout(400);
         Bitmap.Canvas().FillRectColor({0, 0, Bitmap.Width(), Bitmap.Height()}, clWhite);
         Root.PaintCell(Bitmap.Canvas(), {0, 0, 800, 200}, 400, 0, 0);
@@ -141,7 +141,7 @@ TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)
     for (int i = 0; i < 200; ++i)
         text += "word ";
     TMyFont font = Font(10);
-    auto built = std::make_unique<TPreFormated>(Context, 0, font, nullptr, THorzAlign::Left);
+    auto built = Root.Make<TPreFormated>(Context, 0, font, nullptr, THorzAlign::Left);
     built->AppendText("  a   b ");
     built->AppendText(text);
     auto& pre = Add(std::move(built));

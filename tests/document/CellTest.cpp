@@ -27,7 +27,7 @@ TEST_F(Cell, ASectionThatCannotBeLaidOutIsReportedAndDropped)
 {
     TakeMessages();
     auto& first = AddText("first section");
-    Add(std::make_unique<TFailingSection>());
+    Add(Root.Make<TFailingSection>());
     auto& third = AddText("third");
     int maxWidth = 0;
     int curs = 0;
@@ -51,16 +51,16 @@ TEST_F(Cell, OtherErrorsPassThrough)
     public:
         int Layout(const TMeasuringDevice&, int, IndentManager&, int&, int&) override { throw EListError("broken"); }
     };
-    Add(std::make_unique<TBroken>());
+    Add(Root.Make<TBroken>());
     EXPECT_THROW(Layout(400), EListError);
     EXPECT_EQ(Root.Count(), 1);
 }
 
 TEST_F(Cell, SectionsAreFoundByTheirBands)
 {
-    Add(std::make_unique<TFixedSection>(10));
-    Add(std::make_unique<TFixedSection>(20));
-    Add(std::make_unique<TFixedSection>(5));
+    Add(Root.Make<TFixedSection>(10));
+    Add(Root.Make<TFixedSection>(20));
+    Add(Root.Make<TFixedSection>(5));
     Layout(400);
     struct Case { int y; int index; int top; };
     constexpr Case Cases[] = {{0, 0, 0}, {9, 0, 0}, {10, 1, 10}, {29, 1, 10}, {30, 2, 30}, {34, 2, 30},
@@ -105,8 +105,8 @@ public:
 TEST_F(Cell, HitTestsAskEverySectionWhosePaintedBandHoldsThePoint)
 {
     std::vector<std::pair<int, int>> asked;
-    Add(std::make_unique<TProbeSection>(10, 40, asked, 0));   // a float reaches below it
-    Add(std::make_unique<TProbeSection>(20, 20, asked, 1));
+    Add(Root.Make<TProbeSection>(10, 40, asked, 0));   // a float reaches below it
+    Add(Root.Make<TProbeSection>(20, 20, asked, 1));
     Layout(300);
     TImageObj* image = nullptr;
     int x = 0;
@@ -181,10 +181,10 @@ TEST_F(Cell, ControlsOutOfViewAreHiddenOrParkedWithTheFocus)
 TEST_F(Cell, SelectionAcrossGapsCopiesALineEndForEach)
 {
     AddText("hello ");
-    Add(std::make_unique<THeadingSpace>(2));
+    Add(Root.Make<THeadingSpace>(2));
     AddText("world");
-    Add(std::make_unique<TParagraphSpace>());
-    Add(std::make_unique<THorzLine>(TAttributeList()));
+    Add(Root.Make<TParagraphSpace>());
+    Add(Root.Make<THorzLine>(TAttributeList()));
     AddText("after");
     Layout(400);
     Root.SelStart = 0;
@@ -258,8 +258,8 @@ TEST_F(Cell, LayoutAndPaintHoldTheAnimationTimer)
 
 TEST_F(Cell, PaintingGoesDownTheSectionsFromTheLayoutBands)
 {
-    auto& a = Add(std::make_unique<TFixedSection>(10));
-    auto& b = Add(std::make_unique<TFixedSection>(25));
+    auto& a = Add(Root.Make<TFixedSection>(10));
+    auto& b = Add(Root.Make<TFixedSection>(25));
     Layout(300);
     EXPECT_EQ(Root.PaintCell(Bitmap.Canvas(), {0, 0, 300, 200}, 280, 8, 4), 4 + 35);
     EXPECT_EQ(a.TopY, 4);

@@ -58,7 +58,7 @@ protected:
 
     TSection& AddText(std::string_view text, THorzAlign justify = THorzAlign::Left)
     {
-        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
+        auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, justify);
         section->AppendText(text);
         return Add(std::move(section));
     }

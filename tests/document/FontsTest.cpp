@@ -129,7 +129,7 @@ TEST_F(Fonts, LooksAndMarkerFontsAreSharedWithinADocumentOnly)
 TEST_F(Fonts, BuilderStylesAreAddedToEachSpan)
 {
     Context.Style = fsItalic;
-    auto& item = Add(std::make_unique<TUListItem>(Context, 1, Font(12, fsBold), nullptr));
+    auto& item = Add(Root.Make<TUListItem>(Context, 1, Font(12, fsBold), nullptr));
     item.AppendText("a");
     item.ChangeFont(Context, Font());
     Context.Style = 0;
@@ -147,7 +147,7 @@ TEST_F(Fonts, RefreshKeepsLinksInTheLinkColourAndTheirUnderline)
 {
     TUrlTarget link;
     link.SetLink("page.htm", "_top");
-    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
+    auto& section = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
     section.AppendText("plain ");
     TMyFont linkFont = Font(12, fsUnderline);
     linkFont.SetColor(Root.HotSpotColor);
@@ -181,7 +181,7 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
 {
     TMyFont fixed = Font(10);
     fixed.Fixed = true;
-    auto& section = Add(std::make_unique<TSection>(Context, 0, fixed, nullptr, THorzAlign::Left));
+    auto& section = Add(Root.Make<TSection>(Context, 0, fixed, nullptr, THorzAlign::Left));
     Root.SetDefaults(WhitePage(14));
     EXPECT_EQ(section.Fonts[0].Font().Name(), "Courier New");
     EXPECT_EQ(section.Fonts[0].Font().Size(), 12);

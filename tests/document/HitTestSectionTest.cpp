@@ -35,7 +35,7 @@ protected:
     // A line that begins and ends in links: "HEAD" plain " plain " "LINK".
     TSection& LinkLine()
     {
-        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+        auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
         TUrlTarget head = Link("head.htm");
         section->ChangeFontAndLink(Context, AttrHref, Font(), &head);
         section->AppendText("HEAD");
@@ -50,7 +50,7 @@ protected:
     // A 40 x 30 bottom-aligned image inside a link, after "ab".
     TImageObj& LinkedImage(bool noBorder = false)
     {
-        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+        auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
         section->AppendText("ab");
         TUrlTarget link = Link("map.cgi");
         section->ChangeFontAndLink(Context, AttrHref, Font(), &link);
@@ -145,7 +145,7 @@ TEST_F(HitTest, AnImageDecidesEvenWithoutALink)
 
 TEST_F(HitTest, AnImageInputIsTheResultAndTakesThePoint)
 {
-    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+    auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
     auto image = Image(30, 20, TImageAlign::Bottom);
     TImageFormControlObj input(&Root, 0);
     image->FormControl = &input;
@@ -204,7 +204,7 @@ TEST_F(HitTest, CharacterIndexesUnderAPoint)
 
 TEST_F(HitTest, CharsInWidthStopsBeforeAnObjectThatCrossesTheWidth)
 {
-    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+    auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
     section->AppendText("ab");
     section->PlaceImage(Image(30, 10, TImageAlign::Bottom));
     section->PlaceImage(Image(50, 50, TImageAlign::FloatLeft));   // a float takes no width in the line
@@ -279,7 +279,7 @@ TEST_F(HitTest, SearchStaysInsideEachSection)
 TEST_F(HitTest, CopyingKeepsIndentationAndLineEnds)
 {
     TMyFont font = Font();
-    auto listed = std::make_unique<TSection>(Context, 2, font, nullptr, THorzAlign::Left);   // 70 pixels in
+    auto listed = Root.Make<TSection>(Context, 2, font, nullptr, THorzAlign::Left);   // 70 pixels in
     listed->AppendText("one two");
     auto& section = Add(std::move(listed));
     Layout(70 + Width(font, "one ") + 1);

@@ -135,7 +135,7 @@ TEST_F(LineLayout, LineHeightIsTheLargestSpacingOfTheSpansOnTheLine)
 {
     TMyFont small = Font(10);
     TMyFont big = Font(24);
-    auto& section = Add(std::make_unique<TSection>(Context, 0, small, nullptr, THorzAlign::Left));
+    auto& section = Add(Root.Make<TSection>(Context, 0, small, nullptr, THorzAlign::Left));
     section.AppendText("small ");
     section.ChangeFont(Context, big);
     section.AppendText("BIG ");
@@ -164,7 +164,7 @@ TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
     for (THorzAlign justify : {THorzAlign::Centre, THorzAlign::Right}) {
         for (int width : {40, 95, 160, 333}) {
             Root.Clear();
-            auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, justify);
+            auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, justify);
             for (int i = 0; i < 40; ++i) {
                 if (i % 7 == 3)
                     section->ChangeFont(Context, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
@@ -204,9 +204,9 @@ TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
 
 TEST_F(LineLayout, ListLevelsIndentLinesAndTheMarker)
 {
-    auto& item = Add(std::make_unique<TUListItem>(Context, 2, Font(), nullptr));
+    auto& item = Add(Root.Make<TUListItem>(Context, 2, Font(), nullptr));
     item.AppendText("an item of a nested list with words enough to wrap onto lines");
-    auto& numbered = Add(std::make_unique<TOListItem>(Context, 1, Font(), nullptr, 'i', 4));
+    auto& numbered = Add(Root.Make<TOListItem>(Context, 1, Font(), nullptr, 'i', 4));
     numbered.AppendText("fourth");
     auto& after = AddText("after the list");
     Layout(200);
@@ -234,7 +234,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 {
     for (TImageAlign align : {TImageAlign::FloatLeft, TImageAlign::FloatRight}) {
         Root.Clear();
-        auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? THorzAlign::Left : THorzAlign::Right));
+        auto& section = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? THorzAlign::Left : THorzAlign::Right));
         TImageObj& image = section.PlaceImage(Image(100, 60, align));
         section.AppendText(" text that flows beside the floating picture and then on below it, "
                            "on lines of the full width of the flow, as many of them as it takes "
@@ -270,7 +270,7 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 
 TEST_F(LineLayout, AFlowIsAsTallAsItsFloat)
 {
-    auto& section = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
+    auto& section = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
     section.PlaceImage(Image(100, 300, TImageAlign::FloatLeft));
     section.AppendText("short");
     EXPECT_EQ(Layout(500), 300);
@@ -300,9 +300,9 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     // A left float whose band ends at 120, and a section beginning at 100.
     auto floatThenGap = [this] {
         Root.Clear();
-        auto& holder = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
+        auto& holder = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
         holder.PlaceImage(Image(50, 120, TImageAlign::FloatLeft));
-        Add(std::make_unique<TFixedSection>(100));
+        Add(Root.Make<TFixedSection>(100));
     };
     struct Case { TClearMode mode; int gap; };
     constexpr Case Cases[] = {{TClearMode::Left, 20}, {TClearMode::Right, 0}, {TClearMode::All, 20}, {TClearMode::None, 0}};
@@ -322,7 +322,7 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
     }
     // An empty section takes only its clearing distance, and no characters.
     floatThenGap();
-    auto& empty = Add(std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
+    auto& empty = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left));
     empty.ClearMode = TClearMode::All;
     int maxWidth = 0;
     int curs = 0;
@@ -356,7 +356,7 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
         EXPECT_EQ(section.BlockHeight, h + c.before + c.after);
     }
     Root.Clear();
-    auto& images = Add(std::make_unique<TSection>(Context, 0, font, nullptr, THorzAlign::Left));
+    auto& images = Add(Root.Make<TSection>(Context, 0, font, nullptr, THorzAlign::Left));
     images.PlaceImage(Image(30, 40, TImageAlign::Bottom));
     Layout(500);
     EXPECT_EQ(images.Lines[0].LineHeight, 0);
@@ -366,7 +366,7 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
 TEST_F(LineLayout, CharacterIndexesRunThroughTheSections)
 {
     auto& a = AddText("hello ");
-    Add(std::make_unique<TParagraphSpace>());
+    Add(Root.Make<TParagraphSpace>());
     auto& b = AddText("world");
     int maxWidth = 0;
     int curs = 10;
@@ -382,7 +382,7 @@ TEST_F(LineLayout, CharacterIndexesRunThroughTheSections)
 TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
 {
     TMyFont font = Font();
-    auto& section = Add(std::make_unique<TUListItem>(Context, 1, font, nullptr));
+    auto& section = Add(Root.Make<TUListItem>(Context, 1, font, nullptr));
     section.AppendText("a widest word");
     int minWidth = 0;
     int maxWidth = 0;

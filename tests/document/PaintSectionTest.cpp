@@ -52,7 +52,7 @@ TEST_F(PaintSection, OrderedMarkersByStyle)
 
 TEST_F(PaintSection, TheMarkerEndsFivePixelsLeftOfTheTextOnTheBaseline)
 {
-    auto item = std::make_unique<TOListItem>(Context, 1, Font(), nullptr, '1', 3);
+    auto item = Root.Make<TOListItem>(Context, 1, Font(), nullptr, '1', 3);
     item->AppendText("third");
     auto& section = Add(std::move(item));
     Layout(300);
@@ -89,7 +89,7 @@ TEST_F(PaintSection, BulletsAreDiscsByLevelOnLightPagesAndOutlinesOtherwise)
     for (const Case& c : Cases) {
         Root.Clear();
         Root.SetBackgroundColor(c.background);
-        auto item = std::make_unique<TUListItem>(Context, c.level, Font(), nullptr);
+        auto item = Root.Make<TUListItem>(Context, c.level, Font(), nullptr);
         item->NoBullet = c.noBullet;
         item->AppendText("item");
         auto& section = Add(std::move(item));
@@ -174,7 +174,7 @@ TEST_F(PaintSection, TheSelectionIsDrawnInvertedAndNothingElse)
 
 TEST_F(PaintSection, PreformattedTextIsClippedToTheClipWidthAndKeepsEveryPiece)
 {
-    auto pre = std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left);
+    auto pre = Root.Make<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left);
     pre->AppendText("mmmm");
     pre->ChangeFont(Context, Font(12, fsBold));
     pre->AppendText("mmmm");
@@ -212,7 +212,7 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
     check.Control = std::make_unique<TWinControl>(&window);
     check.Control->SetBounds(0, 0, 12, 12);
     check.SitsOnBaseline = true;
-    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+    auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
     section->AppendText("ab ");
     section->PlaceFormControl(control);
     section->PlaceFormControl(check);
@@ -258,7 +258,7 @@ TEST_F(PaintSection, OnlySectionsThatDrawInTheClipArePainted)
     std::vector<int> painted;
     constexpr int Sections = 5000;
     for (int i = 0; i < Sections; ++i)   // section 4800 has a float reaching into the view
-        Add(std::make_unique<TCountingSection>(10, i == 4800 ? 2000 : 10, painted, i));
+        Add(Root.Make<TCountingSection>(10, i == 4800 ? 2000 : 10, painted, i));
     Layout(300);
     Root.SetScrollY(49995);
     EXPECT_EQ(Root.PaintCell(Bitmap.Canvas(), {0, 0, 300, 100}, 300, 0, 0), Sections * 10);
@@ -271,7 +271,7 @@ TEST_F(PaintSection, OnlySectionsThatDrawInTheClipArePainted)
 
     // A section added since the layout: every section is asked again.
     painted.clear();
-    Add(std::make_unique<TCountingSection>(10, 10, painted, Sections));
+    Add(Root.Make<TCountingSection>(10, 10, painted, Sections));
     Root.PaintCell(Bitmap.Canvas(), {0, 0, 300, 100}, 300, 0, 0);
     EXPECT_EQ(painted.size(), static_cast<std::size_t>(Sections) + 1);
 }

@@ -18,7 +18,7 @@ protected:
     // a stray placeholder byte, a form control, "fg".
     TSection& Mixed()
     {
-        auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+        auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
         section->AppendText("ab");
         section->ChangeFont(Context, Font(18));
         section->AppendText("cd");
@@ -72,7 +72,7 @@ TEST_F(PieceWalker, PiecesEndAtSpansObjectsAndTheSelection)
 // object of no width is taken with them), and one pixel less holds fewer.
 TEST_F(PieceWalker, WidthsAndHitTestsAgree)
 {
-    auto section = std::make_unique<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
+    auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, THorzAlign::Left);
     section->AppendText("Wide ");
     section->PlaceImage(Image(40, 20, TImageAlign::FloatLeft));   // a float: no width in the text
     section->ChangeFont(Context, Font(24, fsItalic));

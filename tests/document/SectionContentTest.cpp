@@ -90,7 +90,7 @@ TEST_F(SectionContent, TheFlowTerminatesTextAndGivesEmptyPreformattedTextASpace)
     auto& text = AddText("abc");
     EXPECT_EQ(text.Buffer[3], '\0');
     EXPECT_EQ(text.Owner, &Root);
-    auto& pre = Add(std::make_unique<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left));
+    auto& pre = Add(Root.Make<TPreFormated>(Context, 0, Font(), nullptr, THorzAlign::Left));
     EXPECT_EQ(pre.Text(), " ");
     EXPECT_EQ(pre.Buffer[1], '\0');
 }
@@ -147,19 +147,31 @@ TEST_F(SectionContent, TextsGrowInTheStoreWhileBuilt)
 }
 
 // A text grown in one document's store and taken by another document's flow
-// moves to the taking document, so it lives as long as its section does.
+// moves to the taking document, so it lives as long as its section does; so
+// does the room of its spans, grown in the other document's pool. (The
+// section itself is made by the document that keeps it.)
 TEST_F(SectionContent, TextsTakenByAnotherDocumentMoveWithTheSection)
 {
     auto other = std::make_unique<TSectionList>();
     TBuildContext building(*other);
-    auto section = std::make_unique<TSection>(building, 0, Font(), nullptr, THorzAlign::Left);
-    section->AppendText("harbour lights");
+    auto section = Root.Make<TSection>(building, 0, Font(), nullptr, THorzAlign::Left);
+    // Three spans: as many as their room holds, so there is none to give back.
+    section->AppendText("harbour ");
+    section->ChangeFont(building, Font(14));
+    section->AppendText("lights");
+    section->ChangeFont(building, Font(16));
+    section->AppendText(" far");
     ASSERT_TRUE(other->Texts.Holds(section->Buffer));
+    ASSERT_EQ(section->Fonts.Count(), 3);
+    ASSERT_GT(other->Pool().SlabsInUse(), 0u);
     TSection& taken = Add(std::move(section));
+    EXPECT_EQ(other->Pool().SlabsInUse(), 0u);
     other.reset();
     EXPECT_TRUE(Root.Texts.Holds(taken.Buffer));
-    EXPECT_EQ(taken.Text(), "harbour lights");
+    EXPECT_EQ(taken.Text(), "harbour lights far");
     EXPECT_EQ(taken.Buffer[taken.CharCount], '\0');
+    EXPECT_EQ(taken.Fonts[1].Font().NormalSize, 14);
+    EXPECT_EQ(taken.Fonts.Last().Font().NormalSize, 16);
 }
 
 TEST_F(SectionContent, GrowBufferOnlyEverGrows)

@@ -64,24 +64,24 @@ protected:
     std::unique_ptr<ThtmlTable> MakeTable(const TAttributeList& attributes = TAttributeList(),
                                           THorzAlign align = THorzAlign::None)
     {
-        return std::make_unique<ThtmlTable>(&Root, 0, &Root, align, attributes);
+        return Root.Make<ThtmlTable>(&Root, 0, &Root, align, attributes);
     }
     ThtmlTable& AddTable(const TAttributeList& attributes = TAttributeList()) { return Add(MakeTable(attributes)); }
 
-    static TCellList& AddRow(ThtmlTable& table, const TAttributeList& attributes = TAttributeList())
+    TCellList& AddRow(ThtmlTable& table, const TAttributeList& attributes = TAttributeList())
     {
-        auto row = std::make_unique<TCellList>();
+        auto row = Root.Make<TCellList>(Root.Pool());
         row->ApplyRowAttributes(attributes);
         return table.Rows.Add(std::move(row));
     }
     TCellObj& AddCell(TCellList& row, const TAttributeList& attributes = TAttributeList(),
                       TVertAlign vAlign = TVertAlign::Middle)
     {
-        return row.Add(std::make_unique<TCellObj>(&Root, attributes, vAlign));
+        return row.Add(Root.Make<TCellObj>(&Root, attributes, vAlign));
     }
     TSection& Text(TCell& flow, std::string_view text, const TUrlTarget* link = nullptr)
     {
-        auto section = std::make_unique<TSection>(Context, 0, Font(), link, THorzAlign::Left);
+        auto section = Root.Make<TSection>(Context, 0, Font(), link, THorzAlign::Left);
         section->AppendText(text);
         TSection& added = *section;
         flow.AddSection(std::move(section));
@@ -95,7 +95,7 @@ protected:
     }
     static TBlock& Block(TCell& flow, int minWidth, int maxWidth, int height)
     {
-        auto block = std::make_unique<TBlock>(minWidth, maxWidth, height);
+        auto block = flow.Owner->Make<TBlock>(minWidth, maxWidth, height);
         TBlock& added = *block;
         flow.AddSection(std::move(block));
         return added;
@@ -686,7 +686,7 @@ TEST_F(Tables, DeepNestingLaysEachCellOutTwice)
     for (int level = 0; level < Depth; ++level) {
         auto table = MakeTable();
         TCellObj& cell = AddCell(AddRow(*table));
-        auto flow = std::make_unique<TCountingCell>(&Root);
+        auto flow = Root.Make<TCountingCell>(&Root);
         if (inner)
             flow->AddSection(std::move(inner));
         else

@@ -145,7 +145,7 @@ TEST_F(DocumentMemory, ALineBreakCostsOneSmallSection)
 
 // Clearing gives back what the document held: its sections, its texts, its
 // tables, and the room of the lists that recorded its layout, however large
-// it was.
+// it was; its pool keeps no slab.
 TEST_F(DocumentMemory, ClearGivesBackWhatTheDocumentHeld)
 {
     constexpr long long Kept = 32 << 10;
@@ -158,6 +158,7 @@ TEST_F(DocumentMemory, ClearGivesBackWhatTheDocumentHeld)
         ASSERT_GT(LiveBytes - empty, 1 << 20);
         Root.Clear();
         EXPECT_LE(LiveBytes - empty, Kept);
+        EXPECT_EQ(Root.Pool().SlabsInUse(), 0u);
     }
 }
 

@@ -155,7 +155,7 @@ int SteadyQuestionsAtDepth(int depth)
         flow = table->Rows[0][0].Cell.get();
     }
     int asked = 0;
-    flow->AddSection(std::make_unique<TSteadyProbe>(asked));
+    flow->AddSection(root.Make<TSteadyProbe>(asked));
     int maxWidth = 0;
     int curs = 0;
     root.LayoutCell(ScreenDevice(), 0, 780, maxWidth, curs);
