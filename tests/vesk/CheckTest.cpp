@@ -2,10 +2,7 @@
 // each fault is reported on its own line with the page and line where it
 // stands, and the intact disc has nothing to report.
 #include "TestSupport.h"
-
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "VeskRun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::vector<std::string> Lines;   // standard output
-};
-
-TRun RunVesk(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(VESK_PROGRAM), args);
-    TRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
-    run.Status = process.exitCode();
-    std::istringstream out(process.readAllStandardOutput().toStdString());
-    for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
-    return run;
-}
 
 TRun CheckDisc(const fs::path& disc) { return RunVesk({"check", QString::fromStdString(disc.string())}); }
 
@@ -132,6 +112,14 @@ const std::vector<TBreakCase>& BreakCases()
         {"unterminated comment",
          [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); }, 1,
          {"Help/about.htm:48: parse error: Open Comment at End of HTML File"}},
+        // The section window would say so in a message box and drop the table.
+        {"table of too many columns",
+         [](const fs::path& d) {
+             std::string row;
+             for (int i = 0; i < 31; ++i) row += "<TD>" + std::to_string(i);
+             Replace(d / "Help/about.htm", "</BODY>", "<TABLE><TR>" + row + "</TABLE></BODY>");
+         },
+         1, {"Help/about.htm:1: not shown whole: message box \"Table has too many Columns\""}},
         // The builder ends the page at </BODY>: what follows is never read.
         {"comment after the body", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
          0, {}},

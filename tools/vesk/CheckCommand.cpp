@@ -184,6 +184,7 @@ public:
 
 private:
     TPageFacts& Page(const std::string& name);
+    void ShowPage(TPageFacts& facts);
     void CheckPage(const TPageFacts& page);
     void CheckLink(const TPageFacts& page, const TReference& ref);
     void CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view anchor);
@@ -203,6 +204,7 @@ private:
     std::optional<TStringList> Table;
     bool TableRead = false;
     std::vector<TFinding> Findings;
+    std::unique_ptr<TLoadedPage> Shown;
 };
 
 void TDiscCheck::Run()
@@ -220,12 +222,40 @@ TPageFacts& TDiscCheck::Page(const std::string& name)
     if (it != Pages.end()) return it->second;
     std::string shown = ShownName(native);
     Unchecked.push_back(native);
-    return Pages.emplace(native, ReadPageFacts(DiscNameOf(shown), shown)).first->second;
+    TPageFacts& facts = Pages.emplace(native, ReadPageFacts(DiscNameOf(shown), shown)).first->second;
+    ShowPage(facts);
+    return facts;
+}
+
+// Builds and lays the page out as the section window would, pictures aside
+// (they are checked on their own), and keeps the message boxes it raises.
+// A page that cannot be read or parsed is reported from its source already.
+void TDiscCheck::ShowPage(TPageFacts& facts)
+{
+    if (!Shown) {
+        TViewSettings settings = SectionWindowSettings();
+        settings.ViewImages = false;
+        Shown = std::make_unique<TLoadedPage>(settings);
+    }
+    TPageMessages& messages = PageMessages();
+    messages.Collect = true;
+    messages.Collected.clear();
+    try {
+        Shown->Load(facts.DiscName);
+        Shown->Layout(ViewerLayoutWidth(SectionViewerWidth));
+    } catch (const std::exception&) {
+    }
+    Shown->Root.Clear();
+    Shown->Anchors.Clear();
+    facts.Messages = std::move(messages.Collected);
+    messages.Collected.clear();
+    messages.Collect = false;
 }
 
 void TDiscCheck::CheckPage(const TPageFacts& page)
 {
     if (!page.Problem.empty()) Broken(page, page.ProblemLine, page.Problem);
+    for (const std::string& message : page.Messages) Broken(page, 1, "not shown whole: message box \"" + message + "\"");
     for (const TReference& ref : page.References) {
         switch (ref.Kind) {
         case TReference::TKind::Link: CheckLink(page, ref); break;

@@ -28,6 +28,55 @@ void StartOffscreenToolkit()
     static char name[] = "vesk";
     static char* argv[] = {name, nullptr};
     Application().Initialize(argc, argv);
+    AnswerMessageBoxes();
+}
+
+TPageMessages& PageMessages()
+{
+    static TPageMessages messages;
+    return messages;
+}
+
+void AnswerMessageBoxes()
+{
+    SetMessageBoxHook([](const std::string& text, const std::string&, int flags) {
+        TPageMessages& messages = PageMessages();
+        ++messages.Count;
+        if (messages.Collect) messages.Collected.push_back(text);
+        else std::fprintf(stderr, "vesk: %s: %s\n", messages.Page.c_str(), text.c_str());
+        return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+    });
+    // Errors that reach the message loop are shown in the same box.
+    Application().OnException = nullptr;
+}
+
+TViewSettings SectionWindowSettings()
+{
+    TViewSettings settings;
+    settings.Defaults.FontName = "MS Sans Serif";
+    settings.Defaults.PreFontName = "Courier New";
+    return settings;
+}
+
+TViewSettings ControlDefaultSettings()
+{
+    TViewSettings settings;
+    settings.Name = "control defaults";
+    settings.ViewImages = false;
+    return settings;
+}
+
+std::string DescribeSettings(const TViewSettings& s)
+{
+    return std::string(s.Name) + ": font \"" + s.Defaults.FontName + "\", pre font \"" + s.Defaults.PreFontName +
+           "\", size " + std::to_string(s.Defaults.FontSize) + ", images " + (s.ViewImages ? "on" : "off");
+}
+
+bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings)
+{
+    if (args[i] != "--control-defaults") return false;
+    settings = ControlDefaultSettings();
+    return true;
 }
 
 int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * DefaultMarginWidth; }
@@ -56,14 +105,18 @@ TWinControl* TPageFolder::ControlParent()
     return ControlHost.get();
 }
 
-TLoadedPage::TLoadedPage() : Root(&Folder), Surface(800, 100) { Root.ViewImages = true; }
+TLoadedPage::TLoadedPage(const TViewSettings& settings) : Settings(settings), Root(&Folder), Surface(800, 100)
+{
+    Root.ViewImages = Settings.ViewImages;
+    Root.CharSet = Settings.CharSet;
+}
 
 // As the viewer loads: cleared root with the control's default properties,
 // empty anchors, the file built; an unclosed comment at the end keeps what was built.
 void TLoadedPage::Load(const std::string& page)
 {
     Root.Clear();
-    Root.SetDefaults(TDocumentDefaults());
+    Root.SetDefaults(Settings.Defaults);
     Anchors.Clear();
     Folder.Page = ExpandFileName(page);
     BuildFromFile(Root, Anchors, page);
@@ -86,17 +139,18 @@ void TLoadedPage::Paint(int width, int height)
 int DumpCommand(TCommandArgs args)
 {
     std::string pageArg;
-    int controlWidth = 780;
+    int controlWidth = SectionViewerWidth;
+    TViewSettings settings = SectionWindowSettings();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (ParseWidthOption(args, i, "-w", controlWidth)) continue;
-        if (args[i][0] == '-' || !pageArg.empty()) {
-            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+        if (ParseWidthOption(args, i, "-w", controlWidth) || ParseSettingsOption(args, i, settings)) continue;
+        if (args[i].empty() || args[i][0] == '-' || !pageArg.empty()) {
+            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
             return 2;
         }
         pageArg = args[i];
     }
     if (pageArg.empty()) {
-        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
         return 2;
     }
     std::optional<std::string> page = ResolvePage(pageArg);
@@ -105,7 +159,8 @@ int DumpCommand(TCommandArgs args)
         return 1;
     }
     StartOffscreenToolkit();
-    TLoadedPage loaded;
+    PageMessages().Page = pageArg;
+    TLoadedPage loaded(settings);
     try {
         loaded.Load(*page);
     } catch (const EFOpenError& e) {
@@ -117,7 +172,7 @@ int DumpCommand(TCommandArgs args)
     loaded.Paint(width, height);
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
               << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
-              << DefaultMarginWidth << "), document height " << height << "\n";
+              << DefaultMarginWidth << "), document height " << height << ", " << DescribeSettings(settings) << "\n";
     std::cout << DumpDocument(loaded.Root, loaded.Anchors);
-    return 0;
+    return PageMessages().Count ? 1 : 0;
 }

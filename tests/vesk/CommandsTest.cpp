@@ -1,0 +1,90 @@
+// vesk's page commands as a user runs them: a page that raises a message box
+// never makes them wait, a failed write is an error, and every command shows
+// a page with the same settings.
+#include "TestSupport.h"
+#include "VeskRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+// A table of more than 30 columns: the viewer says so in a box and drops it.
+fs::path WideTablePage()
+{
+    fs::path page = TestFolder("pages") / "wide.htm";
+    std::string row;
+    for (int i = 0; i < 31; ++i) row += "<td>x";
+    WriteFile(page, "<p>before</p><table><tr>" + row + "</table><p>after</p>");
+    return page;
+}
+
+}  // namespace
+
+TEST(VeskCommands, AMessageBoxIsPrintedAnsweredAndFailsTheCommand)
+{
+    fs::path page = WideTablePage();
+    fs::path png = page.parent_path() / "wide.png";
+    const QStringList commands[] = {
+        {"dump", "wide.htm"},
+        {"time", "wide.htm", "-n", "2"},
+        {"render", "wide.htm", "-o", Q(png)},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        TRun run = RunVesk(args, Q(page.parent_path()), 20000);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Errors.find("vesk: wide.htm: Table has too many Columns\n"), std::string::npos) << run.Errors;
+    }
+    // The rest of the page is still shown.
+    TRun dump = RunVesk({"dump", "wide.htm"}, Q(page.parent_path()), 20000);
+    auto shows = [&](const std::string& text) {
+        return std::any_of(dump.Lines.begin(), dump.Lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows("\"after\"")) << "the text after the table is lost";
+    EXPECT_TRUE(fs::exists(png));
+}
+
+TEST(VeskCommands, AFailedWriteIsAnError)
+{
+    fs::path gif = fs::path(VELMORA_SOURCE_DIR) / "disc/Disks/record.gif";
+    fs::path page = fs::path(VELMORA_SOURCE_DIR) / "disc/Help/help.htm";
+    const QStringList commands[] = {
+        {"render", Q(page), "-w", "200", "-h", "100", "-o", "/dev/full"},
+        {"gif", Q(gif), "-o", "/dev/full/frames"},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        TRun run = RunVesk(args);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Errors.find("/dev/full"), std::string::npos) << run.Errors;
+    }
+}
+
+// dump names the settings in its first line; the section window's are the
+// default, --control-defaults takes the control's own, and the two lay the
+// same page out differently.
+TEST(VeskCommands, CommandsShareTheSettingsAndDumpNamesThem)
+{
+    fs::path page = fs::path(VELMORA_SOURCE_DIR) / "disc/History/history.htm";
+    TRun section = RunVesk({"dump", Q(page)});
+    TRun control = RunVesk({"dump", Q(page), "--control-defaults"});
+    ASSERT_EQ(section.Status, 0);
+    ASSERT_EQ(control.Status, 0);
+    ASSERT_FALSE(section.Lines.empty());
+    ASSERT_FALSE(control.Lines.empty());
+    EXPECT_NE(section.Lines[0].find("section window: font \"MS Sans Serif\""), std::string::npos) << section.Lines[0];
+    EXPECT_NE(control.Lines[0].find("control defaults: font \"Times New Roman\""), std::string::npos) << control.Lines[0];
+    EXPECT_NE(section.Lines, control.Lines);
+    TRun time = RunVesk({"time", Q(page), "-n", "1"});
+    ASSERT_FALSE(time.Lines.empty());
+    EXPECT_NE(time.Lines[0].find("section window: font \"MS Sans Serif\""), std::string::npos) << time.Lines[0];
+}
