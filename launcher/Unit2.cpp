@@ -70,11 +70,19 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 
 void TForm2::LoadInstallTable()
 {
-    TStringList lines;
-    lines.LoadFromFile("\\Data\\qox.dat");
     TStringList& items = ListBox1.Items();
+    TStringList lines;
+    try {
+        lines.LoadFromFile(InstallTableName);
+    } catch (...) {
+        // No entries of an earlier visit are left to start.
+        items.Clear();
+        InstallTableRead = false;
+        throw;
+    }
     items.Clear();
     for (int i = 0; i < lines.Count(); ++i) items.Add(lines[i].substr(0, InstallLineLimit));
+    InstallTableRead = true;
 }
 
 void TForm2::FormActivate(TObject*)
@@ -83,10 +91,10 @@ void TForm2::FormActivate(TObject*)
                                               "\\Disks\\music.htm", "\\Help\\help.htm"};
     RunEachStep({
         [&] { LoadInstallTable(); },
-        [&] { Image1.LoadFromFile("\\Data\\fon2.bmp"); },
-        [&] { Image2.LoadFromFile("\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
-        [&] { Image3.LoadFromFile("\\Data\\b5n.bmp"); },
-        [&] { Image4.LoadFromFile("\\Data\\b6n.bmp"); },
+        [&] { LoadDiscPicture(Image1, "\\Data\\fon2.bmp"); },
+        [&] { LoadDiscPicture(Image2, "\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
+        [&] { LoadDiscPicture(Image3, "\\Data\\b5n.bmp"); },
+        [&] { LoadDiscPicture(Image4, "\\Data\\b6n.bmp"); },
         [&] { RestoreButtons(); },
         [&] {
             if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
@@ -116,11 +124,15 @@ void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState)
 }
 
 // Line index of the install table; indexes outside it raise the list error
-// with the index asked for.
+// with the index asked for, and with why when the table could not be read.
 const std::string& TForm2::InstallLine(long long index) const
 {
     const TStringList& items = const_cast<TListBox&>(ListBox1).Items();
-    if (index < 0 || index >= items.Count()) throw EListError(SListIndexError(index));
+    if (index < 0 || index >= items.Count()) {
+        std::string message = SListIndexError(index);
+        if (!InstallTableRead) message += std::string(": the install table ") + InstallTableName + " could not be read";
+        throw EListError(message);
+    }
     return items[static_cast<int>(index)];
 }
 

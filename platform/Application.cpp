@@ -136,6 +136,9 @@ void TApplication::DestroyForms()
 {
     while (!Forms.empty()) Forms.pop_back();
     Active = nullptr;
+    // The forms made next are a program of their own, not yet told to end
+    // (a test after one whose close button ended the program).
+    IsTerminated = false;
 }
 
 void TApplication::HandleException(const std::exception& e) { ShowException(e.what()); }

@@ -67,6 +67,7 @@ protected:
     void Start(const fs::path& disc)
     {
         SetDiscRoot(disc.string());
+        ForgetSaidFailures();
         SectionNumber = 0;
         Application().Title = "Velmora";
         Form1 = Application().CreateForm<TForm1>();
@@ -194,19 +195,21 @@ TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
     EXPECT_FALSE(Form2->ListBox1.Visible());
 }
 
-// One file that cannot be read is reported and left out; everything else of
-// the window still loads, and the missing picture shows the window's colour.
+// A file that cannot be read is reported and left out; everything else of
+// the window still loads, and the missing picture shows the window's colour
+// at the button's size.
 TEST_F(Launcher, MissingPictureLeavesTheRestOfTheActivationLoaded)
 {
     fs::path disc = CopyOfSampleDisc("launcher-missing-picture");
     fs::remove(disc / "Data" / "b3n.bmp");
     fs::remove(disc / "Data" / "b4n.bmp");
     Start(disc);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp"});   // the first only
+    // Both in one box.
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp\nCannot open file \\Data\\b4n.bmp"});
     EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));   // loaded before the failure
     EXPECT_TRUE(ShowsFile(Form1->Image6, "\\Data\\title.bmp"));   // and after it
     EXPECT_TRUE(ShowsFile(Form1->Image7, "\\Data\\b5n.bmp"));
-    EXPECT_TRUE(Form1->Image4.Picture().Empty());
+    EXPECT_EQ(Form1->Image4.BoundsRect(), Rect(13, 546, 220, 580));
     QImage shown = plat::WidgetOf(Form1->Image4)->grab().toImage();
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(GetRValue(ColorToRGB(clBtnFace)), GetGValue(ColorToRGB(clBtnFace)),
                                              GetBValue(ColorToRGB(clBtnFace))));
@@ -239,6 +242,41 @@ TEST_F(Launcher, MissingInstallTableStillShowsTheSection)
     EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\History\\history.htm");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
+}
+
+// A damaged disc is said once in a run, however often its sections open; a
+// title picture that fails shows the window's colour, not the title of the
+// section shown before; an install link names why it has no entries.
+TEST_F(Launcher, ADamagedDiscIsSaidOncePerRun)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-damaged-disc");
+    fs::remove(disc / "Data" / "qox.dat");
+    fs::remove(disc / "Data" / "title2.bmp");
+    Start(disc);
+    ClickOn(Form1->Image2);   // history
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\qox.dat"});
+    Dispatch([&] {
+        bool handled = false;
+        Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, "install1", handled);
+    });
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"List index out of bounds (0): the install table "
+                                                       "\\Data\\qox.dat could not be read"});
+    ClickOn(Form2->Image3);
+    ClickOn(Form1->Image2);   // history again: nothing new to say
+    EXPECT_TRUE(TakeMessages().empty());
+    ClickOn(Form2->Image3);
+
+    ClickOn(Form1->Image3);   // the photo archive, whose title is missing
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\title2.bmp"});
+    QImage title = plat::WidgetOf(Form2->Image2)->grab().toImage();
+    TColor face = ColorToRGB(clBtnFace);
+    for (QPoint at : {QPoint(5, 5), QPoint(380, 37), QPoint(760, 70)})
+        EXPECT_EQ(title.pixelColor(at), QColor(GetRValue(face), GetGValue(face), GetBValue(face)))
+            << "the history title is still shown at " << at.x() << "," << at.y();
+    EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\Photos\\photo.htm");
+    ClickOn(Form2->Image3);
+    ClickOn(Form1->Image3);
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 // The second press of a double click, as the toolkit delivers it to whatever
