@@ -88,3 +88,32 @@ TEST(VeskCommands, CommandsShareTheSettingsAndDumpNamesThem)
     ASSERT_FALSE(time.Lines.empty());
     EXPECT_NE(time.Lines[0].find("section window: font \"MS Sans Serif\""), std::string::npos) << time.Lines[0];
 }
+
+// The texts a form's lists and text areas hold are in the dump.
+TEST(VeskCommands, DumpShowsOptionTextsAndTextAreaLines)
+{
+    fs::path page = TestFolder("pages") / "form.htm";
+    WriteFile(page, "<form><select name=s><option value=1>One<option selected>Two \"2\"</select>"
+                    "<textarea name=t>first line\nsecond line</textarea></form>");
+    TRun run = RunVesk({"dump", Q(page)});
+    ASSERT_EQ(run.Status, 0);
+    for (const char* wanted : {"form 0 control 0 option 0 text=\"One\" value=\"1\"",
+                               "form 0 control 0 option 1 text=\"Two \\\"2\\\"\" value=\"\" selected",
+                               "form 0 control 1 line 0 \"first line\"", "form 0 control 1 line 1 \"second line\""})
+        EXPECT_TRUE(std::find(run.Lines.begin(), run.Lines.end(), wanted) != run.Lines.end()) << wanted;
+}
+
+// time says what its re-layout does: another layout width, then back.
+TEST(VeskCommands, TimeNamesItsPhasesByWhatTheyDo)
+{
+    fs::path page = fs::path(VELMORA_SOURCE_DIR) / "disc/Help/help.htm";
+    TRun run = RunVesk({"time", Q(page), "-n", "1", "-w", "500"});
+    ASSERT_EQ(run.Status, 0);
+    ASSERT_GE(run.Lines.size(), 6u);
+    EXPECT_NE(run.Lines[0].find("control width 500 (layout width 461), each re-laid out at layout width 561 "
+                                "(a control 600 wide) and back"),
+              std::string::npos)
+        << run.Lines[0];
+    EXPECT_EQ(run.Lines[4].rfind("relayout to 561 ", 0), 0u) << run.Lines[4];
+    EXPECT_EQ(run.Lines[5].rfind("relayout back ", 0), 0u) << run.Lines[5];
+}

@@ -3,6 +3,7 @@
 // time shares.
 #include "Commands.h"
 
+#include "document/VeskSubs.h"
 #include "parser/VeskPars.h"
 
 #include "platform/Files.h"
@@ -136,6 +137,36 @@ void TLoadedPage::Paint(int width, int height)
     Root.PaintCell(Surface.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
 }
 
+namespace {
+
+// What the page puts into its lists and text areas, which the document dump
+// counts but does not show: each OPTION's text and value, and each line a
+// TEXTAREA starts with.
+void DumpFormContents(const TSectionList& root)
+{
+    int f = 0;
+    for (const ThtmlForm& form : root.Forms) {
+        int i = 0;
+        for (const TFormControlObj& control : form.Controls) {
+            std::string at = "form " + std::to_string(f) + " control " + std::to_string(i++);
+            if (auto* list = dynamic_cast<const TListBoxFormControlObj*>(&control)) {
+                for (int n = 0; n < list->Options.Count(); ++n) {
+                    const TOptionObj& option = list->Option(n);
+                    std::cout << at << " option " << n << " text=\"" << EscapeText(list->Options.Strings(n))
+                              << "\" value=\"" << EscapeText(option.OptionValue) << '"'
+                              << (option.InitiallySelected ? " selected" : "") << '\n';
+                }
+            } else if (auto* area = dynamic_cast<const TTextAreaFormControlObj*>(&control)) {
+                for (std::size_t n = 0; n < area->InitialLines.size(); ++n)
+                    std::cout << at << " line " << n << " \"" << EscapeText(area->InitialLines[n]) << "\"\n";
+            }
+        }
+        ++f;
+    }
+}
+
+}  // namespace
+
 int DumpCommand(TCommandArgs args)
 {
     std::string pageArg;
@@ -174,5 +205,6 @@ int DumpCommand(TCommandArgs args)
               << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
               << DefaultMarginWidth << "), document height " << height << ", " << DescribeSettings(settings) << "\n";
     std::cout << DumpDocument(loaded.Root, loaded.Anchors);
+    DumpFormContents(loaded.Root);
     return PageMessages().Count ? 1 : 0;
 }

@@ -14,13 +14,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct TPhase {
-    explicit TPhase(const char* name) : Name(name) {}
-    const char* Name;
+    explicit TPhase(std::string name) : Name(std::move(name)) {}
+    std::string Name;
     std::vector<double> Millis;
     long PeakKb = 0;
 };
@@ -56,7 +58,7 @@ void Print(const TPhase& phase)
     std::sort(sorted.begin(), sorted.end());
     double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
                                       : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
-    std::printf("%-15s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name, median, sorted.front(),
+    std::printf("%-15s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name.c_str(), median, sorted.front(),
                 double(phase.PeakKb) / 1024);
 }
 
@@ -92,7 +94,7 @@ int TimeCommand(TCommandArgs args)
     constexpr int NarrowControl = 600;
     int width = ViewerLayoutWidth(controlWidth);
     int narrow = ViewerLayoutWidth(NarrowControl);
-    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout narrow"}, back{"relayout back"};
+    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout to " + std::to_string(narrow)}, back{"relayout back"};
     TLoadedPage loaded(settings);
     try {
         for (int run = 0; run < runs; ++run) {
@@ -107,9 +109,9 @@ int TimeCommand(TCommandArgs args)
         std::fprintf(stderr, "vesk time: %s\n", e.what());
         return 1;
     }
-    std::printf("vesk time: %s, %d runs, control width %d (layout width %d), re-laid out narrow as in a control %d wide "
-                "(layout width %d) and back, %s\n",
-                page->c_str(), runs, controlWidth, width, NarrowControl, narrow, DescribeSettings(settings).c_str());
+    std::printf("vesk time: %s, %d runs, control width %d (layout width %d), each re-laid out at "
+                "layout width %d (a control %d wide) and back, %s\n",
+                page->c_str(), runs, controlWidth, width, narrow, NarrowControl, DescribeSettings(settings).c_str());
     for (const TPhase* phase : {&build, &layout, &total, &relayout, &back}) Print(*phase);
     loaded.Root.Clear();
     loaded.Anchors.Clear();

@@ -23,8 +23,8 @@ struct TSubcommand {
 constexpr TSubcommand Subcommands[] = {
     {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
     {"dump", "dump PAGE [-w W]   the built and laid-out document in a viewer W wide (780)", DumpCommand},
-    {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a viewer 600 wide\n"
-             "                          and back",
+    {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a\n"
+             "                          viewer 600 wide (layout width 561) and back",
      TimeCommand},
     {"render", "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png  the page as the viewer paints it",
      RenderCommand},
