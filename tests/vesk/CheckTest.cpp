@@ -66,6 +66,20 @@ struct TBreakCase {
 const std::vector<TBreakCase>& BreakCases()
 {
     static const std::vector<TBreakCase> cases = {
+        // The launcher's own files, in the messages its windows would show.
+        {"launcher files",
+         [](const fs::path& d) {
+             fs::remove(d / "Data/fon2.bmp");
+             fs::remove(d / "Data/title3.bmp");
+             WriteFile(d / "Data/b1n.bmp", ReadAll(d / "Data/b1n.bmp").substr(0, 40));
+         },
+         1,
+         {"Data/fon2.bmp:1: Cannot open file \\Data\\fon2.bmp (the section window's background)",
+          "Data/title3.bmp:1: Cannot open file \\Data\\title3.bmp (the discography's title)",
+          "Data/b1n.bmp:1: Bitmap image is not valid: \\Data\\b1n.bmp (the menu's history button)"}},
+        {"no install table", [](const fs::path& d) { fs::remove(d / "Data/qox.dat"); }, 1,
+         {"Data/qox.dat:1: Cannot open file \\Data\\qox.dat (the install table)",
+          "Help/help.htm:75: install3: no install table \\Data\\qox.dat"}},
         {"deleted page", [](const fs::path& d) { fs::remove(d / "History/early.htm"); }, 1,
          {"History/history.htm:29: missing page: early.htm", "History/timeline.htm:23: missing page: early.htm#loft"}},
         {"removed anchor", [](const fs::path& d) { Replace(d / "Photos/credits.htm", "NAME=\"lotte\"", "NAME=\"lot\""); },
@@ -90,7 +104,8 @@ const std::vector<TBreakCase>& BreakCases()
          {"Photos/band.htm:8: missing image map: #band"}},
         {"missing program",
          [](const fs::path& d) { Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.sh"); }, 1,
-         {"Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
+         {"Data/qox.dat:8: install entry 3: program \\Setup\\setup.sh is missing",
+          "Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
         {"program not executable",
          [](const fs::path& d) {
              fs::permissions(d / "Setup/install.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
@@ -173,8 +188,29 @@ TEST(VeskCheck, EachFaultIsReportedWithItsPageAndLine)
     }
 }
 
+// The launcher's files are reported before any page.
+TEST(VeskCheck, TheLauncherFilesComeFirst)
+{
+    fs::path disc = CopyOfDisc();
+    fs::remove(disc / "Data/title4.bmp");
+    fs::remove(disc / "Help/about.htm");
+    TRun run = CheckDisc(disc);
+    EXPECT_EQ(run.Status, 1);
+    ASSERT_GE(run.Lines.size(), 2u);
+    EXPECT_EQ(run.Lines[0], "Data/title4.bmp:1: Cannot open file \\Data\\title4.bmp (the help section's title)");
+    EXPECT_EQ(run.Lines[1].rfind("Help/", 0), 0u) << run.Lines[1];
+}
+
 TEST(VeskCheck, UsageErrorsExitWithTwo)
 {
+    // An empty folder, and one with pages but no launcher: no disc, as velmora says.
+    fs::path pages = TestFolder("pages");
+    WriteFile(pages / "a.htm", "<a href=b.htm>b</a>");
+    for (const fs::path& folder : {TestFolder("empty"), pages}) {
+        TRun run = RunVesk({"check", QString::fromStdString(folder.string())});
+        EXPECT_EQ(run.Status, 2) << folder;
+        EXPECT_NE(run.Errors.find("is not a Velmora disc"), std::string::npos) << run.Errors;
+    }
     EXPECT_EQ(RunVesk({"check"}).Status, 2);
     EXPECT_EQ(RunVesk({"check", QString::fromStdString((TestFolder("none") / "no-such-disc").string())}).Status, 2);
     EXPECT_EQ(RunVesk({"check", "a", "b"}).Status, 2);

@@ -8,6 +8,9 @@
 #include "Check.h"
 #include "Commands.h"
 
+#include "launcher/DiscSearch.h"
+#include "launcher/Unit2.h"
+
 #include "images/VeskUn2.h"
 
 #include "support/VeskUn2.h"
@@ -15,6 +18,7 @@
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 #include "platform/Text.h"
 
 #include <unistd.h>
@@ -32,16 +36,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* InstallTableName = "\\Data\\qox.dat";
 constexpr const char* InstallTableShown = "Data/qox.dat";
-// The longest line the launcher keeps of the install table.
-constexpr std::size_t InstallLineLimit = 4095;
+
+// The pictures the launcher's windows load, with what each one is.
+struct TLauncherPicture {
+    const char* Name;
+    const char* Use;
+};
+constexpr TLauncherPicture LauncherPictures[] = {
+    {"\\Data\\fon.bmp", "the menu's background"},
+    {"\\Data\\b1n.bmp", "the menu's history button"},
+    {"\\Data\\b2n.bmp", "the menu's photo archive button"},
+    {"\\Data\\b3n.bmp", "the menu's discography button"},
+    {"\\Data\\b4n.bmp", "the menu's help button"},
+    {"\\Data\\b5n.bmp", "the close cross"},
+    {"\\Data\\title.bmp", "the menu's title"},
+    {"\\Data\\fon2.bmp", "the section window's background"},
+    {"\\Data\\title1.bmp", "the history section's title"},
+    {"\\Data\\title2.bmp", "the photo archive's title"},
+    {"\\Data\\title3.bmp", "the discography's title"},
+    {"\\Data\\title4.bmp", "the help section's title"},
+    {"\\Data\\b6n.bmp", "the section window's back button"},
+};
 
 struct TFinding {
     std::string Page;
     int Line = 0;
     bool Warning = false;
     std::string Text;
+    bool Launcher = false;   // about the launcher's own files: reported first
 };
 
 bool StartsNoCase(std::string_view text, std::string_view prefix)
@@ -178,6 +201,7 @@ std::string Printable(std::string_view text)
 
 class TDiscCheck {
 public:
+    // The launcher's own files first, then every page.
     void Run();
     // Prints the findings in page and line order; the exit status.
     int Report();
@@ -190,7 +214,12 @@ private:
     void CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view anchor);
     void CheckPicture(const TPageFacts& page, const TReference& ref, const std::string& name);
     void CheckInstall(const TPageFacts& page, const TReference& ref);
-    std::string InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry);
+    void CheckLauncherFiles();
+    void CheckInstallTable();
+    void LauncherProblem(std::string file, int line, bool warning, std::string text);
+    // What keeps an entry from starting; a name that matches only without
+    // regard to case goes to caseWarning.
+    std::string InstallEntryProblem(long long entry, std::string& caseWarning);
     bool CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view what);
     void CheckCase(const TPageFacts& page, const TReference& ref, const std::string& name);
     bool PictureShows(const std::string& name);
@@ -209,6 +238,7 @@ private:
 
 void TDiscCheck::Run()
 {
+    CheckLauncherFiles();
     for (const std::string& page : DiscPages()) Page(page);
     // Checking a page reads the pages its links reach, which are then checked too.
     for (std::size_t i = 0; i < Unchecked.size(); ++i) CheckPage(Pages.at(Unchecked[i]));
@@ -308,6 +338,55 @@ void TDiscCheck::CheckPicture(const TPageFacts& page, const TReference& ref, con
     if (!PictureShows(name)) Broken(page, ref.Line, "undecodable picture: " + ref.Text);
 }
 
+// Each picture as the launcher's windows load it, with the message they would
+// show for it; then the install table and every entry's program.
+void TDiscCheck::CheckLauncherFiles()
+{
+    for (const TLauncherPicture& picture : LauncherPictures) {
+        std::string shown = std::string(picture.Name + 1);
+        ReplaceChar(shown, '\\', '/');
+        try {
+            TBitmap bitmap;
+            bitmap.LoadFromFile(picture.Name);
+        } catch (const std::exception& e) {
+            LauncherProblem(shown, 1, false, std::string(e.what()) + " (" + picture.Use + ")");
+            continue;
+        }
+        if (!NameMatchesCase(picture.Name))
+            LauncherProblem(shown, 1, true, std::string(picture.Name) + " matches " +
+                                                ShownName(*ResolveDiscPath(picture.Name)) +
+                                                " only without regard to case");
+    }
+    CheckInstallTable();
+}
+
+void TDiscCheck::CheckInstallTable()
+{
+    const TStringList* table = InstallTable();
+    if (!table) {
+        try {
+            TStringList lines;
+            lines.LoadFromFile(InstallTableName);
+        } catch (const std::exception& e) {
+            LauncherProblem(InstallTableShown, 1, false, std::string(e.what()) + " (the install table)");
+        }
+        return;
+    }
+    for (long long entry = 1; 3 * entry <= table->Count(); ++entry) {
+        std::string caseWarning;
+        std::string problem = InstallEntryProblem(entry, caseWarning);
+        int line = int(3 * entry - 1);   // the program's line, counted from 1
+        std::string what = "install entry " + IntToStr(entry) + ": ";
+        if (!caseWarning.empty()) LauncherProblem(InstallTableShown, line, true, what + caseWarning);
+        if (!problem.empty()) LauncherProblem(InstallTableShown, line, false, what + problem);
+    }
+}
+
+void TDiscCheck::LauncherProblem(std::string file, int line, bool warning, std::string text)
+{
+    Findings.push_back({std::move(file), line, warning, std::move(text), true});
+}
+
 // "install" and a number N: entry N of the install table, three lines from
 // line 3N - 2 on (directory, program, parameters), as the launcher reads it.
 void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
@@ -329,7 +408,9 @@ void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
                                    IntToStr(table->Count() / 3) + " entries");
         return;
     }
-    std::string problem = InstallEntryProblem(page, ref, entry);
+    std::string caseWarning;
+    std::string problem = InstallEntryProblem(entry, caseWarning);
+    if (!caseWarning.empty()) Add(page, ref.Line, true, ref.Text + ": " + caseWarning);
     if (!problem.empty())
         Broken(page, ref.Line, ref.Text + ": " + problem + " (" + InstallTableShown + ":" + IntToStr(3 * entry - 1) + ")");
 }
@@ -339,7 +420,7 @@ void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
 // opener, a Windows program runs under the emulator, an executable file runs,
 // and any other file is a document for the desktop's opener, which is wrong
 // only for a script or binary that lost its executable bit.
-std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry)
+std::string TDiscCheck::InstallEntryProblem(long long entry, std::string& caseWarning)
 {
     const TStringList& table = *InstallTable();
     const std::string& directory = table[int(3 * entry - 3)];
@@ -360,8 +441,7 @@ std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TRefer
     }
     if (!FileExists(file)) return "program " + program + " is missing";
     if (!NameMatchesCase(file))
-        Add(page, ref.Line, true, ref.Text + ": program " + program + " matches " + ShownName(*ResolveDiscPath(file)) +
-                                      " only without regard to case");
+        caseWarning = "program " + program + " matches " + ShownName(*ResolveDiscPath(file)) + " only without regard to case";
     std::string native = *ResolveDiscPath(file);
     if (IsWindowsProgram(program) || access(native.c_str(), X_OK) == 0 || !LooksLikeProgram(native)) return {};
     return "program " + program + " is not executable";
@@ -424,6 +504,7 @@ void TDiscCheck::Add(const TPageFacts& page, int line, bool warning, std::string
 int TDiscCheck::Report()
 {
     std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding& a, const TFinding& b) {
+        if (a.Launcher || b.Launcher) return a.Launcher && !b.Launcher;
         return a.Page != b.Page ? a.Page < b.Page : a.Line < b.Line;
     });
     int broken = 0;
@@ -449,6 +530,11 @@ int CheckCommand(TCommandArgs args)
     std::error_code error;
     if (!fs::is_directory(args[0], error)) {
         std::fprintf(stderr, "vesk check: not a folder: %s\n", args[0].c_str());
+        return 2;
+    }
+    // As velmora does: a folder without the menu's background is no disc.
+    if (!IsDiscFolder(args[0])) {
+        std::fprintf(stderr, "vesk check: %s is not a Velmora disc (no Data\\fon.bmp)\n", args[0].c_str());
         return 2;
     }
     SetDiscRoot(fs::canonical(args[0], error).string());
