@@ -27,14 +27,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
-// An address for the desktop's browser or mail program, not a file.
-bool IsAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:"})
-        if (StartsWithNoCase(text, scheme)) return true;
-    return false;
-}
-
 std::string Trimmed(std::string_view text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
@@ -65,49 +57,6 @@ std::pair<std::string, std::string> SplitAnchor(const std::string& name, bool is
     std::size_t hash = name.find('#');
     if (hash == std::string::npos || isFile) return {name, {}};
     return {name.substr(0, hash), name.substr(hash)};
-}
-
-// A native path below a folder as a disc name ("\pics\a.htm").
-std::optional<std::string> DiscNameBelow(const fs::path& file, const fs::path& root)
-{
-    fs::path relative = file.lexically_relative(root);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-    std::string name = "\\" + relative.string();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
-}
-
-std::optional<fs::path> EntryNoCase(const fs::path& dir, std::string_view name)
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (SameText(it->path().filename().string(), name)) return it->path();
-    return std::nullopt;
-}
-
-// A disc folder holds the menu's background, as the launcher asks of a disc.
-bool IsDisc(const fs::path& dir)
-{
-    std::error_code ec;
-    std::optional<fs::path> data = EntryNoCase(dir, "Data");
-    if (!data || !fs::is_directory(*data, ec)) return false;
-    std::optional<fs::path> background = EntryNoCase(*data, "fon.bmp");
-    return background && fs::is_regular_file(*background, ec);
-}
-
-// The disc root for a page: the disc the page is on, so that its names from
-// the disc's top and its ".." steps resolve; else the program's current
-// directory when the page is below it; else the page's own folder.
-fs::path RootFor(const fs::path& file)
-{
-    for (fs::path dir = file.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (IsDisc(dir)) return dir;
-        if (dir == dir.root_path()) break;
-    }
-    std::error_code ec;
-    fs::path here = fs::canonical(fs::current_path(ec), ec);
-    if (!ec && DiscNameBelow(file, here)) return here;
-    return file.parent_path();
 }
 
 // "~/x" as the user's home folder; other names as they are.
@@ -219,7 +168,7 @@ void TViewWindow::OpenPage(const std::string& name)
 {
     std::string text = WithHome(Trimmed(name));
     if (text.empty()) return;
-    if (IsAddress(text)) {
+    if (IsWebAddress(text)) {
         ShellExecute(this, "", text, "", "", SW_SHOW);
         return;
     }
@@ -235,7 +184,7 @@ void TViewWindow::OpenPage(const std::string& name)
 void TViewWindow::OpenLocation(const std::string& typed)
 {
     std::string text = Trimmed(typed);
-    if (!IsAddress(text) && IsRelativeName(text) && !Viewer.CurrentFile.empty()) {
+    if (!IsWebAddress(text) && IsRelativeName(text) && !Viewer.CurrentFile.empty()) {
         std::string beside = ExtractFilePath(Viewer.CurrentFile) + text;
         auto [file, anchor] = SplitAnchor(beside, FileExists(beside));
         if (FileExists(file)) {
@@ -253,13 +202,12 @@ std::optional<std::string> TViewWindow::DiscNameOfNative(const std::string& path
     fs::path file = fs::canonical(path, ec);
     if (ec) return std::nullopt;
     fs::path root = fs::canonical(DiscRoot(), ec);
-    // While a page is shown, pages below the root keep it, and the history.
-    if (!Viewer.CurrentFile.empty() && !ec)
-        if (std::optional<std::string> name = DiscNameBelow(file, root)) return name;
-    fs::path newRoot = RootFor(file);
+    fs::path newRoot = RootForFile(file);
     if (newRoot != root) {
         // The history's names are names on the old root: they would name
-        // other files, or none, on the new one.
+        // other files, or none, on the new one. Pages off a disc share the
+        // file system's root, so only going onto a disc or off it starts a
+        // new history.
         SetDiscRoot(newRoot.string());
         Viewer.ClearHistory();
     }
@@ -393,7 +341,7 @@ void TViewWindow::ChooseFile()
 void TViewWindow::HotSpotClick(const std::string& src, bool& handled)
 {
     // The viewer would look for the address as a file of the disc.
-    if (!IsAddress(Trimmed(src))) return;
+    if (!IsWebAddress(Trimmed(src))) return;
     ShellExecute(this, "", Trimmed(src), "", "", SW_SHOW);
     handled = true;
 }

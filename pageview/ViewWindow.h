@@ -90,8 +90,8 @@ private:
     void ShowState();
     void GoTo(int index);
     void LoadKind(const std::string& name, TFileKind kind);
-    // The disc name of a native file, moving the disc root when the file lies
-    // outside it; none when there is no such file.
+    // The disc name of a native file, moving the disc root to the one the
+    // file is seen from (RootForFile); none when there is no such file.
     std::optional<std::string> DiscNameOfNative(const std::string& path);
     void ScrollIntoView(int index);
     void SetTextSize(int size);

@@ -21,13 +21,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
-// An address for the desktop's opener rather than a file of the disc.
-bool IsAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:", "file:"})
-        if (StartsWithNoCase(text, scheme)) return true;
-    return false;
-}
 
 std::string FindExecutable(const char* name)
 {
@@ -75,6 +68,15 @@ int DefaultHandler(const ShellRequest& request)
 
 } // namespace
 
+bool IsWebAddress(std::string_view text)
+{
+    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:"})
+        if (StartsWithNoCase(text, scheme)) return true;
+    return false;
+}
+
+bool IsDesktopAddress(std::string_view text) { return IsWebAddress(text) || StartsWithNoCase(text, "file:"); }
+
 bool IsWindowsProgram(std::string_view file)
 {
     std::string ext = ExtractFileExt(file);
@@ -89,7 +91,7 @@ bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& erro
 
     // The file browser given an address opens it; so does an address itself.
     if (SameText(ExtractFileName(request.File), "explorer.exe") || SameText(request.File, "explorer")) {
-        if (IsAddress(request.Parameters)) return PlanOpener(request.Parameters, launch, error);
+        if (IsDesktopAddress(request.Parameters)) return PlanOpener(request.Parameters, launch, error);
         std::optional<std::string> folder = ResolveDiscPath(request.Parameters.empty() ? "." : request.Parameters);
         if (!folder) {
             error = SE_ERR_FNF;
@@ -97,7 +99,7 @@ bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& erro
         }
         return PlanOpener(*folder, launch, error);
     }
-    if (IsAddress(request.File)) return PlanOpener(request.File, launch, error);
+    if (IsDesktopAddress(request.File)) return PlanOpener(request.File, launch, error);
 
     std::optional<std::string> file = ResolveRequestFile(request);
     if (!file) {

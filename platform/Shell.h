@@ -49,6 +49,13 @@ ShellHandler SetShellHandler(ShellHandler handler);
 // false (and an error code) when it has nothing to start.
 bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& error);
 
+// Web, mail and news addresses ("http:", "https:", "ftp:", "mailto:",
+// "news:", in any case): the desktop's browser or mail program opens them.
+bool IsWebAddress(std::string_view text);
+// Those and "file:" addresses: what the shell hands to the desktop's opener
+// rather than looks for on the disc.
+bool IsDesktopAddress(std::string_view text);
+
 // Whether a file is a Windows program (.exe, .com, .bat or .cmd, without
 // regard to case): such programs run under wine, and cannot run without it.
 bool IsWindowsProgram(std::string_view file);

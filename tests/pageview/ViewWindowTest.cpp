@@ -386,26 +386,29 @@ TEST_F(ViewWindow, APageGivenByPathBringsItsOwnRoot)
     EXPECT_TRUE(FileExists("\\Data\\logo.gif"));
     EXPECT_FALSE(Window->Viewer.Title.empty());
 
-    // A page elsewhere, on no disc: below the program's current directory
-    // that directory is the root; outside it the page's own folder is. A
-    // new root takes the history of the other root with it.
+    // A page elsewhere, on no disc: its names resolve as a browser resolves
+    // local file names, from its folder and up with "..", and one history
+    // holds the pages of every folder. Leaving the disc starts a new one.
     fs::path here = TestFolder("here"), other = TestFolder("elsewhere");
     WriteFile(here / "sub" / "page.htm", "<TITLE>Here</TITLE><P>Here.");
-    WriteFile(other / "sub" / "page.htm", "<TITLE>Elsewhere</TITLE><IMG SRC=\"pic.gif\">");
+    WriteFile(other / "sub" / "page.htm", "<TITLE>Elsewhere</TITLE><IMG SRC=\"../images/pic.gif\">");
+    fs::create_directories(other / "images");
+    fs::copy_file(SampleDisc() / "Data" / "logo.gif", other / "images" / "pic.gif");
     fs::path started = fs::current_path();
     fs::current_path(here);
     Dispatch([&] { Window->OpenPage("sub/page.htm"); });
-    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(here));
-    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\sub\\page.htm");
+    EXPECT_EQ(fs::path(DiscRoot()), fs::path("/"));
+    EXPECT_EQ(Window->Caption(), Caption("Here"));
     Dispatch([&] { Window->OpenPage((other / "sub" / "page.htm").string()); });
     fs::current_path(started);
-    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(other / "sub"));
-    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\page.htm");
+    EXPECT_EQ(Window->Caption(), Caption("Elsewhere"));
+    EXPECT_TRUE(FileExists(ExtractFilePath(Window->Viewer.CurrentFile) + "..\\images\\pic.gif"));
+    ASSERT_TRUE(Window->BackButton.Enabled());
+    MouseClickOn(Window->BackButton, 5, 5);
+    EXPECT_EQ(Window->Caption(), Caption("Here"));
     EXPECT_FALSE(Window->BackButton.Enabled());
 
-    // The root's pages by disc name, and a missing page.
-    Dispatch([&] { Window->OpenPage("\\PAGE.htm#top"); });
-    EXPECT_EQ(Window->Caption(), Caption("Elsewhere"));
+    // A missing page.
     EXPECT_TRUE(TakeMessages().empty());
     Dispatch([&] { Window->OpenPage((other / "none.htm").string()); });
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Can't locate file: " + (other / "none.htm").string()});

@@ -147,6 +147,11 @@ const std::vector<TBreakCase>& BreakCases()
                      "<A\r\nHREF=\"gone.htm\">gone</A></BODY>");
          },
          1, {"Help/about.htm:52: missing page: gone.htm"}},
+        // Steps above the disc's top are cut there: a warning, as the name
+        // then works only where the disc is the top.
+        {"steps above the top",
+         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<IMG SRC=\"../../Data/logo.gif\"></BODY>"); },
+         0, {"Help/about.htm:48: warning: ../../Data/logo.gif goes above the disc's top, where its \"..\" steps are cut"}},
         // Names that match only when case is folded still work here: warnings.
         {"renamed case",
          [](const fs::path& d) {

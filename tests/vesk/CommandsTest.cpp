@@ -117,3 +117,19 @@ TEST(VeskCommands, TimeNamesItsPhasesByWhatTheyDo)
     EXPECT_EQ(run.Lines[4].rfind("relayout to 561 ", 0), 0u) << run.Lines[4];
     EXPECT_EQ(run.Lines[5].rfind("relayout back ", 0), 0u) << run.Lines[5];
 }
+
+// Off a disc a page's names resolve as a browser resolves local file names:
+// from its folder, and up with "..".
+TEST(VeskCommands, APageOffADiscSeesThePicturesAboveItsFolder)
+{
+    fs::path docs = TestFolder("docs");
+    fs::create_directories(docs / "images");
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "disc/Data/logo.gif", docs / "images" / "logo.gif");
+    WriteFile(docs / "guide" / "page.htm", "<p><img src=\"../images/logo.gif\">");
+    TRun run = RunVesk({"dump", Q(docs / "guide" / "page.htm")});
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    auto image = std::find_if(run.Lines.begin(), run.Lines.end(),
+                              [](const std::string& line) { return line.find("  image 0 ") == 0; });
+    ASSERT_NE(image, run.Lines.end());
+    EXPECT_NE(image->find("picture=bitmap 190x46"), std::string::npos) << *image;
+}

@@ -19,6 +19,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "platform/Shell.h"
 #include "platform/Text.h"
 
 #include <unistd.h>
@@ -67,11 +68,6 @@ struct TFinding {
     bool Launcher = false;   // about the launcher's own files: reported first
 };
 
-bool StartsNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
-}
-
 // "http:", "mailto:", "javascript:" ...: a scheme of two or more characters
 // (one letter and a colon is a drive).
 bool HasScheme(std::string_view link)
@@ -80,41 +76,6 @@ bool HasScheme(std::string_view link)
     if (colon == std::string_view::npos || colon < 2) return false;
     auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
     return std::all_of(link.begin(), link.begin() + colon, schemeChar);
-}
-
-// The addresses the shell hands to the desktop's opener.
-bool IsShellAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:", "file:"})
-        if (StartsNoCase(text, scheme)) return true;
-    return false;
-}
-
-// A link as the viewer turns it into a DOS name (decoded; with a "/",
-// "file://" removed, "|" as ":" and "/" as "\"), but keeping the case as
-// written, so that a name that matches only when case is folded shows.
-std::string DosName(std::string_view text)
-{
-    std::string path = DecodePercent(text);
-    if (path.find('/') == std::string::npos) return path;
-    for (std::string_view prefix : {"file:///", "file://"}) {
-        std::size_t at = LowerCase(path).find(prefix);
-        if (at != std::string::npos) {
-            path.erase(at, prefix.size());
-            break;
-        }
-    }
-    ReplaceChar(path, '|', ':');
-    ReplaceChar(path, '/', '\\');
-    return path;
-}
-
-// A USEMAP value as the maps are named: capitals, trimmed, without its "#".
-std::string MapNameOf(std::string_view text)
-{
-    std::string name = UpperCase(TrimText(text));
-    if (name.size() > 1 && name[0] == '#') name.erase(0, 1);
-    return name;
 }
 
 bool IsPageExtension(const std::string& ext) { return ext == ".HTM" || ext == ".HTML"; }
@@ -169,16 +130,22 @@ std::vector<std::string> DiscPages()
     return pages;
 }
 
-// As the viewer expands a link of the page: root-relative names from the
-// root, full names as they are, others relative to the page's BASE or its folder.
+// As the viewer expands a link of the page, but keeping the case as
+// written, so that a name that matches only when case is folded shows.
 std::string ExpandLinkName(const TPageFacts& page, const std::string& link)
 {
-    std::string name = DosName(TrimText(link));
-    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
-    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
-    if (absolute || SameText(page.Base, "DosPath")) return name;
-    if (!page.Base.empty()) return ExpandFileName(DosName(page.Base) + name);
-    return ExpandFileName(ExtractFilePath(ExpandFileName(page.DiscName)) + name);
+    return ExpandPageLink(link, {page.Base, "", ExpandFileName(page.DiscName), true});
+}
+
+// Whether a link's ".." steps go above the disc's top, where the viewer cuts
+// them: the page works here and breaks wherever the disc is not the top.
+bool ClimbsAboveTheDisc(const TPageFacts& page, const std::string& link)
+{
+    std::string name = UrlToDosPath(TrimText(link), true);
+    bool fromRoot = (!name.empty() && name[0] == '\\') || (name.size() >= 2 && name[1] == ':');
+    if (fromRoot) return NameClimbsAboveRoot(name);
+    std::string folder = page.Base.empty() ? ExtractFilePath(ExpandFileName(page.DiscName)) : UrlToDosPath(page.Base, true);
+    return NameClimbsAboveRoot(folder + name);
 }
 
 // A report stays one line whatever bytes a page's names hold.
@@ -287,6 +254,8 @@ void TDiscCheck::CheckPage(const TPageFacts& page)
     if (!page.Problem.empty()) Broken(page, page.ProblemLine, page.Problem);
     for (const std::string& message : page.Messages) Broken(page, 1, "not shown whole: message box \"" + message + "\"");
     for (const TReference& ref : page.References) {
+        if (ref.Kind != TReference::TKind::ImageMap && !HasScheme(ref.Text) && ClimbsAboveTheDisc(page, ref.Text))
+            Add(page, ref.Line, true, ref.Text + " goes above the disc's top, where its \"..\" steps are cut");
         switch (ref.Kind) {
         case TReference::TKind::Link: CheckLink(page, ref); break;
         case TReference::TKind::Picture:
@@ -428,10 +397,10 @@ std::string TDiscCheck::InstallEntryProblem(long long entry, std::string& caseWa
     const std::string& parameters = table[int(3 * entry - 1)];
     if (SameText(ExtractFileName(program), "explorer.exe") || SameText(program, "explorer")) {
         std::string folder = parameters.empty() ? "." : parameters;
-        if (IsShellAddress(parameters) || ResolveDiscPath(folder)) return {};
+        if (IsDesktopAddress(parameters) || ResolveDiscPath(folder)) return {};
         return "folder " + folder + " is missing";
     }
-    if (IsShellAddress(program)) return {};
+    if (IsDesktopAddress(program)) return {};
     // A relative name is looked for in the entry's directory, then in the current one.
     std::string file = program;
     bool relative = !(file.size() >= 2 && file[1] == ':') && !file.starts_with('\\') && !file.starts_with('/');

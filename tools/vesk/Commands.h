@@ -35,13 +35,10 @@ int CheckCommand(TCommandArgs args);
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
 
-// The allowance for the viewer's frame (framed border) and vertical scroll
-// bar (shown by default): with its default margins a control WIDTH wide lays
-// its document out at WIDTH - 16 - 3 - 2 x 10.
 constexpr int SectionViewerWidth = 780;   // the section window's viewer
-constexpr int ViewerFrame = 3;
-constexpr int ViewerBarThickness = 16;
-int ViewerLayoutWidth(int controlWidth);
+// The layout width of a framed viewer with its vertical scroll bar and
+// default margins, as the section window's is (LayoutWidthOf).
+constexpr int ViewerLayoutWidth(int controlWidth) { return LayoutWidthOf(controlWidth); }
 
 // The toolkit started on its offscreen platform, as fonts need, with every
 // message box answered (AnswerMessageBoxes).
@@ -103,9 +100,10 @@ struct TLoadedPage {
     TBitmap Surface;
 };
 
-// The disc name of a page given as a native path or a disc name: a native
-// path that exists is used as it is (the disc root moves to its folder when
-// it lies outside the current one); nothing when no such file exists.
+// The disc name of a page given as a native path or a disc name. A native
+// path that exists moves the disc root to the disc the page is on, or off a
+// disc to the file system's root, so that its names resolve as a browser's
+// do (RootForFile); nothing when no such file exists.
 std::optional<std::string> ResolvePage(const std::string& page);
 
 // Printable ASCII as it is; line ends, tabs, quotes, backslashes and every

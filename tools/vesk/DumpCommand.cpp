@@ -80,8 +80,6 @@ bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settin
     return true;
 }
 
-int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * DefaultMarginWidth; }
-
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value)
 {
     if (args[i] != option || i + 1 >= args.size()) return false;
@@ -89,13 +87,7 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
     return value > 0;
 }
 
-std::string TPageFolder::ExpandLinkName(const std::string& link)
-{
-    std::string name = TrimText(link);
-    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
-    if ((name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\")) return name;
-    return ExpandFileName(ExtractFilePath(Page) + name);
-}
+std::string TPageFolder::ExpandLinkName(const std::string& link) { return ExpandPageLink(link, {"", "", Page}); }
 
 TWinControl* TPageFolder::ControlParent()
 {
@@ -202,7 +194,7 @@ int DumpCommand(TCommandArgs args)
     int height = loaded.Layout(width);
     loaded.Paint(width, height);
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
-              << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
+              << " - scroll bar " << DefaultBarThickness << " - frame " << FrameAllowance(true) << " - 2 x margin "
               << DefaultMarginWidth << "), document height " << height << ", " << DescribeSettings(settings) << "\n";
     std::cout << DumpDocument(loaded.Root, loaded.Anchors);
     DumpFormContents(loaded.Root);
