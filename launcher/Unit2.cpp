@@ -9,6 +9,17 @@
 
 TForm2* Form2 = nullptr;
 
+namespace {
+
+// An address or an extra that nothing on the computer opens is said, rather
+// than let the click do nothing.
+void SayNothingOpens(const std::string& target)
+{
+    MessageBox("No program on this computer opens " + target + ".", Application().Title, MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
 TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 {
     Name = "Form2";
@@ -66,6 +77,8 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 
     LoadImageList(ImageList1, "Form2", "ImageList1");
     LoadImageList(ImageList2, "Form2", "ImageList2");
+    // The desktop's opener tells later that it found nothing to open with.
+    SetOpenerFailedHandler([](const ShellRequest& request) { SayNothingOpens(ShellTarget(request)); });
 }
 
 void TForm2::LoadInstallTable()
@@ -136,10 +149,12 @@ const std::string& TForm2::InstallLine(long long index) const
     return items[static_cast<int>(index)];
 }
 
+
 void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
 {
-    if (SRC.compare(0, 4, "http") == 0 || SRC.compare(0, 6, "mailto") == 0)
-        ShellExecute(this, "", "explorer.exe", SRC, ".", SW_SHOW);
+    if (SRC.compare(0, 4, "http") == 0 || SRC.compare(0, 6, "mailto") == 0) {
+        if (ShellExecute(this, "", "explorer.exe", SRC, ".", SW_SHOW) == SE_ERR_NOASSOC) SayNothingOpens(SRC);
+    }
 
     if (SRC.compare(0, 7, "install") == 0) {
         // The entry number may be large: the line numbers are worked out in
@@ -155,6 +170,8 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
             MessageBox(ExtractFileName(program) + " is a Windows program; it needs Windows, or wine installed on this "
                        "computer.",
                        Application().Title, MB_OK | MB_ICONINFORMATION);
+        else if (result == SE_ERR_NOASSOC)
+            SayNothingOpens(program);
     }
 }
 

@@ -67,6 +67,12 @@ std::string WithHome(const std::string& name)
     return name;
 }
 
+// An address that nothing on the computer opens is said, not left to do nothing.
+void SayNothingOpens(const std::string& address)
+{
+    MessageBox("No program on this computer opens " + address + ".", ProgramTitle, MB_OK | MB_ICONINFORMATION);
+}
+
 } // namespace
 
 TViewWindow::TViewWindow()
@@ -77,6 +83,7 @@ TViewWindow::TViewWindow()
 
     Viewer.Name = "Viewer";
     Viewer.SetViewImages(true);
+    SetOpenerFailedHandler([](const ShellRequest& request) { SayNothingOpens(ShellTarget(request)); });
     Viewer.SetHistoryMaxCount(HistoryLength);
     Viewer.SetDefBackground(clWindow);
     Viewer.SetDefFontColor(clWindowText);
@@ -169,7 +176,7 @@ void TViewWindow::OpenPage(const std::string& name)
     std::string text = WithHome(Trimmed(name));
     if (text.empty()) return;
     if (IsWebAddress(text)) {
-        ShellExecute(this, "", text, "", "", SW_SHOW);
+        OpenAddress(text);
         return;
     }
     if (StartsWithNoCase(text, "file://")) text.erase(0, 7);
@@ -342,8 +349,15 @@ void TViewWindow::HotSpotClick(const std::string& src, bool& handled)
 {
     // The viewer would look for the address as a file of the disc.
     if (!IsWebAddress(Trimmed(src))) return;
-    ShellExecute(this, "", Trimmed(src), "", "", SW_SHOW);
+    OpenAddress(Trimmed(src));
     handled = true;
+}
+
+// Through the desktop's opener; when there is none, or it finds no program
+// for the address, the window says so.
+void TViewWindow::OpenAddress(const std::string& address)
+{
+    if (ShellExecute(this, "", address, "", "", SW_SHOW) == SE_ERR_NOASSOC) SayNothingOpens(address);
 }
 
 void TViewWindow::LocationKeyDown(unsigned short& key)

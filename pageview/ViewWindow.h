@@ -96,6 +96,7 @@ private:
     void ScrollIntoView(int index);
     void SetTextSize(int size);
     void HotSpotClick(const std::string& src, bool& handled);
+    void OpenAddress(const std::string& address);
     void LocationKeyDown(unsigned short& key);
     void FindBoxKeyDown(unsigned short& key);
 

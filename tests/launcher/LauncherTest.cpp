@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -416,6 +419,69 @@ TEST_F(Launcher, LinkActions)
         EXPECT_EQ(started[0].Directory, c.directory);
         EXPECT_EQ(started[0].Operation, "");
         EXPECT_EQ(started[0].ShowCmd, SW_SHOW);
+    }
+}
+
+namespace {
+
+// PATH set to one folder for a test, with the desktop's opener in it as a
+// stub that ends with the status given (none: no opener at all).
+class TOpenerOnPath {
+public:
+    explicit TOpenerOnPath(std::optional<int> status)
+    {
+        const char* path = std::getenv("PATH");
+        Saved = path ? path : "";
+        fs::path bin = TestFolder("opener-bin");
+        if (status) {
+            WriteFile(bin / "xdg-open", "#!/bin/sh\nexit " + std::to_string(*status) + "\n");
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+    }
+    ~TOpenerOnPath() { setenv("PATH", Saved.c_str(), 1); }
+
+private:
+    std::string Saved;
+};
+
+// The messages shown while the program runs on for a while.
+std::vector<std::string> MessagesWithin(int ms)
+{
+    std::vector<std::string> all;
+    for (int waited = 0; waited < ms && all.empty(); waited += 10) {
+        QTest::qWait(10);
+        for (std::string& m : TakeMessages()) all.push_back(std::move(m));
+    }
+    return all;
+}
+
+} // namespace
+
+// A web address or an extra that no program on the computer opens is said,
+// naming it: when there is no opener, and when the opener finds nothing.
+TEST_F(Launcher, NothingToOpenWithIsSaid)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-no-opener");
+    Start(disc);
+    ClickOn(Form1->Image5);   // help
+    struct Case { std::optional<int> opener; const char* src; const char* message; };
+    const Case cases[] = {
+        {std::nullopt, "http://www.velmora.example/", "No program on this computer opens http://www.velmora.example/."},
+        {3, "mailto:fanclub@velmora.example", "No program on this computer opens mailto:fanclub@velmora.example."},
+        {std::nullopt, "install1", "No program on this computer opens \\Extras\\lyrics.txt."},
+        {4, "install1", "No program on this computer opens \\Extras\\lyrics.txt."},
+        {0, "http://www.velmora.example/", nullptr},
+    };
+    for (const Case& c : cases) {
+        TOpenerOnPath path(c.opener);
+        Dispatch([&] {
+            bool handled = false;
+            Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, c.src, handled);
+        });
+        std::vector<std::string> messages = MessagesWithin(c.message ? 5000 : 300);
+        if (c.message) EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
+        else EXPECT_TRUE(messages.empty()) << c.src << ": " << messages.front();
     }
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -357,6 +359,33 @@ TEST_F(ViewWindow, WebLinksGoToTheDesktopAndNowhereElse)
     EXPECT_EQ(Shown(), "a.htm");
     EXPECT_FALSE(Window->BackButton.Enabled());
     EXPECT_TRUE(TakeMessages().empty());
+}
+
+// With no opener on the computer, or one that finds no program for the
+// address, the window says so.
+TEST_F(ViewWindow, AWebLinkNothingOpensIsSaid)
+{
+    const char* path = std::getenv("PATH");
+    std::string saved = path ? path : "";
+    fs::path bin = TestFolder("opener-bin");
+    Open("a.htm");
+    for (bool stub : {false, true}) {
+        if (stub) {
+            WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n");
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        ClickText("web site");
+        std::vector<std::string> messages;
+        for (int waited = 0; waited < 5000 && messages.empty(); waited += 10) {
+            QTest::qWait(10);
+            messages = TakeMessages();
+        }
+        setenv("PATH", saved.c_str(), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{"No program on this computer opens http://www.example.org/."})
+            << (stub ? "an opener that finds nothing" : "no opener");
+        EXPECT_EQ(Shown(), "a.htm");
+    }
 }
 
 TEST_F(ViewWindow, CtrlOOpensTheChosenFile)
