@@ -3,9 +3,13 @@
 #include "Resources.h"
 #include "Unit3.h"
 
+#include "document/VeskSubs.h"
+
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+
+#include <set>
 
 TForm2* Form2 = nullptr;
 
@@ -175,11 +179,29 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
     }
 }
 
+// The letter a form's fields make, one "name=value" a line; the lines of a
+// text area come as one entry each, and stand together under its name once.
+std::string TForm2::FormLetter(const TStringList& Results) const
+{
+    std::set<std::string> textAreas;
+    for (const TFormControlObj* control : htmlVesk1.DocumentRoot->FormControls)
+        if (dynamic_cast<const TTextAreaFormControlObj*>(control)) textAreas.insert(control->ControlName);
+    std::string letter, previous;
+    for (int i = 0; i < Results.Count(); ++i) {
+        const std::string& entry = Results[i];
+        std::size_t equals = entry.find('=');
+        std::string name = entry.substr(0, equals);
+        bool more = i > 0 && equals != std::string::npos && name == previous && textAreas.contains(name);
+        letter += (more ? entry.substr(equals + 1) : entry) + "\n";
+        previous = name;
+    }
+    return letter;
+}
+
 void TForm2::htmlVesk1FormSubmit(TObject*, const std::string& Action, const std::string&, const std::string&,
                                  const std::string&, const TStringList& Results)
 {
-    std::string letter;
-    for (int i = 0; i < Results.Count(); ++i) letter += Results[i] + "\n";
+    std::string letter = FormLetter(Results);
     SetClipboardText(letter);
     std::string to = Action;
     if (to.size() >= 7 && SameText(to.substr(0, 7), "mailto:")) to = to.substr(7);

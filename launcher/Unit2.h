@@ -45,6 +45,7 @@ public:
 
 private:
     void RestoreButtons();
+    std::string FormLetter(const TStringList& Results) const;
     void LoadInstallTable();
     const std::string& InstallLine(long long index) const;
     bool InstallTableRead = false;   // whether the last activation read the table

@@ -2,6 +2,7 @@
 
 #include "Form.h"
 #include "PostedMessage.h"
+#include "QtBridge.h"
 #include "Widget.h"
 
 #include <QApplication>
@@ -224,8 +225,9 @@ int MessageBox(std::string_view text, std::string_view caption, int flags)
     std::string t(text), c(caption);
     if (BoxHook) return BoxHook(t, c, flags);
     QMessageBox box;
-    box.setWindowTitle(QString::fromLatin1(c.c_str()));
-    box.setText(QString::fromLatin1(t.c_str()));
+    // Texts are single-byte in the default code page, as on the clipboard.
+    box.setWindowTitle(FromCodePage(c));
+    box.setText(FromCodePage(t));
     int icon = flags & 0xF0;
     box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
                 : icon == MB_ICONWARNING ? QMessageBox::Warning

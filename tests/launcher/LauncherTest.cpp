@@ -5,6 +5,7 @@
 #include "launcher/Unit2.h"
 #include "launcher/Unit3.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Shell.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -598,4 +602,54 @@ TEST_F(Launcher, TheHelpPageFormShowsTheLetterInsteadOfSendingIt)
     EXPECT_NE(messages[0].find("fanclub@velmora.example"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(letter), std::string::npos) << messages[0];
     EXPECT_EQ(ClipboardText(), letter);
+}
+
+// A memory of several lines stands in the letter as one block under its
+// name, and the box shows the letter's quotes and dashes as the clipboard
+// holds them: in the text's code page.
+TEST_F(Launcher, TheLetterKeepsAMemoryTogetherAndItsQuotes)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image5);   // help
+    Application().ProcessMessages();
+    ThtmlVesk& view = Form2->htmlVesk1;
+    ASSERT_EQ(view.DocumentRoot->FormControls.size(), 13u);
+    auto& memory = dynamic_cast<TTextAreaFormControlObj&>(*view.DocumentRoot->FormControls[10]);
+    auto& send = dynamic_cast<TButtonFormControlObj&>(*view.DocumentRoot->FormControls[11]);
+    view.SetScrollPos(memory.LineY - 100);
+    view.PaintPanel.Repaint();
+    Application().ProcessMessages();
+    memory.Control->SetFocus();
+    Application().ProcessMessages();
+    // Typed as a keyboard with these letters would type them.
+    for (QChar c : QString::fromUtf8("\u201CTide\u201D \u2013 the loft")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "and the van");
+
+    // The real box this time, read and closed as it shows.
+    QString shown;
+    MessageBoxHook recorder = SetMessageBoxHook(nullptr);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    watch.start(10);
+    send.Control->SetFocus();
+    Application().ProcessMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Application().ProcessMessages();
+    watch.stop();
+    SetMessageBoxHook(recorder);
+
+    std::string letter = ClipboardText();
+    EXPECT_NE(letter.find("memory=\x93Tide\x94 \x96 the loft\nand the van\nsend=Send\n"), std::string::npos) << letter;
+    EXPECT_EQ(letter.find("memory=and"), std::string::npos) << letter;
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("memory=\u201CTide\u201D \u2013 the loft\nand the van")))
+        << shown.toStdString();
 }
