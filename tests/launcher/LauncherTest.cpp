@@ -185,6 +185,23 @@ TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Neither window can be given another size: a window manager is told that
+// the size is fixed, and a resize asked of the window changes nothing.
+TEST_F(Launcher, BothWindowsKeepTheirSize)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2)}) {
+        QWidget* window = plat::WidgetOf(*form);
+        EXPECT_EQ(window->minimumSize(), QSize(800, 600)) << form->Name;
+        EXPECT_EQ(window->maximumSize(), QSize(800, 600)) << form->Name;
+        window->resize(1024, 300);
+        EXPECT_EQ(window->size(), QSize(800, 600)) << form->Name;
+    }
+    EXPECT_EQ(Form2->htmlVesk1.BoundsRect(), Rect(10, 81, 790, 550));
+    EXPECT_EQ(Form2->Image4.BoundsRect(), Rect(689, 559, 787, 593));
+}
+
 TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
 {
     Start(SampleDisc());
