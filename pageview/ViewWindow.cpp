@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -118,7 +119,10 @@ void TViewWindow::ConnectControls()
 
     Viewer.OnHotSpotClick = [this](TObject*, const std::string& src, bool& handled) { HotSpotClick(src, handled); };
     Viewer.OnHotSpotCovered = [this](TObject*, const std::string& src) { StatusBar.SetSimpleText(src); };
-    Viewer.OnHistoryChange = [this](TObject*) { ShowState(); };
+    Viewer.OnHistoryChange = [this](TObject*) {
+        NoteHistoryFiles();
+        ShowState();
+    };
     // Every load and re-layout ends here, also those that record no history.
     Viewer.OnProcessing = [this](TObject*, bool on) {
         if (!on) ShowState();
@@ -210,15 +214,47 @@ std::optional<std::string> TViewWindow::DiscNameOfNative(const std::string& path
     if (ec) return std::nullopt;
     fs::path root = fs::canonical(DiscRoot(), ec);
     fs::path newRoot = RootForFile(file);
-    if (newRoot != root) {
-        // The history's names are names on the old root: they would name
-        // other files, or none, on the new one. Pages off a disc share the
-        // file system's root, so only going onto a disc or off it starts a
-        // new history.
-        SetDiscRoot(newRoot.string());
-        Viewer.ClearHistory();
-    }
+    if (newRoot != root) MoveToRoot(newRoot);
     return DiscNameBelow(file, newRoot);
+}
+
+namespace {
+
+// How a page of another root than the current one stands in the history:
+// no name on the current root looks like it.
+constexpr std::string_view ElsewherePrefix = "elsewhere:";
+
+} // namespace
+
+void TViewWindow::NoteHistoryFiles()
+{
+    const TStringList& files = Viewer.HistoryFiles;
+    for (int i = 0; i <= files.Count(); ++i) {
+        const std::string& name = i < files.Count() ? files[i] : Viewer.CurrentFile;
+        if (!name.empty() && !HistoryNatives.contains(name)) HistoryNatives[name] = NativeDiscPath(name);
+    }
+}
+
+// The history's names are names on the old root: each is named afresh on
+// the new one, and a page the new root does not hold stands in it by its
+// native path until its own root comes back, so that one history runs
+// through every folder and disc.
+void TViewWindow::MoveToRoot(const fs::path& newRoot)
+{
+    NoteHistoryFiles();
+    SetDiscRoot(newRoot.string());
+    std::map<std::string, std::string> moved;
+    auto rename = [&](const std::string& name) {
+        const std::string& native = HistoryNatives[name];
+        std::optional<std::string> below = DiscNameBelow(native, newRoot.string());
+        std::string renamed = below ? ExpandFileName(*below) : std::string(ElsewherePrefix) + native;
+        moved[renamed] = native;
+        return renamed;
+    };
+    TStringList& files = Viewer.HistoryFiles;
+    for (int i = 0; i < files.Count(); ++i) files.Put(i, rename(files[i]));
+    if (!Viewer.CurrentFile.empty()) Viewer.CurrentFile = rename(Viewer.CurrentFile);
+    HistoryNatives = std::move(moved);
 }
 
 void TViewWindow::LoadKind(const std::string& name, TFileKind kind)
@@ -245,6 +281,13 @@ void TViewWindow::GoTo(int index)
 {
     int count = Viewer.HistoryFiles.Count();
     if (index < 0 || index >= count || index == Viewer.HistoryIndex || Viewer.Processing()) return;
+    // A page of another root takes the root back with it.
+    auto native = HistoryNatives.find(Viewer.HistoryFiles[index]);
+    if (native != HistoryNatives.end()) {
+        std::error_code ec;
+        fs::path root = RootForFile(native->second);
+        if (root != fs::canonical(DiscRoot(), ec)) MoveToRoot(root);
+    }
     int here = Viewer.HistoryIndex;
     // Coming back to the page being left returns to where the reader was.
     if (here < count && Viewer.HistoryFiles[here] == Viewer.CurrentFile)

@@ -417,7 +417,8 @@ TEST_F(ViewWindow, APageGivenByPathBringsItsOwnRoot)
 
     // A page elsewhere, on no disc: its names resolve as a browser resolves
     // local file names, from its folder and up with "..", and one history
-    // holds the pages of every folder. Leaving the disc starts a new one.
+    // holds the pages of every folder and of the disc, each seen from its
+    // own root again when Back or Forward returns to it.
     fs::path here = TestFolder("here"), other = TestFolder("elsewhere");
     WriteFile(here / "sub" / "page.htm", "<TITLE>Here</TITLE><P>Here.");
     WriteFile(other / "sub" / "page.htm", "<TITLE>Elsewhere</TITLE><IMG SRC=\"../images/pic.gif\">");
@@ -435,7 +436,16 @@ TEST_F(ViewWindow, APageGivenByPathBringsItsOwnRoot)
     ASSERT_TRUE(Window->BackButton.Enabled());
     MouseClickOn(Window->BackButton, 5, 5);
     EXPECT_EQ(Window->Caption(), Caption("Here"));
+    MouseClickOn(Window->BackButton, 5, 5);   // onto the disc, on its own root
+    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\History\\history.htm");
+    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(SampleDisc()));
+    EXPECT_TRUE(FileExists("\\Data\\logo.gif"));
     EXPECT_FALSE(Window->BackButton.Enabled());
+    MouseClickOn(Window->ForwardButton, 5, 5);
+    MouseClickOn(Window->ForwardButton, 5, 5);
+    EXPECT_EQ(Window->Caption(), Caption("Elsewhere"));
+    EXPECT_EQ(fs::path(DiscRoot()), fs::path("/"));
+    EXPECT_FALSE(Window->ForwardButton.Enabled());
 
     // A missing page.
     EXPECT_TRUE(TakeMessages().empty());
