@@ -112,6 +112,15 @@ const std::vector<TBreakCase>& BreakCases()
                              fs::perm_options::remove);
          },
          1, {"Help/help.htm:75: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
+        // A picture that is a link to a file off the disc names nothing on it.
+        {"link off the disc",
+         [](const fs::path& d) {
+             fs::path outside = d.parent_path() / "outside.bmp";
+             fs::copy_file(d / "Photos/tide_t.bmp", outside, fs::copy_options::overwrite_existing);
+             fs::remove(d / "Photos/tide_t.bmp");
+             fs::create_symlink(outside, d / "Photos/tide_t.bmp");
+         },
+         1, {"Photos/photo.htm:59: missing picture: tide_t.bmp"}},
         // A Windows program starts through the emulator, executable bit or not.
         {"windows program",
          [](const fs::path& d) {

@@ -189,10 +189,18 @@ int DumpCommand(TCommandArgs args)
     } catch (const EFOpenError& e) {
         std::fprintf(stderr, "vesk dump: %s\n", e.what());
         return 1;
+    } catch (const std::exception& e) {
+        // The viewer's error box; what was built is still shown.
+        Application().ShowException(e.what());
     }
     int width = ViewerLayoutWidth(controlWidth);
-    int height = loaded.Layout(width);
-    loaded.Paint(width, height);
+    int height = 0;
+    try {
+        height = loaded.Layout(width);
+        loaded.Paint(width, height);
+    } catch (const std::exception& e) {
+        Application().ShowException(e.what());
+    }
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
               << " - scroll bar " << DefaultBarThickness << " - frame " << FrameAllowance(true) << " - 2 x margin "
               << DefaultMarginWidth << "), document height " << height << ", " << DescribeSettings(settings) << "\n";

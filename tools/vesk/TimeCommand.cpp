@@ -5,6 +5,8 @@
 // with the resident memory once the document is cleared again.
 #include "Commands.h"
 
+#include "platform/Forms.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -107,6 +109,10 @@ int TimeCommand(TCommandArgs args)
         }
     } catch (const EFOpenError& e) {
         std::fprintf(stderr, "vesk time: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // The viewer's error box: the page cannot be timed whole.
+        Application().ShowException(e.what());
         return 1;
     }
     std::printf("vesk time: %s, %d runs, control width %d (layout width %d), each re-laid out at "
