@@ -27,15 +27,6 @@ TImageAlign AlignOf(const std::string& text)
     return TImageAlign::Bottom;
 }
 
-// A USEMAP value as the maps are named: upper case, trimmed, without its "#".
-std::string MapNameOf(const std::string& text)
-{
-    std::string name = UpperCase(TrimText(text));
-    if (name.size() > 1 && name[0] == '#')
-        name.erase(0, 1);
-    return name;
-}
-
 // The canvas's font and text alignment, put back when an image is done with them.
 class TSavedText {
 public:

@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first picture the menu loads; every disc has it.
-constexpr const char* MenuBackground = "\\Data\\fon.bmp";
-
 // A path as it will be shown and compared: absolute, with "." and ".."
 // worked out, symbolic links kept where the folder does not exist.
 fs::path Plain(const fs::path& path)
@@ -44,17 +41,6 @@ bool SameFolder(const fs::path& a, const fs::path& b)
 }
 
 } // namespace
-
-bool IsDiscFolder(const std::string& folder)
-{
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
-    const std::string saved = DiscRoot();
-    SetDiscRoot(folder);
-    bool found = FileExists(MenuBackground);
-    SetDiscRoot(saved);
-    return found;
-}
 
 std::vector<std::string> DiscFolderCandidates(const std::string& current, const std::string& program)
 {

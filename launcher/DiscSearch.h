@@ -2,12 +2,10 @@
 // when it holds one, else the sample disc that came with the program.
 #pragma once
 
+#include "platform/Files.h"
+
 #include <string>
 #include <vector>
-
-// Whether a folder holds a disc: the menu's background, Data\fon.bmp, found
-// without regard to case. The disc root is left as it was.
-bool IsDiscFolder(const std::string& folder);
 
 // The folders to look in, in order, for the program whose own file is
 // `program` started in `current`: the current directory; the source tree's

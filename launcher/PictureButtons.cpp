@@ -1,8 +1,11 @@
 #include "PictureButtons.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 
 #include <exception>
+#include <set>
+#include <string>
 
 void ApplyDiscWindowSettings(TForm& form)
 {
@@ -43,17 +46,42 @@ void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all)
     button.Lit = true;
 }
 
+void LoadDiscPicture(TImage& image, const std::string& fileName)
+{
+    try {
+        image.LoadFromFile(fileName);
+    } catch (...) {
+        TBitmap& picture = image.Picture();
+        picture.SetSize(image.Width(), image.Height());
+        const TForm* form = dynamic_cast<const TForm*>(image.Parent());
+        picture.Canvas().FillRectColor(Rect(0, 0, picture.Width(), picture.Height()), form ? form->Color : clBtnFace);
+        image.Changed();
+        throw;
+    }
+}
+
+namespace {
+std::set<std::string> SaidFailures;   // the messages of this run's failed steps
+}
+
+void ForgetSaidFailures() { SaidFailures.clear(); }
+
 void RunEachStep(std::initializer_list<std::function<void()>> steps)
 {
     std::exception_ptr first;
+    std::string messages;
     for (const std::function<void()>& step : steps) {
         try {
             step();
+        } catch (const std::exception& e) {
+            if (!SaidFailures.insert(e.what()).second) continue;
+            if (!first) first = std::current_exception();
+            messages += (messages.empty() ? "" : "\n") + std::string(e.what());
         } catch (...) {
-            if (!first)
-                first = std::current_exception();
+            if (!first) first = std::current_exception();
         }
     }
-    if (first)
-        std::rethrow_exception(first);
+    if (!first) return;
+    if (messages.find('\n') == std::string::npos) std::rethrow_exception(first);
+    throw Exception(messages);
 }

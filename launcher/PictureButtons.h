@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 // The settings both windows have: an 800 x 600 client area without border,
 // centred on the screen, in the button face colour, captioned "Velmora", in
@@ -31,7 +32,16 @@ void RestorePictureButtons(std::span<TPictureButton> buttons);
 // Lights a button unless it is lit already: the others are restored first.
 void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all);
 
+// Loads a disc picture into a control. A picture that cannot be read leaves
+// the control blank in the window's colour, never showing the picture of an
+// earlier visit, and keeps the control's size, so that a button still lights
+// up; the file error goes on to the caller.
+void LoadDiscPicture(TImage& image, const std::string& fileName);
+
 // Runs the steps of a window's activation each on its own: one file that
-// cannot be read leaves the others to load. The first failure is raised once
-// all have run, so the user is told of it as before and loses nothing else.
+// cannot be read leaves the others to load. Once all have run, the failures
+// not yet said in this run are raised together (one of them as it was), so
+// the user hears of a damaged disc once, not at every visit.
 void RunEachStep(std::initializer_list<std::function<void()>> steps);
+// Forgets what was said (tests that start the program afresh).
+void ForgetSaidFailures();

@@ -53,13 +53,13 @@ TForm1::TForm1()
 void TForm1::FormActivate(TObject*)
 {
     RunEachStep({
-        [&] { Image1.LoadFromFile("\\Data\\fon.bmp"); },
-        [&] { Image2.LoadFromFile("\\Data\\b1n.bmp"); },
-        [&] { Image3.LoadFromFile("\\Data\\b2n.bmp"); },
-        [&] { Image4.LoadFromFile("\\Data\\b3n.bmp"); },
-        [&] { Image5.LoadFromFile("\\Data\\b4n.bmp"); },
-        [&] { Image7.LoadFromFile("\\Data\\b5n.bmp"); },
-        [&] { Image6.LoadFromFile("\\Data\\title.bmp"); },
+        [&] { LoadDiscPicture(Image1, "\\Data\\fon.bmp"); },
+        [&] { LoadDiscPicture(Image2, "\\Data\\b1n.bmp"); },
+        [&] { LoadDiscPicture(Image3, "\\Data\\b2n.bmp"); },
+        [&] { LoadDiscPicture(Image4, "\\Data\\b3n.bmp"); },
+        [&] { LoadDiscPicture(Image5, "\\Data\\b4n.bmp"); },
+        [&] { LoadDiscPicture(Image7, "\\Data\\b5n.bmp"); },
+        [&] { LoadDiscPicture(Image6, "\\Data\\title.bmp"); },
         [&] { RestoreButtons(); },
     });
 }

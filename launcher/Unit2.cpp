@@ -3,11 +3,26 @@
 #include "Resources.h"
 #include "Unit3.h"
 
+#include "document/VeskSubs.h"
+
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
 
+#include <set>
+
 TForm2* Form2 = nullptr;
+
+namespace {
+
+// An address or an extra that nothing on the computer opens is said, rather
+// than let the click do nothing.
+void SayNothingOpens(const std::string& target)
+{
+    MessageBox("No program on this computer opens " + target + ".", Application().Title, MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
 
 TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 {
@@ -66,15 +81,25 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 
     LoadImageList(ImageList1, "Form2", "ImageList1");
     LoadImageList(ImageList2, "Form2", "ImageList2");
+    // The desktop's opener tells later that it found nothing to open with.
+    SetOpenerFailedHandler([](const ShellRequest& request) { SayNothingOpens(ShellTarget(request)); });
 }
 
 void TForm2::LoadInstallTable()
 {
-    TStringList lines;
-    lines.LoadFromFile("\\Data\\qox.dat");
     TStringList& items = ListBox1.Items();
+    TStringList lines;
+    try {
+        lines.LoadFromFile(InstallTableName);
+    } catch (...) {
+        // No entries of an earlier visit are left to start.
+        items.Clear();
+        InstallTableRead = false;
+        throw;
+    }
     items.Clear();
     for (int i = 0; i < lines.Count(); ++i) items.Add(lines[i].substr(0, InstallLineLimit));
+    InstallTableRead = true;
 }
 
 void TForm2::FormActivate(TObject*)
@@ -83,10 +108,10 @@ void TForm2::FormActivate(TObject*)
                                               "\\Disks\\music.htm", "\\Help\\help.htm"};
     RunEachStep({
         [&] { LoadInstallTable(); },
-        [&] { Image1.LoadFromFile("\\Data\\fon2.bmp"); },
-        [&] { Image2.LoadFromFile("\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
-        [&] { Image3.LoadFromFile("\\Data\\b5n.bmp"); },
-        [&] { Image4.LoadFromFile("\\Data\\b6n.bmp"); },
+        [&] { LoadDiscPicture(Image1, "\\Data\\fon2.bmp"); },
+        [&] { LoadDiscPicture(Image2, "\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
+        [&] { LoadDiscPicture(Image3, "\\Data\\b5n.bmp"); },
+        [&] { LoadDiscPicture(Image4, "\\Data\\b6n.bmp"); },
         [&] { RestoreButtons(); },
         [&] {
             if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
@@ -116,18 +141,24 @@ void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState)
 }
 
 // Line index of the install table; indexes outside it raise the list error
-// with the index asked for.
+// with the index asked for, and with why when the table could not be read.
 const std::string& TForm2::InstallLine(long long index) const
 {
     const TStringList& items = const_cast<TListBox&>(ListBox1).Items();
-    if (index < 0 || index >= items.Count()) throw EListError(SListIndexError(index));
+    if (index < 0 || index >= items.Count()) {
+        std::string message = SListIndexError(index);
+        if (!InstallTableRead) message += std::string(": the install table ") + InstallTableName + " could not be read";
+        throw EListError(message);
+    }
     return items[static_cast<int>(index)];
 }
 
+
 void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
 {
-    if (SRC.compare(0, 4, "http") == 0 || SRC.compare(0, 6, "mailto") == 0)
-        ShellExecute(this, "", "explorer.exe", SRC, ".", SW_SHOW);
+    if (SRC.compare(0, 4, "http") == 0 || SRC.compare(0, 6, "mailto") == 0) {
+        if (ShellExecute(this, "", "explorer.exe", SRC, ".", SW_SHOW) == SE_ERR_NOASSOC) SayNothingOpens(SRC);
+    }
 
     if (SRC.compare(0, 7, "install") == 0) {
         // The entry number may be large: the line numbers are worked out in
@@ -143,14 +174,34 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
             MessageBox(ExtractFileName(program) + " is a Windows program; it needs Windows, or wine installed on this "
                        "computer.",
                        Application().Title, MB_OK | MB_ICONINFORMATION);
+        else if (result == SE_ERR_NOASSOC)
+            SayNothingOpens(program);
     }
+}
+
+// The letter a form's fields make, one "name=value" a line; the lines of a
+// text area come as one entry each, and stand together under its name once.
+std::string TForm2::FormLetter(const TStringList& Results) const
+{
+    std::set<std::string> textAreas;
+    for (const TFormControlObj* control : htmlVesk1.DocumentRoot->FormControls)
+        if (dynamic_cast<const TTextAreaFormControlObj*>(control)) textAreas.insert(control->ControlName);
+    std::string letter, previous;
+    for (int i = 0; i < Results.Count(); ++i) {
+        const std::string& entry = Results[i];
+        std::size_t equals = entry.find('=');
+        std::string name = entry.substr(0, equals);
+        bool more = i > 0 && equals != std::string::npos && name == previous && textAreas.contains(name);
+        letter += (more ? entry.substr(equals + 1) : entry) + "\n";
+        previous = name;
+    }
+    return letter;
 }
 
 void TForm2::htmlVesk1FormSubmit(TObject*, const std::string& Action, const std::string&, const std::string&,
                                  const std::string&, const TStringList& Results)
 {
-    std::string letter;
-    for (int i = 0; i < Results.Count(); ++i) letter += Results[i] + "\n";
+    std::string letter = FormLetter(Results);
     SetClipboardText(letter);
     std::string to = Action;
     if (to.size() >= 7 && SameText(to.substr(0, 7), "mailto:")) to = to.substr(7);

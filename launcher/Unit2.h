@@ -45,11 +45,14 @@ public:
 
 private:
     void RestoreButtons();
+    std::string FormLetter(const TStringList& Results) const;
     void LoadInstallTable();
     const std::string& InstallLine(long long index) const;
+    bool InstallTableRead = false;   // whether the last activation read the table
 };
 
 extern TForm2* Form2;
 
+constexpr const char* InstallTableName = "\\Data\\qox.dat";
 // The longest line the install table keeps.
 constexpr std::size_t InstallLineLimit = 4095;

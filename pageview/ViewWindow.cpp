@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <vector>
 
@@ -25,14 +26,6 @@ constexpr int LineAllowance = 24;
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
-}
-
-// An address for the desktop's browser or mail program, not a file.
-bool IsAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:"})
-        if (StartsWithNoCase(text, scheme)) return true;
-    return false;
 }
 
 std::string Trimmed(std::string_view text)
@@ -67,55 +60,18 @@ std::pair<std::string, std::string> SplitAnchor(const std::string& name, bool is
     return {name.substr(0, hash), name.substr(hash)};
 }
 
-// A native path below a folder as a disc name ("\pics\a.htm").
-std::optional<std::string> DiscNameBelow(const fs::path& file, const fs::path& root)
-{
-    fs::path relative = file.lexically_relative(root);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-    std::string name = "\\" + relative.string();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    return name;
-}
-
-std::optional<fs::path> EntryNoCase(const fs::path& dir, std::string_view name)
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (SameText(it->path().filename().string(), name)) return it->path();
-    return std::nullopt;
-}
-
-// A disc folder holds the menu's background, as the launcher asks of a disc.
-bool IsDisc(const fs::path& dir)
-{
-    std::error_code ec;
-    std::optional<fs::path> data = EntryNoCase(dir, "Data");
-    if (!data || !fs::is_directory(*data, ec)) return false;
-    std::optional<fs::path> background = EntryNoCase(*data, "fon.bmp");
-    return background && fs::is_regular_file(*background, ec);
-}
-
-// The disc root for a page: the disc the page is on, so that its names from
-// the disc's top and its ".." steps resolve; else the program's current
-// directory when the page is below it; else the page's own folder.
-fs::path RootFor(const fs::path& file)
-{
-    for (fs::path dir = file.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (IsDisc(dir)) return dir;
-        if (dir == dir.root_path()) break;
-    }
-    std::error_code ec;
-    fs::path here = fs::canonical(fs::current_path(ec), ec);
-    if (!ec && DiscNameBelow(file, here)) return here;
-    return file.parent_path();
-}
-
 // "~/x" as the user's home folder; other names as they are.
 std::string WithHome(const std::string& name)
 {
     const char* home = std::getenv("HOME");
     if (home && (name == "~" || name.starts_with("~/"))) return home + name.substr(1);
     return name;
+}
+
+// An address that nothing on the computer opens is said, not left to do nothing.
+void SayNothingOpens(const std::string& address)
+{
+    MessageBox("No program on this computer opens " + address + ".", ProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace
@@ -128,6 +84,7 @@ TViewWindow::TViewWindow()
 
     Viewer.Name = "Viewer";
     Viewer.SetViewImages(true);
+    SetOpenerFailedHandler([](const ShellRequest& request) { SayNothingOpens(ShellTarget(request)); });
     Viewer.SetHistoryMaxCount(HistoryLength);
     Viewer.SetDefBackground(clWindow);
     Viewer.SetDefFontColor(clWindowText);
@@ -162,7 +119,10 @@ void TViewWindow::ConnectControls()
 
     Viewer.OnHotSpotClick = [this](TObject*, const std::string& src, bool& handled) { HotSpotClick(src, handled); };
     Viewer.OnHotSpotCovered = [this](TObject*, const std::string& src) { StatusBar.SetSimpleText(src); };
-    Viewer.OnHistoryChange = [this](TObject*) { ShowState(); };
+    Viewer.OnHistoryChange = [this](TObject*) {
+        NoteHistoryFiles();
+        ShowState();
+    };
     // Every load and re-layout ends here, also those that record no history.
     Viewer.OnProcessing = [this](TObject*, bool on) {
         if (!on) ShowState();
@@ -219,8 +179,8 @@ void TViewWindow::OpenPage(const std::string& name)
 {
     std::string text = WithHome(Trimmed(name));
     if (text.empty()) return;
-    if (IsAddress(text)) {
-        ShellExecute(this, "", text, "", "", SW_SHOW);
+    if (IsWebAddress(text)) {
+        OpenAddress(text);
         return;
     }
     if (StartsWithNoCase(text, "file://")) text.erase(0, 7);
@@ -235,7 +195,7 @@ void TViewWindow::OpenPage(const std::string& name)
 void TViewWindow::OpenLocation(const std::string& typed)
 {
     std::string text = Trimmed(typed);
-    if (!IsAddress(text) && IsRelativeName(text) && !Viewer.CurrentFile.empty()) {
+    if (!IsWebAddress(text) && IsRelativeName(text) && !Viewer.CurrentFile.empty()) {
         std::string beside = ExtractFilePath(Viewer.CurrentFile) + text;
         auto [file, anchor] = SplitAnchor(beside, FileExists(beside));
         if (FileExists(file)) {
@@ -253,17 +213,48 @@ std::optional<std::string> TViewWindow::DiscNameOfNative(const std::string& path
     fs::path file = fs::canonical(path, ec);
     if (ec) return std::nullopt;
     fs::path root = fs::canonical(DiscRoot(), ec);
-    // While a page is shown, pages below the root keep it, and the history.
-    if (!Viewer.CurrentFile.empty() && !ec)
-        if (std::optional<std::string> name = DiscNameBelow(file, root)) return name;
-    fs::path newRoot = RootFor(file);
-    if (newRoot != root) {
-        // The history's names are names on the old root: they would name
-        // other files, or none, on the new one.
-        SetDiscRoot(newRoot.string());
-        Viewer.ClearHistory();
-    }
+    fs::path newRoot = RootForFile(file);
+    if (newRoot != root) MoveToRoot(newRoot);
     return DiscNameBelow(file, newRoot);
+}
+
+namespace {
+
+// How a page of another root than the current one stands in the history:
+// no name on the current root looks like it.
+constexpr std::string_view ElsewherePrefix = "elsewhere:";
+
+} // namespace
+
+void TViewWindow::NoteHistoryFiles()
+{
+    const TStringList& files = Viewer.HistoryFiles;
+    for (int i = 0; i <= files.Count(); ++i) {
+        const std::string& name = i < files.Count() ? files[i] : Viewer.CurrentFile;
+        if (!name.empty() && !HistoryNatives.contains(name)) HistoryNatives[name] = NativeDiscPath(name);
+    }
+}
+
+// The history's names are names on the old root: each is named afresh on
+// the new one, and a page the new root does not hold stands in it by its
+// native path until its own root comes back, so that one history runs
+// through every folder and disc.
+void TViewWindow::MoveToRoot(const fs::path& newRoot)
+{
+    NoteHistoryFiles();
+    SetDiscRoot(newRoot.string());
+    std::map<std::string, std::string> moved;
+    auto rename = [&](const std::string& name) {
+        const std::string& native = HistoryNatives[name];
+        std::optional<std::string> below = DiscNameBelow(native, newRoot.string());
+        std::string renamed = below ? ExpandFileName(*below) : std::string(ElsewherePrefix) + native;
+        moved[renamed] = native;
+        return renamed;
+    };
+    TStringList& files = Viewer.HistoryFiles;
+    for (int i = 0; i < files.Count(); ++i) files.Put(i, rename(files[i]));
+    if (!Viewer.CurrentFile.empty()) Viewer.CurrentFile = rename(Viewer.CurrentFile);
+    HistoryNatives = std::move(moved);
 }
 
 void TViewWindow::LoadKind(const std::string& name, TFileKind kind)
@@ -290,6 +281,13 @@ void TViewWindow::GoTo(int index)
 {
     int count = Viewer.HistoryFiles.Count();
     if (index < 0 || index >= count || index == Viewer.HistoryIndex || Viewer.Processing()) return;
+    // A page of another root takes the root back with it.
+    auto native = HistoryNatives.find(Viewer.HistoryFiles[index]);
+    if (native != HistoryNatives.end()) {
+        std::error_code ec;
+        fs::path root = RootForFile(native->second);
+        if (root != fs::canonical(DiscRoot(), ec)) MoveToRoot(root);
+    }
     int here = Viewer.HistoryIndex;
     // Coming back to the page being left returns to where the reader was.
     if (here < count && Viewer.HistoryFiles[here] == Viewer.CurrentFile)
@@ -393,9 +391,16 @@ void TViewWindow::ChooseFile()
 void TViewWindow::HotSpotClick(const std::string& src, bool& handled)
 {
     // The viewer would look for the address as a file of the disc.
-    if (!IsAddress(Trimmed(src))) return;
-    ShellExecute(this, "", Trimmed(src), "", "", SW_SHOW);
+    if (!IsWebAddress(Trimmed(src))) return;
+    OpenAddress(Trimmed(src));
     handled = true;
+}
+
+// Through the desktop's opener; when there is none, or it finds no program
+// for the address, the window says so.
+void TViewWindow::OpenAddress(const std::string& address)
+{
+    if (ShellExecute(this, "", address, "", "", SW_SHOW) == SE_ERR_NOASSOC) SayNothingOpens(address);
 }
 
 void TViewWindow::LocationKeyDown(unsigned short& key)

@@ -8,6 +8,8 @@
 #include "platform/Forms.h"
 #include "viewer/HTMLVesk.h"
 
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -90,12 +92,18 @@ private:
     void ShowState();
     void GoTo(int index);
     void LoadKind(const std::string& name, TFileKind kind);
-    // The disc name of a native file, moving the disc root when the file lies
-    // outside it; none when there is no such file.
+    // The disc name of a native file, moving the disc root to the one the
+    // file is seen from (RootForFile); none when there is no such file.
     std::optional<std::string> DiscNameOfNative(const std::string& path);
+    // Moves the disc root, naming the history's pages on the new one.
+    void MoveToRoot(const std::filesystem::path& newRoot);
+    // Remembers the native file of each page in the history.
+    void NoteHistoryFiles();
+    std::map<std::string, std::string> HistoryNatives;   // history name: native file
     void ScrollIntoView(int index);
     void SetTextSize(int size);
     void HotSpotClick(const std::string& src, bool& handled);
+    void OpenAddress(const std::string& address);
     void LocationKeyDown(unsigned short& key);
     void FindBoxKeyDown(unsigned short& key);
 

@@ -2,11 +2,14 @@
 
 #include "Form.h"
 #include "PostedMessage.h"
+#include "QtBridge.h"
 #include "Widget.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
@@ -23,6 +26,34 @@ TApplication& Application()
     return app;
 }
 
+namespace {
+
+// Whether the X display can be reached, asked the way the toolkit will ask
+// it (through the X client library, loaded only for the question), so that
+// an unreachable one is said rather than left to end the process. True when
+// the library is not there to ask.
+bool CanConnectToX(const std::string& display)
+{
+    void* xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!xcb) return true;
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    auto connect = reinterpret_cast<Connect>(dlsym(xcb, "xcb_connect"));
+    auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<Disconnect>(dlsym(xcb, "xcb_disconnect"));
+    bool reached = true;
+    if (connect && hasError && disconnect) {
+        void* connection = connect(display.c_str(), nullptr);
+        reached = connection && hasError(connection) == 0;
+        if (connection) disconnect(connection);
+    }
+    dlclose(xcb);
+    return reached;
+}
+
+}  // namespace
+
 std::string PlatformProblem()
 {
     std::string platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(':', 0, 0).toStdString();
@@ -30,6 +61,9 @@ std::string PlatformProblem()
     if ((platform.empty() && !x11 && !wayland) || (platform == "xcb" && !x11) ||
         (platform.starts_with("wayland") && !wayland))
         return "no display to open the window on (set DISPLAY, or run it under xvfb-run)";
+    std::string display = qEnvironmentVariable("DISPLAY").toStdString();
+    if ((platform == "xcb" || (platform.empty() && !wayland)) && !CanConnectToX(display))
+        return "no display to open the window on (cannot connect to " + display + ")";
     // The toolkit's plugins for a platform named outright, where it keeps them.
     const std::pair<const char*, const char*> Plugins[] = {{"offscreen", "libqoffscreen.so"}, {"xcb", "libqxcb.so"}};
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH") || qEnvironmentVariableIsSet("QT_PLUGIN_PATH"))
@@ -103,6 +137,9 @@ void TApplication::DestroyForms()
 {
     while (!Forms.empty()) Forms.pop_back();
     Active = nullptr;
+    // The forms made next are a program of their own, not yet told to end
+    // (a test after one whose close button ended the program).
+    IsTerminated = false;
 }
 
 void TApplication::HandleException(const std::exception& e) { ShowException(e.what()); }
@@ -188,8 +225,9 @@ int MessageBox(std::string_view text, std::string_view caption, int flags)
     std::string t(text), c(caption);
     if (BoxHook) return BoxHook(t, c, flags);
     QMessageBox box;
-    box.setWindowTitle(QString::fromLatin1(c.c_str()));
-    box.setText(QString::fromLatin1(t.c_str()));
+    // Texts are single-byte in the default code page, as on the clipboard.
+    box.setWindowTitle(FromCodePage(c));
+    box.setText(FromCodePage(t));
     int icon = flags & 0xF0;
     box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
                 : icon == MB_ICONWARNING ? QMessageBox::Warning

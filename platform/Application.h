@@ -46,7 +46,8 @@ public:
     void ProcessMessages();
     void Terminate();
     bool Terminated() const { return IsTerminated; }
-    // Frees the forms (tests that build forms of their own call it).
+    // Frees the forms and forgets a Terminate (tests that build forms of
+    // their own call it).
     void DestroyForms();
 
     // Shows the message of an exception that reached the message loop.

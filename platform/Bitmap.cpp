@@ -3,6 +3,9 @@
 #include "Classes.h"
 #include "QtBridge.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 #include <algorithm>
 #include <fstream>
 
@@ -169,12 +172,23 @@ void TBitmap::SaveToFile(const std::string& nativePath) const
     std::vector<std::uint8_t> bytes = EncodeBmp(*this);
     std::ofstream file(nativePath, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A full disk shows only when the buffered bytes go out.
+    file.close();
     if (!file)
         throw EStreamError("Cannot create file " + nativePath);
 }
 
 void TBitmap::SavePng(const std::string& nativePath) const
 {
-    if (!ToQImage(*this).save(QString::fromStdString(nativePath), "PNG"))
+    // Encoded in memory and written here, so that a failed write is seen:
+    // the toolkit's writer does not report one that fails on closing.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bool encoded = ToQImage(*this).save(&buffer, "PNG");
+    std::ofstream file(nativePath, std::ios::binary);
+    file.write(png.constData(), static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (!encoded || !file)
         throw EStreamError("Cannot create file " + nativePath);
 }

@@ -2,8 +2,14 @@
 
 #include "Types.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -19,13 +25,78 @@ std::string StartDirectory()
     return error ? std::string() : path.string();
 }
 
+// The root as it was set, and its real path (links resolved), below which
+// every name must lie.
 std::string Root = StartDirectory();
+std::string RealRoot;
 std::vector<std::string> CurrentDir;   // components below the root
+
+std::string RealPathOf(const std::string& path)
+{
+    std::error_code ec;
+    fs::path real = fs::canonical(path, ec);
+    return ec ? std::string() : real.string();
+}
+
+// Whether a native path, links resolved, lies at or below the root's real path.
+bool InsideRoot(const fs::path& path)
+{
+    if (RealRoot.empty()) RealRoot = RealPathOf(Root);
+    std::string real = RealPathOf(path.string());
+    if (real.empty() || RealRoot.empty()) return false;
+    if (real == RealRoot || RealRoot == "/") return true;
+    return real.size() > RealRoot.size() && real.compare(0, RealRoot.size(), RealRoot) == 0 &&
+           real[RealRoot.size()] == '/';
+}
+
+// The names of one folder, read once and kept while the folder is unchanged
+// (its inode and modification time are the same), so that finding a name
+// without regard to case does not read the folder again for every name.
+struct TFolderIndex {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    timespec Modified{};
+    bool Settled = false;   // read long enough after its last change to be trusted
+    std::unordered_set<std::string> Exact;
+    std::unordered_map<std::string, std::string> Folded;   // capitals: the first entry so named
+};
+
+std::unordered_map<std::string, TFolderIndex> FolderIndexes;   // by native folder path
+long long FolderReads = 0;
+
+// A folder changed less than this before it was read may change again within
+// the same tick of its file system's clock, unseen: its index is read afresh
+// until the change lies further back.
+constexpr long SettleSeconds = 2;
+
+bool SameStamp(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+const TFolderIndex* FolderIndex(const fs::path& dir)
+{
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    TFolderIndex& index = FolderIndexes[dir.string()];
+    if (index.Settled && index.Device == info.st_dev && index.Inode == info.st_ino &&
+        SameStamp(index.Modified, info.st_mtim))
+        return &index;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    index = TFolderIndex{info.st_dev, info.st_ino, info.st_mtim, now.tv_sec - info.st_mtim.tv_sec > SettleSeconds, {}, {}};
+    ++FolderReads;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        index.Folded.emplace(UpperCase(name), name);
+        index.Exact.insert(std::move(name));
+    }
+    return &index;
+}
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The components of a name below the disc root, with "." and ".." applied.
-std::vector<std::string> Components(std::string_view name)
+// The components of a name below the disc root, with "." and ".." applied;
+// cut tells whether a ".." step found nothing left to take off.
+std::vector<std::string> Components(std::string_view name, bool* cut = nullptr)
 {
     std::string s(name);
     for (char& c : s)
@@ -44,6 +115,7 @@ std::vector<std::string> Components(std::string_view name)
         std::string_view part = rest.substr(start, end - start);
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
+            else if (cut) *cut = true;
         } else if (!part.empty() && part != ".") {
             parts.emplace_back(part);
         }
@@ -59,10 +131,11 @@ std::optional<fs::path> MatchEntry(const fs::path& dir, const std::string& wante
     std::error_code ec;
     fs::path exact = dir / wanted;
     if (fs::exists(exact, ec)) return exact;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (SameText(it->path().filename().string(), wanted)) return it->path();
-    }
-    return std::nullopt;
+    const TFolderIndex* index = FolderIndex(dir);
+    if (!index) return std::nullopt;
+    auto found = index->Folded.find(UpperCase(wanted));
+    if (found == index->Folded.end()) return std::nullopt;
+    return dir / found->second;
 }
 
 } // namespace
@@ -73,6 +146,7 @@ void SetDiscRoot(const std::string& nativeDirectory)
     fs::path p = fs::absolute(nativeDirectory, ec);
     Root = (ec ? fs::path(nativeDirectory) : p.lexically_normal()).string();
     while (Root.size() > 1 && Root.back() == '/') Root.pop_back();
+    RealRoot = RealPathOf(Root);
     CurrentDir.clear();
 }
 
@@ -108,6 +182,13 @@ std::string ExpandFileName(std::string_view name)
     return s;
 }
 
+bool NameClimbsAboveRoot(std::string_view name)
+{
+    bool cut = false;
+    Components(name, &cut);
+    return cut;
+}
+
 std::string ExtractFilePath(std::string_view name)
 {
     std::size_t p = name.find_last_of("\\/:");
@@ -140,6 +221,8 @@ std::optional<std::string> ResolveDiscPath(std::string_view name)
         if (!next) return std::nullopt;
         path = *next;
     }
+    // A link that leads out of the disc names nothing on it.
+    if (!InsideRoot(path)) return std::nullopt;
     return path.string();
 }
 
@@ -184,11 +267,48 @@ bool NameMatchesCase(std::string_view name)
         // way; the entry's own name tells.
         fs::path next = path / part;
         if (!fs::exists(next, ec)) return false;
-        bool spelt = false;
-        for (fs::directory_iterator it(path, ec), end; !ec && it != end && !spelt; it.increment(ec))
-            spelt = it->path().filename() == part;
-        if (!spelt) return false;
+        const TFolderIndex* index = FolderIndex(path);
+        if (!index || !index->Exact.contains(part)) return false;
         path = next;
     }
-    return true;
+    return InsideRoot(path);
 }
+
+std::optional<std::string> DiscFolderOf(const std::string& nativeFile)
+{
+    std::error_code ec;
+    fs::path file = fs::absolute(nativeFile, ec).lexically_normal();
+    for (fs::path dir = file.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (IsDiscFolder(dir.string())) return dir.string();
+        if (dir == dir.root_path()) break;
+    }
+    return std::nullopt;
+}
+
+bool IsDiscFolder(const std::string& folder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return false;
+    std::optional<fs::path> data = MatchEntry(folder, "Data");
+    if (!data || !fs::is_directory(*data, ec)) return false;
+    std::optional<fs::path> background = MatchEntry(*data, "fon.bmp");
+    return background && fs::is_regular_file(*background, ec);
+}
+
+std::string RootForFile(const std::string& nativeFile)
+{
+    return DiscFolderOf(nativeFile).value_or(fs::path(nativeFile).root_path().string());
+}
+
+std::optional<std::string> DiscNameBelow(const std::string& nativeFile, const std::string& nativeRoot)
+{
+    fs::path relative = fs::path(nativeFile).lexically_relative(nativeRoot);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    if (relative == ".") return "\\";
+    std::string name = "\\" + relative.string();
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    return name;
+}
+
+long long FolderReadCount() { return FolderReads; }

@@ -28,7 +28,11 @@ void TForm::SetCaption(std::string caption)
     Widget().setWindowTitle(FromCodePage(Title));
 }
 
-void TForm::SetClientSize(int width, int height) { Widget().resize(width, height); }
+void TForm::SetClientSize(int width, int height)
+{
+    if (BorderStyle == TFormBorderStyle::bsSizeable) Widget().resize(width, height);
+    else Widget().setFixedSize(width, height);
+}
 
 void TForm::Show()
 {
@@ -37,6 +41,9 @@ void TForm::Show()
     if (BorderStyle == TFormBorderStyle::bsSingle || BorderStyle == TFormBorderStyle::bsDialog)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     if (Widget().windowFlags() != flags) Widget().setWindowFlags(flags);
+    // A window without a sizeable border keeps its size: the window manager
+    // is told so, and offers no way to change it.
+    if (BorderStyle != TFormBorderStyle::bsSizeable) Widget().setFixedSize(Widget().size());
     if (Position == TPosition::poScreenCenter && !Widget().isVisible()) {
         Widget().move((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2);
     }

@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "Application.h"
 #include "Files.h"
 #include "Types.h"
 
@@ -15,19 +16,13 @@ namespace {
 
 int DefaultHandler(const ShellRequest& request);
 ShellHandler Handler = DefaultHandler;
+OpenerFailedHandler OpenerFailed;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
 }
 
-// An address for the desktop's opener rather than a file of the disc.
-bool IsAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:", "file:"})
-        if (StartsWithNoCase(text, scheme)) return true;
-    return false;
-}
 
 std::string FindExecutable(const char* name)
 {
@@ -58,6 +53,32 @@ bool PlanOpener(const std::string& target, ShellLaunch& launch, int& error)
     }
     launch.Program = opener;
     launch.Arguments = {target};
+    launch.ByOpener = true;
+    return true;
+}
+
+// The opener runs on its own and is watched: it exits with a failure when no
+// program opens the target, which the caller is then told of.
+bool StartWatchedOpener(const ShellLaunch& launch, const QStringList& args, const ShellRequest& request)
+{
+    auto* process = new QProcess;
+    process->setProgram(QString::fromLocal8Bit(launch.Program.c_str()));
+    process->setArguments(args);
+    process->setWorkingDirectory(QString::fromLocal8Bit(launch.WorkingDirectory.c_str()));
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto failed = [request] {
+        if (OpenerFailed) Dispatch([&] { OpenerFailed(request); });
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (code != 0 || status != QProcess::NormalExit) failed();
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
     return true;
 }
 
@@ -68,12 +89,22 @@ int DefaultHandler(const ShellRequest& request)
     if (!PlanShellLaunch(request, launch, error)) return error;
     QStringList args;
     for (const std::string& a : launch.Arguments) args << QString::fromLocal8Bit(a.c_str());
-    bool started = QProcess::startDetached(QString::fromLocal8Bit(launch.Program.c_str()), args,
-                                           QString::fromLocal8Bit(launch.WorkingDirectory.c_str()));
+    bool started = launch.ByOpener ? StartWatchedOpener(launch, args, request)
+                                   : QProcess::startDetached(QString::fromLocal8Bit(launch.Program.c_str()), args,
+                                                             QString::fromLocal8Bit(launch.WorkingDirectory.c_str()));
     return started ? SE_OK : SE_ERR_FNF;
 }
 
 } // namespace
+
+bool IsWebAddress(std::string_view text)
+{
+    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:"})
+        if (StartsWithNoCase(text, scheme)) return true;
+    return false;
+}
+
+bool IsDesktopAddress(std::string_view text) { return IsWebAddress(text) || StartsWithNoCase(text, "file:"); }
 
 bool IsWindowsProgram(std::string_view file)
 {
@@ -89,7 +120,7 @@ bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& erro
 
     // The file browser given an address opens it; so does an address itself.
     if (SameText(ExtractFileName(request.File), "explorer.exe") || SameText(request.File, "explorer")) {
-        if (IsAddress(request.Parameters)) return PlanOpener(request.Parameters, launch, error);
+        if (IsDesktopAddress(request.Parameters)) return PlanOpener(request.Parameters, launch, error);
         std::optional<std::string> folder = ResolveDiscPath(request.Parameters.empty() ? "." : request.Parameters);
         if (!folder) {
             error = SE_ERR_FNF;
@@ -97,7 +128,7 @@ bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& erro
         }
         return PlanOpener(*folder, launch, error);
     }
-    if (IsAddress(request.File)) return PlanOpener(request.File, launch, error);
+    if (IsDesktopAddress(request.File)) return PlanOpener(request.File, launch, error);
 
     std::optional<std::string> file = ResolveRequestFile(request);
     if (!file) {
@@ -136,6 +167,14 @@ int ShellExecute(TWinControl*, std::string_view operation, std::string_view file
         return SE_ERR_NOASSOC;   // the shell reports failure, never raises
     }
 }
+
+std::string ShellTarget(const ShellRequest& request)
+{
+    bool browser = SameText(ExtractFileName(request.File), "explorer.exe") || SameText(request.File, "explorer");
+    return browser && !request.Parameters.empty() ? request.Parameters : request.File;
+}
+
+void SetOpenerFailedHandler(OpenerFailedHandler handler) { OpenerFailed = std::move(handler); }
 
 ShellHandler SetShellHandler(ShellHandler handler)
 {

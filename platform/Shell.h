@@ -36,10 +36,22 @@ struct ShellLaunch {
     std::string Program;              // native path or name on PATH
     std::vector<std::string> Arguments;
     std::string WorkingDirectory;     // native
+    bool ByOpener = false;            // the desktop's opener, for a document or an address
 };
 
 int ShellExecute(TWinControl* owner, std::string_view operation, std::string_view file,
                  std::string_view parameters, std::string_view directory, int showCmd);
+
+// What a request asks to open, as the caller named it: the address given to
+// the file browser, else the file.
+std::string ShellTarget(const ShellRequest& request);
+
+// Told when the desktop's opener, started for a request, ends without having
+// opened it (no program on the computer opens that file or address), on the
+// program's thread after the request returned. A request for which there is
+// no opener at all answers SE_ERR_NOASSOC at once instead.
+using OpenerFailedHandler = std::function<void(const ShellRequest& request)>;
+void SetOpenerFailedHandler(OpenerFailedHandler handler);
 
 // Tests replace the handler to see the requests; returns the previous one.
 using ShellHandler = std::function<int(const ShellRequest&)>;
@@ -48,6 +60,13 @@ ShellHandler SetShellHandler(ShellHandler handler);
 // The default handler's decision for a request, without starting anything:
 // false (and an error code) when it has nothing to start.
 bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& error);
+
+// Web, mail and news addresses ("http:", "https:", "ftp:", "mailto:",
+// "news:", in any case): the desktop's browser or mail program opens them.
+bool IsWebAddress(std::string_view text);
+// Those and "file:" addresses: what the shell hands to the desktop's opener
+// rather than looks for on the disc.
+bool IsDesktopAddress(std::string_view text);
 
 // Whether a file is a Windows program (.exe, .com, .bat or .cmd, without
 // regard to case): such programs run under wine, and cannot run without it.

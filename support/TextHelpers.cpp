@@ -2,6 +2,8 @@
 
 #include "platform/Text.h"
 
+#include "platform/Files.h"
+
 #include <charconv>
 
 namespace {
@@ -112,25 +114,43 @@ void ReplaceChar(std::string& text, char from, char to)
         if (c == from) c = to;
 }
 
-std::string UrlToDosPath(std::string_view text)
+std::string UrlToDosPath(std::string_view text, bool keepCase)
 {
     std::string path = DecodePercent(text);
     if (path.find('/') == std::string::npos) return path;
-    path = LowerCase(path);
-    if (std::size_t at = path.find("file:///"); at != std::string::npos)
+    if (!keepCase) path = LowerCase(path);
+    std::string lower = LowerCase(path);
+    if (std::size_t at = lower.find("file:///"); at != std::string::npos)
         path.erase(at, 8);
-    else if (at = path.find("file://"); at != std::string::npos)
+    else if (at = lower.find("file://"); at != std::string::npos)
         path.erase(at, 7);
     ReplaceChar(path, '|', ':');
     ReplaceChar(path, '/', '\\');
     return path;
 }
 
-std::string ExpandServerPath(std::string_view text, std::string_view serverRoot)
+std::string ExpandServerPath(std::string_view text, std::string_view serverRoot, bool keepCase)
 {
-    std::string path = UrlToDosPath(text);
+    std::string path = UrlToDosPath(text, keepCase);
     if (!path.empty() && path[0] == '\\') path.insert(0, serverRoot);
     return path;
+}
+
+std::string ExpandPageLink(std::string_view link, const TLinkContext& context)
+{
+    std::string name = ExpandServerPath(TrimText(link), context.ServerRoot, context.KeepCase);
+    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
+    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
+    if (absolute || SameText(context.Base, "DosPath")) return name;
+    if (!context.Base.empty()) return ExpandFileName(UrlToDosPath(context.Base, context.KeepCase) + name);
+    return ExpandFileName(ExtractFilePath(context.PageFile) + name);
+}
+
+std::string MapNameOf(std::string_view text)
+{
+    std::string name = UpperCase(TrimText(text));
+    if (name.size() > 1 && name[0] == '#') name.erase(0, 1);
+    return name;
 }
 
 int DecimalValue(std::string_view text, int fallback)

@@ -15,10 +15,29 @@ std::string TrimText(std::string_view text);
 std::string DecodePercent(std::string_view text);
 void ReplaceChar(std::string& text, char from, char to);
 // A link in URL syntax as a DOS path: decoded, and when it holds a "/", in
-// small letters with "file://" removed, "|" as ":" and "/" as "\".
-std::string UrlToDosPath(std::string_view text);
+// small letters with "file://" removed, "|" as ":" and "/" as "\". With
+// keepCase the letters stay as written, for a caller that must tell a name
+// that matches only when case is folded.
+std::string UrlToDosPath(std::string_view text, bool keepCase = false);
 // UrlToDosPath with the server root put in front of a path that starts with "\".
-std::string ExpandServerPath(std::string_view text, std::string_view serverRoot);
+std::string ExpandServerPath(std::string_view text, std::string_view serverRoot, bool keepCase = false);
+
+// What a page's links are expanded against: its BASE, the viewer's server
+// root and the page's own full name.
+struct TLinkContext {
+    std::string_view Base;
+    std::string_view ServerRoot;
+    std::string_view PageFile;
+    bool KeepCase = false;   // see UrlToDosPath
+};
+// A page's link as the viewer expands it into a full disc name: a name from
+// the root ("\x") from the root, a full name (a drive, "\\server") as it is,
+// any other from the BASE or else the page's folder. A BASE of "DosPath"
+// takes every name as it is.
+std::string ExpandPageLink(std::string_view link, const TLinkContext& context);
+
+// A USEMAP value as the maps are named: upper case, trimmed, without its "#".
+std::string MapNameOf(std::string_view text);
 
 // How EscapeBytes writes the bytes of a text that is to be shown on one line.
 enum class TEscape {

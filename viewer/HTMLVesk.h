@@ -239,7 +239,7 @@ public:
     bool Processing() const { return FProcessing; }
     int LastWidth = 0;
     int CaretIndex = 0;
-    int BarThickness = 16;
+    int BarThickness = DefaultBarThickness;
     int MaxDocWidth = 0;
     int DocHeight = 0;
     bool AutoScrolling = false;

@@ -32,7 +32,7 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
 
     VScrollBar.SmallChange = 16;
     VScrollBar.SetVisible(false);
-    BarThickness = VScrollBar.Width() > 0 && VScrollBar.Width() < 40 ? VScrollBar.Width() : 16;
+    BarThickness = VScrollBar.Width() > 0 && VScrollBar.Width() < 40 ? VScrollBar.Width() : DefaultBarThickness;
     HScrollBar.SmallChange = 15;
     HScrollBar.SetVisible(false);
     HScrollBar.OnScroll = [this](TObject*, TScrollCode code, int& pos) { HandleHScroll(code, pos); };

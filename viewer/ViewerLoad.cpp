@@ -134,9 +134,8 @@ void ThtmlVesk::DoLayout()
     int curs = 0;
     Busy = true;
     TScopeExit idle([this] { Busy = false; });
-    int frame = FBorderStyle == THTMLBorderStyle::htNone ? 1 : 3;
     bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
-    int width = Width() - frame - 2 * FMarginWidth - (vertical ? BarThickness : 0);
+    int width = LayoutWidthOf(Width(), FBorderStyle != THTMLBorderStyle::htNone, vertical, FMarginWidth, BarThickness);
     int height = DocumentRoot->LayoutCell(ScreenDevice(), FMarginHeight, width, MaxDocWidth, curs);
     DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
     ArrangeScrollBars();
@@ -232,12 +231,7 @@ void ThtmlVesk::FollowLink()
 
 std::string ThtmlVesk::ExpandLinkName(const std::string& link)
 {
-    std::string name = ExpandServerPath(TrimText(link), FServerRoot);
-    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
-    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
-    if (absolute || SameText(Base, "DosPath")) return name;
-    if (!Base.empty()) return ExpandFileName(UrlToDosPath(Base) + name);
-    return ExpandFileName(ExtractFilePath(CurrentFile) + name);
+    return ExpandPageLink(link, {Base, FServerRoot, CurrentFile});
 }
 
 void ThtmlVesk::BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind,

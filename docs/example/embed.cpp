@@ -5,9 +5,12 @@
 //   embed [--disc DIR] [--quit-after-load] PAGE
 //
 // Pages name their files the old way ("..\Data\logo.gif"), relative to a disc
-// root that ".." never leaves: DIR, or the page's own folder. With
-// --quit-after-load the program prints the page's title and height once the
-// page is shown, and ends.
+// root that ".." never leaves: DIR, else the disc the page is on, else the
+// file system's root (as a browser resolves local names). The control shows
+// no pictures unless told to (ViewImages), and this program tells it. With
+// --quit-after-load the program prints the page's title, its height and how
+// many pictures it holds once the page is shown, and ends.
+#include "images/Pictures.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "viewer/HTMLVesk.h"
@@ -31,6 +34,7 @@ public:
         View.SetBounds(0, 0, 800, 600);
         View.SetAlign(TAlign::alClient);
         View.SetBorderStyle(THTMLBorderStyle::htNone);
+        View.SetViewImages(true);   // off by default: the control shows no pictures unless asked
         View.OnHotSpotClick = [](TObject*, const std::string& url, bool& handled) {
             std::printf("%s\n", url.c_str());
             std::fflush(stdout);
@@ -40,7 +44,9 @@ public:
         QuitTimer.SetInterval(1);   // an interval of 0 stops a timer
         QuitTimer.OnTimer = [this](TObject*) {
             QuitTimer.SetEnabled(false);
-            std::printf("shown: \"%s\", %d pixels high\n", View.Title.c_str(), View.DocHeight);
+            // The pictures the page holds are in the picture cache.
+            std::printf("shown: \"%s\", %d pixels high, %d pictures\n", View.Title.c_str(), View.DocHeight,
+                        ImageCache().Count());
             Close();   // the main window's close ends the program
         };
         OnActivate = [this](TObject*) { ShowPage(); };
@@ -65,17 +71,6 @@ private:
     TTimer QuitTimer;
     bool Loaded = false;
 };
-
-// A native path below the disc root as a disc name; nothing when it is not below.
-std::optional<std::string> DiscName(const fs::path& file, const fs::path& root)
-{
-    fs::path relative = file.lexically_relative(root);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-    std::string name = "\\" + relative.string();
-    for (char& c : name)
-        if (c == '/') c = '\\';
-    return name;
-}
 
 int Usage()
 {
@@ -104,8 +99,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "embed: no such page: %s\n", pageArg.c_str());
         return 2;
     }
-    fs::path root = discArg.empty() ? page.parent_path() : fs::weakly_canonical(discArg, ec);
-    std::optional<std::string> name = DiscName(page, root);
+    fs::path root = discArg.empty() ? fs::path(RootForFile(page.string())) : fs::weakly_canonical(discArg, ec);
+    std::optional<std::string> name = DiscNameBelow(page.string(), root.string());
     if (!name) {
         std::fprintf(stderr, "embed: %s is not inside %s\n", pageArg.c_str(), root.c_str());
         return 2;

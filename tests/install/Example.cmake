@@ -49,6 +49,7 @@ run("compiling every installed header without Qt"
 
 run("the example on the installed help page"
     timeout 120 ${build}/embed --disc ${disc} --quit-after-load ${disc}/Help/help.htm)
-if(NOT run_out MATCHES "^shown: \"Velmora - Help\", [0-9]+ pixels high\n$")
-  message(FATAL_ERROR "the example did not show the help page:\n${run_out}")
+# The page's pictures are shown: the example turns them on.
+if(NOT run_out MATCHES "^shown: \"Velmora - Help\", [0-9]+ pixels high, [1-9][0-9]* pictures\n$")
+  message(FATAL_ERROR "the example did not show the help page with its pictures:\n${run_out}")
 endif()

@@ -57,9 +57,10 @@ run_in(${WORK}/empty ${bin}/vesk dump ${disc}/Help/help.htm)
 if(NOT run_status EQUAL 0 OR NOT run_out MATCHES "^vesk dump: control width 780.*\nsection 0 TSection ")
   list(APPEND faults "vesk dump of the installed help page: status ${run_status}\n${run_out}\n${run_err}")
 endif()
-# From the disc's folder, the page's pictures are found on the installed disc.
+# From the disc's folder, the page's pictures are found on the installed disc
+# (under the name the viewer makes of "../Data/logo.gif": in small letters).
 run_in(${disc} ${bin}/vesk dump Help/help.htm)
-if(NOT run_status EQUAL 0 OR NOT run_out MATCHES "src=\"D:\\\\\\\\Data\\\\\\\\logo.gif\" picture=bitmap 190x46")
+if(NOT run_status EQUAL 0 OR NOT run_out MATCHES "src=\"D:\\\\\\\\data\\\\\\\\logo.gif\" picture=bitmap 190x46")
   list(APPEND faults "vesk dump in the installed disc: status ${run_status}\n${run_out}\n${run_err}")
 endif()
 

@@ -5,6 +5,7 @@
 #include "launcher/Unit2.h"
 #include "launcher/Unit3.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Shell.h"
@@ -16,10 +17,16 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +74,7 @@ protected:
     void Start(const fs::path& disc)
     {
         SetDiscRoot(disc.string());
+        ForgetSaidFailures();
         SectionNumber = 0;
         Application().Title = "Velmora";
         Form1 = Application().CreateForm<TForm1>();
@@ -177,6 +185,23 @@ TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// Neither window can be given another size: a window manager is told that
+// the size is fixed, and a resize asked of the window changes nothing.
+TEST_F(Launcher, BothWindowsKeepTheirSize)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);
+    for (TForm* form : {static_cast<TForm*>(Form1), static_cast<TForm*>(Form2)}) {
+        QWidget* window = plat::WidgetOf(*form);
+        EXPECT_EQ(window->minimumSize(), QSize(800, 600)) << form->Name;
+        EXPECT_EQ(window->maximumSize(), QSize(800, 600)) << form->Name;
+        window->resize(1024, 300);
+        EXPECT_EQ(window->size(), QSize(800, 600)) << form->Name;
+    }
+    EXPECT_EQ(Form2->htmlVesk1.BoundsRect(), Rect(10, 81, 790, 550));
+    EXPECT_EQ(Form2->Image4.BoundsRect(), Rect(689, 559, 787, 593));
+}
+
 TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
 {
     Start(SampleDisc());
@@ -194,19 +219,21 @@ TEST_F(Launcher, SectionButtonsLightAndThePageRestoresThem)
     EXPECT_FALSE(Form2->ListBox1.Visible());
 }
 
-// One file that cannot be read is reported and left out; everything else of
-// the window still loads, and the missing picture shows the window's colour.
+// A file that cannot be read is reported and left out; everything else of
+// the window still loads, and the missing picture shows the window's colour
+// at the button's size.
 TEST_F(Launcher, MissingPictureLeavesTheRestOfTheActivationLoaded)
 {
     fs::path disc = CopyOfSampleDisc("launcher-missing-picture");
     fs::remove(disc / "Data" / "b3n.bmp");
     fs::remove(disc / "Data" / "b4n.bmp");
     Start(disc);
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp"});   // the first only
+    // Both in one box.
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp\nCannot open file \\Data\\b4n.bmp"});
     EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));   // loaded before the failure
     EXPECT_TRUE(ShowsFile(Form1->Image6, "\\Data\\title.bmp"));   // and after it
     EXPECT_TRUE(ShowsFile(Form1->Image7, "\\Data\\b5n.bmp"));
-    EXPECT_TRUE(Form1->Image4.Picture().Empty());
+    EXPECT_EQ(Form1->Image4.BoundsRect(), Rect(13, 546, 220, 580));
     QImage shown = plat::WidgetOf(Form1->Image4)->grab().toImage();
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(GetRValue(ColorToRGB(clBtnFace)), GetGValue(ColorToRGB(clBtnFace)),
                                              GetBValue(ColorToRGB(clBtnFace))));
@@ -239,6 +266,41 @@ TEST_F(Launcher, MissingInstallTableStillShowsTheSection)
     EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\History\\history.htm");
     ClickOn(Form2->Image3);   // closing works without pictures
     EXPECT_FALSE(Form2->Showing());
+}
+
+// A damaged disc is said once in a run, however often its sections open; a
+// title picture that fails shows the window's colour, not the title of the
+// section shown before; an install link names why it has no entries.
+TEST_F(Launcher, ADamagedDiscIsSaidOncePerRun)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-damaged-disc");
+    fs::remove(disc / "Data" / "qox.dat");
+    fs::remove(disc / "Data" / "title2.bmp");
+    Start(disc);
+    ClickOn(Form1->Image2);   // history
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\qox.dat"});
+    Dispatch([&] {
+        bool handled = false;
+        Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, "install1", handled);
+    });
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"List index out of bounds (0): the install table "
+                                                       "\\Data\\qox.dat could not be read"});
+    ClickOn(Form2->Image3);
+    ClickOn(Form1->Image2);   // history again: nothing new to say
+    EXPECT_TRUE(TakeMessages().empty());
+    ClickOn(Form2->Image3);
+
+    ClickOn(Form1->Image3);   // the photo archive, whose title is missing
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\title2.bmp"});
+    QImage title = plat::WidgetOf(Form2->Image2)->grab().toImage();
+    TColor face = ColorToRGB(clBtnFace);
+    for (QPoint at : {QPoint(5, 5), QPoint(380, 37), QPoint(760, 70)})
+        EXPECT_EQ(title.pixelColor(at), QColor(GetRValue(face), GetGValue(face), GetBValue(face)))
+            << "the history title is still shown at " << at.x() << "," << at.y();
+    EXPECT_EQ(Form2->htmlVesk1.CurrentFile, "D:\\Photos\\photo.htm");
+    ClickOn(Form2->Image3);
+    ClickOn(Form1->Image3);
+    EXPECT_TRUE(TakeMessages().empty());
 }
 
 // The second press of a double click, as the toolkit delivers it to whatever
@@ -381,6 +443,69 @@ TEST_F(Launcher, LinkActions)
     }
 }
 
+namespace {
+
+// PATH set to one folder for a test, with the desktop's opener in it as a
+// stub that ends with the status given (none: no opener at all).
+class TOpenerOnPath {
+public:
+    explicit TOpenerOnPath(std::optional<int> status)
+    {
+        const char* path = std::getenv("PATH");
+        Saved = path ? path : "";
+        fs::path bin = TestFolder("opener-bin");
+        if (status) {
+            WriteFile(bin / "xdg-open", "#!/bin/sh\nexit " + std::to_string(*status) + "\n");
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+    }
+    ~TOpenerOnPath() { setenv("PATH", Saved.c_str(), 1); }
+
+private:
+    std::string Saved;
+};
+
+// The messages shown while the program runs on for a while.
+std::vector<std::string> MessagesWithin(int ms)
+{
+    std::vector<std::string> all;
+    for (int waited = 0; waited < ms && all.empty(); waited += 10) {
+        QTest::qWait(10);
+        for (std::string& m : TakeMessages()) all.push_back(std::move(m));
+    }
+    return all;
+}
+
+} // namespace
+
+// A web address or an extra that no program on the computer opens is said,
+// naming it: when there is no opener, and when the opener finds nothing.
+TEST_F(Launcher, NothingToOpenWithIsSaid)
+{
+    fs::path disc = CopyOfSampleDisc("launcher-no-opener");
+    Start(disc);
+    ClickOn(Form1->Image5);   // help
+    struct Case { std::optional<int> opener; const char* src; const char* message; };
+    const Case cases[] = {
+        {std::nullopt, "http://www.velmora.example/", "No program on this computer opens http://www.velmora.example/."},
+        {3, "mailto:fanclub@velmora.example", "No program on this computer opens mailto:fanclub@velmora.example."},
+        {std::nullopt, "install1", "No program on this computer opens \\Extras\\lyrics.txt."},
+        {4, "install1", "No program on this computer opens \\Extras\\lyrics.txt."},
+        {0, "http://www.velmora.example/", nullptr},
+    };
+    for (const Case& c : cases) {
+        TOpenerOnPath path(c.opener);
+        Dispatch([&] {
+            bool handled = false;
+            Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, c.src, handled);
+        });
+        std::vector<std::string> messages = MessagesWithin(c.message ? 5000 : 300);
+        if (c.message) EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
+        else EXPECT_TRUE(messages.empty()) << c.src << ": " << messages.front();
+    }
+}
+
 TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
 {
     struct Case { std::vector<std::string> args; int status; };
@@ -494,4 +619,54 @@ TEST_F(Launcher, TheHelpPageFormShowsTheLetterInsteadOfSendingIt)
     EXPECT_NE(messages[0].find("fanclub@velmora.example"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find(letter), std::string::npos) << messages[0];
     EXPECT_EQ(ClipboardText(), letter);
+}
+
+// A memory of several lines stands in the letter as one block under its
+// name, and the box shows the letter's quotes and dashes as the clipboard
+// holds them: in the text's code page.
+TEST_F(Launcher, TheLetterKeepsAMemoryTogetherAndItsQuotes)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image5);   // help
+    Application().ProcessMessages();
+    ThtmlVesk& view = Form2->htmlVesk1;
+    ASSERT_EQ(view.DocumentRoot->FormControls.size(), 13u);
+    auto& memory = dynamic_cast<TTextAreaFormControlObj&>(*view.DocumentRoot->FormControls[10]);
+    auto& send = dynamic_cast<TButtonFormControlObj&>(*view.DocumentRoot->FormControls[11]);
+    view.SetScrollPos(memory.LineY - 100);
+    view.PaintPanel.Repaint();
+    Application().ProcessMessages();
+    memory.Control->SetFocus();
+    Application().ProcessMessages();
+    // Typed as a keyboard with these letters would type them.
+    for (QChar c : QString::fromUtf8("\u201CTide\u201D \u2013 the loft")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), "and the van");
+
+    // The real box this time, read and closed as it shows.
+    QString shown;
+    MessageBoxHook recorder = SetMessageBoxHook(nullptr);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    watch.start(10);
+    send.Control->SetFocus();
+    Application().ProcessMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    Application().ProcessMessages();
+    watch.stop();
+    SetMessageBoxHook(recorder);
+
+    std::string letter = ClipboardText();
+    EXPECT_NE(letter.find("memory=\x93Tide\x94 \x96 the loft\nand the van\nsend=Send\n"), std::string::npos) << letter;
+    EXPECT_EQ(letter.find("memory=and"), std::string::npos) << letter;
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("memory=\u201CTide\u201D \u2013 the loft\nand the van")))
+        << shown.toStdString();
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -359,6 +361,33 @@ TEST_F(ViewWindow, WebLinksGoToTheDesktopAndNowhereElse)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// With no opener on the computer, or one that finds no program for the
+// address, the window says so.
+TEST_F(ViewWindow, AWebLinkNothingOpensIsSaid)
+{
+    const char* path = std::getenv("PATH");
+    std::string saved = path ? path : "";
+    fs::path bin = TestFolder("opener-bin");
+    Open("a.htm");
+    for (bool stub : {false, true}) {
+        if (stub) {
+            WriteFile(bin / "xdg-open", "#!/bin/sh\nexit 3\n");
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        setenv("PATH", bin.c_str(), 1);
+        ClickText("web site");
+        std::vector<std::string> messages;
+        for (int waited = 0; waited < 5000 && messages.empty(); waited += 10) {
+            QTest::qWait(10);
+            messages = TakeMessages();
+        }
+        setenv("PATH", saved.c_str(), 1);
+        EXPECT_EQ(messages, std::vector<std::string>{"No program on this computer opens http://www.example.org/."})
+            << (stub ? "an opener that finds nothing" : "no opener");
+        EXPECT_EQ(Shown(), "a.htm");
+    }
+}
+
 TEST_F(ViewWindow, CtrlOOpensTheChosenFile)
 {
     Open("a.htm");
@@ -386,26 +415,39 @@ TEST_F(ViewWindow, APageGivenByPathBringsItsOwnRoot)
     EXPECT_TRUE(FileExists("\\Data\\logo.gif"));
     EXPECT_FALSE(Window->Viewer.Title.empty());
 
-    // A page elsewhere, on no disc: below the program's current directory
-    // that directory is the root; outside it the page's own folder is. A
-    // new root takes the history of the other root with it.
+    // A page elsewhere, on no disc: its names resolve as a browser resolves
+    // local file names, from its folder and up with "..", and one history
+    // holds the pages of every folder and of the disc, each seen from its
+    // own root again when Back or Forward returns to it.
     fs::path here = TestFolder("here"), other = TestFolder("elsewhere");
     WriteFile(here / "sub" / "page.htm", "<TITLE>Here</TITLE><P>Here.");
-    WriteFile(other / "sub" / "page.htm", "<TITLE>Elsewhere</TITLE><IMG SRC=\"pic.gif\">");
+    WriteFile(other / "sub" / "page.htm", "<TITLE>Elsewhere</TITLE><IMG SRC=\"../images/pic.gif\">");
+    fs::create_directories(other / "images");
+    fs::copy_file(SampleDisc() / "Data" / "logo.gif", other / "images" / "pic.gif");
     fs::path started = fs::current_path();
     fs::current_path(here);
     Dispatch([&] { Window->OpenPage("sub/page.htm"); });
-    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(here));
-    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\sub\\page.htm");
+    EXPECT_EQ(fs::path(DiscRoot()), fs::path("/"));
+    EXPECT_EQ(Window->Caption(), Caption("Here"));
     Dispatch([&] { Window->OpenPage((other / "sub" / "page.htm").string()); });
     fs::current_path(started);
-    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(other / "sub"));
-    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\page.htm");
-    EXPECT_FALSE(Window->BackButton.Enabled());
-
-    // The root's pages by disc name, and a missing page.
-    Dispatch([&] { Window->OpenPage("\\PAGE.htm#top"); });
     EXPECT_EQ(Window->Caption(), Caption("Elsewhere"));
+    EXPECT_TRUE(FileExists(ExtractFilePath(Window->Viewer.CurrentFile) + "..\\images\\pic.gif"));
+    ASSERT_TRUE(Window->BackButton.Enabled());
+    MouseClickOn(Window->BackButton, 5, 5);
+    EXPECT_EQ(Window->Caption(), Caption("Here"));
+    MouseClickOn(Window->BackButton, 5, 5);   // onto the disc, on its own root
+    EXPECT_EQ(Window->Viewer.CurrentFile, "D:\\History\\history.htm");
+    EXPECT_EQ(fs::path(DiscRoot()), fs::canonical(SampleDisc()));
+    EXPECT_TRUE(FileExists("\\Data\\logo.gif"));
+    EXPECT_FALSE(Window->BackButton.Enabled());
+    MouseClickOn(Window->ForwardButton, 5, 5);
+    MouseClickOn(Window->ForwardButton, 5, 5);
+    EXPECT_EQ(Window->Caption(), Caption("Elsewhere"));
+    EXPECT_EQ(fs::path(DiscRoot()), fs::path("/"));
+    EXPECT_FALSE(Window->ForwardButton.Enabled());
+
+    // A missing page.
     EXPECT_TRUE(TakeMessages().empty());
     Dispatch([&] { Window->OpenPage((other / "none.htm").string()); });
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Can't locate file: " + (other / "none.htm").string()});

@@ -5,6 +5,8 @@
 
 #include "TestSupport.h"
 
+#include "viewer/ViewerMargins.h"
+
 #include "platform/Controls.h"
 #include "platform/Files.h"
 
@@ -69,8 +71,8 @@ protected:
 
 TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
 {
-    // A viewer 780 wide lays out at 780 - scroll bar 16 - frame 3 - 2 x margin 10.
-    constexpr int LayoutWidth = 741;
+    // As a viewer 780 wide lays out.
+    constexpr int LayoutWidth = LayoutWidthOf(780);
     std::filesystem::path output = TestFolder("builder-pages");
     for (const char* name : {"chapter", "records", "help", "albums"}) {
         Root.Clear();

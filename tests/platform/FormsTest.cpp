@@ -206,13 +206,15 @@ TEST_F(Forms, ClipboardTextIsSingleByte)
 }
 
 // Before the toolkit starts, the program can tell that it would not: no
-// display for the platform asked for, or that platform not installed.
+// display for the platform asked for, one that cannot be reached, or that
+// platform not installed.
 TEST(PlatformProblem, NamesWhatKeepsTheToolkitFromStarting)
 {
     struct Case { const char* platform; const char* display; const char* wayland; const char* problem; };
     const Case Cases[] = {
         {nullptr, nullptr, nullptr, "no display"},
-        {nullptr, ":0", nullptr, ""},
+        // A display that is set but has no server behind it.
+        {nullptr, ":99999", nullptr, "no display to open the window on (cannot connect to :99999)"},
         {nullptr, nullptr, "wayland-0", ""},
         {"xcb", nullptr, "wayland-0", "no display"},
         {"wayland", ":0", nullptr, "no display"},

@@ -2,10 +2,7 @@
 // each fault is reported on its own line with the page and line where it
 // stands, and the intact disc has nothing to report.
 #include "TestSupport.h"
-
-#include <QProcess>
-#include <QString>
-#include <QStringList>
+#include "VeskRun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::vector<std::string> Lines;   // standard output
-};
-
-TRun RunVesk(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(VESK_PROGRAM), args);
-    TRun run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return run;
-    run.Status = process.exitCode();
-    std::istringstream out(process.readAllStandardOutput().toStdString());
-    for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
-    return run;
-}
 
 TRun CheckDisc(const fs::path& disc) { return RunVesk({"check", QString::fromStdString(disc.string())}); }
 
@@ -86,6 +66,20 @@ struct TBreakCase {
 const std::vector<TBreakCase>& BreakCases()
 {
     static const std::vector<TBreakCase> cases = {
+        // The launcher's own files, in the messages its windows would show.
+        {"launcher files",
+         [](const fs::path& d) {
+             fs::remove(d / "Data/fon2.bmp");
+             fs::remove(d / "Data/title3.bmp");
+             WriteFile(d / "Data/b1n.bmp", ReadAll(d / "Data/b1n.bmp").substr(0, 40));
+         },
+         1,
+         {"Data/fon2.bmp:1: Cannot open file \\Data\\fon2.bmp (the section window's background)",
+          "Data/title3.bmp:1: Cannot open file \\Data\\title3.bmp (the discography's title)",
+          "Data/b1n.bmp:1: Bitmap image is not valid: \\Data\\b1n.bmp (the menu's history button)"}},
+        {"no install table", [](const fs::path& d) { fs::remove(d / "Data/qox.dat"); }, 1,
+         {"Data/qox.dat:1: Cannot open file \\Data\\qox.dat (the install table)",
+          "Help/help.htm:75: install3: no install table \\Data\\qox.dat"}},
         {"deleted page", [](const fs::path& d) { fs::remove(d / "History/early.htm"); }, 1,
          {"History/history.htm:29: missing page: early.htm", "History/timeline.htm:23: missing page: early.htm#loft"}},
         {"removed anchor", [](const fs::path& d) { Replace(d / "Photos/credits.htm", "NAME=\"lotte\"", "NAME=\"lot\""); },
@@ -110,13 +104,23 @@ const std::vector<TBreakCase>& BreakCases()
          {"Photos/band.htm:8: missing image map: #band"}},
         {"missing program",
          [](const fs::path& d) { Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.sh"); }, 1,
-         {"Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
+         {"Data/qox.dat:8: install entry 3: program \\Setup\\setup.sh is missing",
+          "Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
         {"program not executable",
          [](const fs::path& d) {
              fs::permissions(d / "Setup/install.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                              fs::perm_options::remove);
          },
          1, {"Help/help.htm:75: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
+        // A picture that is a link to a file off the disc names nothing on it.
+        {"link off the disc",
+         [](const fs::path& d) {
+             fs::path outside = d.parent_path() / "outside.bmp";
+             fs::copy_file(d / "Photos/tide_t.bmp", outside, fs::copy_options::overwrite_existing);
+             fs::remove(d / "Photos/tide_t.bmp");
+             fs::create_symlink(outside, d / "Photos/tide_t.bmp");
+         },
+         1, {"Photos/photo.htm:59: missing picture: tide_t.bmp"}},
         // A Windows program starts through the emulator, executable bit or not.
         {"windows program",
          [](const fs::path& d) {
@@ -132,6 +136,14 @@ const std::vector<TBreakCase>& BreakCases()
         {"unterminated comment",
          [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); }, 1,
          {"Help/about.htm:48: parse error: Open Comment at End of HTML File"}},
+        // The section window would say so in a message box and drop the table.
+        {"table of too many columns",
+         [](const fs::path& d) {
+             std::string row;
+             for (int i = 0; i < 31; ++i) row += "<TD>" + std::to_string(i);
+             Replace(d / "Help/about.htm", "</BODY>", "<TABLE><TR>" + row + "</TABLE></BODY>");
+         },
+         1, {"Help/about.htm:1: not shown whole: message box \"Table has too many Columns\""}},
         // The builder ends the page at </BODY>: what follows is never read.
         {"comment after the body", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
          0, {}},
@@ -144,6 +156,11 @@ const std::vector<TBreakCase>& BreakCases()
                      "<A\r\nHREF=\"gone.htm\">gone</A></BODY>");
          },
          1, {"Help/about.htm:52: missing page: gone.htm"}},
+        // Steps above the disc's top are cut there: a warning, as the name
+        // then works only where the disc is the top.
+        {"steps above the top",
+         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<IMG SRC=\"../../Data/logo.gif\"></BODY>"); },
+         0, {"Help/about.htm:48: warning: ../../Data/logo.gif goes above the disc's top, where its \"..\" steps are cut"}},
         // Names that match only when case is folded still work here: warnings.
         {"renamed case",
          [](const fs::path& d) {
@@ -185,8 +202,29 @@ TEST(VeskCheck, EachFaultIsReportedWithItsPageAndLine)
     }
 }
 
+// The launcher's files are reported before any page.
+TEST(VeskCheck, TheLauncherFilesComeFirst)
+{
+    fs::path disc = CopyOfDisc();
+    fs::remove(disc / "Data/title4.bmp");
+    fs::remove(disc / "Help/about.htm");
+    TRun run = CheckDisc(disc);
+    EXPECT_EQ(run.Status, 1);
+    ASSERT_GE(run.Lines.size(), 2u);
+    EXPECT_EQ(run.Lines[0], "Data/title4.bmp:1: Cannot open file \\Data\\title4.bmp (the help section's title)");
+    EXPECT_EQ(run.Lines[1].rfind("Help/", 0), 0u) << run.Lines[1];
+}
+
 TEST(VeskCheck, UsageErrorsExitWithTwo)
 {
+    // An empty folder, and one with pages but no launcher: no disc, as velmora says.
+    fs::path pages = TestFolder("pages");
+    WriteFile(pages / "a.htm", "<a href=b.htm>b</a>");
+    for (const fs::path& folder : {TestFolder("empty"), pages}) {
+        TRun run = RunVesk({"check", QString::fromStdString(folder.string())});
+        EXPECT_EQ(run.Status, 2) << folder;
+        EXPECT_NE(run.Errors.find("is not a Velmora disc"), std::string::npos) << run.Errors;
+    }
     EXPECT_EQ(RunVesk({"check"}).Status, 2);
     EXPECT_EQ(RunVesk({"check", QString::fromStdString((TestFolder("none") / "no-such-disc").string())}).Status, 2);
     EXPECT_EQ(RunVesk({"check", "a", "b"}).Status, 2);

@@ -71,6 +71,9 @@ struct TPageFacts {
     std::string Problem;                   // why the page cannot be read or fails to parse
     int ProblemLine = 0;
     std::set<std::string> MissingOnPurpose;   // names a "vesk check: missing ..." comment lists
+    // The message boxes the page raises when the section window shows it
+    // (a table of too many columns): the page is not shown whole.
+    std::vector<std::string> Messages;
 };
 
 // Reads a page of the disc (a disc name) as the viewer's builder reads it.

@@ -8,6 +8,9 @@
 #include "Check.h"
 #include "Commands.h"
 
+#include "launcher/DiscSearch.h"
+#include "launcher/Unit2.h"
+
 #include "images/Pictures.h"
 
 #include "support/TextHelpers.h"
@@ -15,6 +18,8 @@
 #include "platform/Classes.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
+#include "platform/Shell.h"
 #include "platform/Text.h"
 
 #include <unistd.h>
@@ -32,22 +37,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* InstallTableName = "\\Data\\qox.dat";
 constexpr const char* InstallTableShown = "Data/qox.dat";
-// The longest line the launcher keeps of the install table.
-constexpr std::size_t InstallLineLimit = 4095;
+
+// The pictures the launcher's windows load, with what each one is.
+struct TLauncherPicture {
+    const char* Name;
+    const char* Use;
+};
+constexpr TLauncherPicture LauncherPictures[] = {
+    {"\\Data\\fon.bmp", "the menu's background"},
+    {"\\Data\\b1n.bmp", "the menu's history button"},
+    {"\\Data\\b2n.bmp", "the menu's photo archive button"},
+    {"\\Data\\b3n.bmp", "the menu's discography button"},
+    {"\\Data\\b4n.bmp", "the menu's help button"},
+    {"\\Data\\b5n.bmp", "the close cross"},
+    {"\\Data\\title.bmp", "the menu's title"},
+    {"\\Data\\fon2.bmp", "the section window's background"},
+    {"\\Data\\title1.bmp", "the history section's title"},
+    {"\\Data\\title2.bmp", "the photo archive's title"},
+    {"\\Data\\title3.bmp", "the discography's title"},
+    {"\\Data\\title4.bmp", "the help section's title"},
+    {"\\Data\\b6n.bmp", "the section window's back button"},
+};
 
 struct TFinding {
     std::string Page;
     int Line = 0;
     bool Warning = false;
     std::string Text;
+    bool Launcher = false;   // about the launcher's own files: reported first
 };
-
-bool StartsNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix);
-}
 
 // "http:", "mailto:", "javascript:" ...: a scheme of two or more characters
 // (one letter and a colon is a drive).
@@ -57,41 +76,6 @@ bool HasScheme(std::string_view link)
     if (colon == std::string_view::npos || colon < 2) return false;
     auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
     return std::all_of(link.begin(), link.begin() + colon, schemeChar);
-}
-
-// The addresses the shell hands to the desktop's opener.
-bool IsShellAddress(std::string_view text)
-{
-    for (std::string_view scheme : {"http:", "https:", "ftp:", "mailto:", "news:", "file:"})
-        if (StartsNoCase(text, scheme)) return true;
-    return false;
-}
-
-// A link as the viewer turns it into a DOS name (decoded; with a "/",
-// "file://" removed, "|" as ":" and "/" as "\"), but keeping the case as
-// written, so that a name that matches only when case is folded shows.
-std::string DosName(std::string_view text)
-{
-    std::string path = DecodePercent(text);
-    if (path.find('/') == std::string::npos) return path;
-    for (std::string_view prefix : {"file:///", "file://"}) {
-        std::size_t at = LowerCase(path).find(prefix);
-        if (at != std::string::npos) {
-            path.erase(at, prefix.size());
-            break;
-        }
-    }
-    ReplaceChar(path, '|', ':');
-    ReplaceChar(path, '/', '\\');
-    return path;
-}
-
-// A USEMAP value as the maps are named: capitals, trimmed, without its "#".
-std::string MapNameOf(std::string_view text)
-{
-    std::string name = UpperCase(TrimText(text));
-    if (name.size() > 1 && name[0] == '#') name.erase(0, 1);
-    return name;
 }
 
 bool IsPageExtension(const std::string& ext) { return ext == ".HTM" || ext == ".HTML"; }
@@ -146,32 +130,45 @@ std::vector<std::string> DiscPages()
     return pages;
 }
 
-// As the viewer expands a link of the page: root-relative names from the
-// root, full names as they are, others relative to the page's BASE or its folder.
+// As the viewer expands a link of the page, but keeping the case as
+// written, so that a name that matches only when case is folded shows.
 std::string ExpandLinkName(const TPageFacts& page, const std::string& link)
 {
-    std::string name = DosName(TrimText(link));
-    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
-    bool absolute = (name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\");
-    if (absolute || SameText(page.Base, "DosPath")) return name;
-    if (!page.Base.empty()) return ExpandFileName(DosName(page.Base) + name);
-    return ExpandFileName(ExtractFilePath(ExpandFileName(page.DiscName)) + name);
+    return ExpandPageLink(link, {page.Base, "", ExpandFileName(page.DiscName), true});
+}
+
+// Whether a link's ".." steps go above the disc's top, where the viewer cuts
+// them: the page works here and breaks wherever the disc is not the top.
+bool ClimbsAboveTheDisc(const TPageFacts& page, const std::string& link)
+{
+    std::string name = UrlToDosPath(TrimText(link), true);
+    bool fromRoot = (!name.empty() && name[0] == '\\') || (name.size() >= 2 && name[1] == ':');
+    if (fromRoot) return NameClimbsAboveRoot(name);
+    std::string folder = page.Base.empty() ? ExtractFilePath(ExpandFileName(page.DiscName)) : UrlToDosPath(page.Base, true);
+    return NameClimbsAboveRoot(folder + name);
 }
 
 class TDiscCheck {
 public:
+    // The launcher's own files first, then every page.
     void Run();
     // Prints the findings in page and line order; the exit status.
     int Report();
 
 private:
     TPageFacts& Page(const std::string& name);
+    void ShowPage(TPageFacts& facts);
     void CheckPage(const TPageFacts& page);
     void CheckLink(const TPageFacts& page, const TReference& ref);
     void CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view anchor);
     void CheckPicture(const TPageFacts& page, const TReference& ref, const std::string& name);
     void CheckInstall(const TPageFacts& page, const TReference& ref);
-    std::string InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry);
+    void CheckLauncherFiles();
+    void CheckInstallTable();
+    void LauncherProblem(std::string file, int line, bool warning, std::string text);
+    // What keeps an entry from starting; a name that matches only without
+    // regard to case goes to caseWarning.
+    std::string InstallEntryProblem(long long entry, std::string& caseWarning);
     bool CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view what);
     void CheckCase(const TPageFacts& page, const TReference& ref, const std::string& name);
     bool PictureShows(const std::string& name);
@@ -185,10 +182,12 @@ private:
     std::optional<TStringList> Table;
     bool TableRead = false;
     std::vector<TFinding> Findings;
+    std::unique_ptr<TLoadedPage> Shown;
 };
 
 void TDiscCheck::Run()
 {
+    CheckLauncherFiles();
     for (const std::string& page : DiscPages()) Page(page);
     // Checking a page reads the pages its links reach, which are then checked too.
     for (std::size_t i = 0; i < Unchecked.size(); ++i) CheckPage(Pages.at(Unchecked[i]));
@@ -202,13 +201,43 @@ TPageFacts& TDiscCheck::Page(const std::string& name)
     if (it != Pages.end()) return it->second;
     std::string shown = ShownName(native);
     Unchecked.push_back(native);
-    return Pages.emplace(native, ReadPageFacts(DiscNameOf(shown), shown)).first->second;
+    TPageFacts& facts = Pages.emplace(native, ReadPageFacts(DiscNameOf(shown), shown)).first->second;
+    ShowPage(facts);
+    return facts;
+}
+
+// Builds and lays the page out as the section window would, pictures aside
+// (they are checked on their own), and keeps the message boxes it raises.
+// A page that cannot be read or parsed is reported from its source already.
+void TDiscCheck::ShowPage(TPageFacts& facts)
+{
+    if (!Shown) {
+        TViewSettings settings = SectionWindowSettings();
+        settings.ViewImages = false;
+        Shown = std::make_unique<TLoadedPage>(settings);
+    }
+    TPageMessages& messages = PageMessages();
+    messages.Collect = true;
+    messages.Collected.clear();
+    try {
+        Shown->Load(facts.DiscName);
+        Shown->Layout(ViewerLayoutWidth(SectionViewerWidth));
+    } catch (const std::exception&) {
+    }
+    Shown->Root.Clear();
+    Shown->Anchors.Clear();
+    facts.Messages = std::move(messages.Collected);
+    messages.Collected.clear();
+    messages.Collect = false;
 }
 
 void TDiscCheck::CheckPage(const TPageFacts& page)
 {
     if (!page.Problem.empty()) Broken(page, page.ProblemLine, page.Problem);
+    for (const std::string& message : page.Messages) Broken(page, 1, "not shown whole: message box \"" + message + "\"");
     for (const TReference& ref : page.References) {
+        if (ref.Kind != TReference::TKind::ImageMap && !HasScheme(ref.Text) && ClimbsAboveTheDisc(page, ref.Text))
+            Add(page, ref.Line, true, ref.Text + " goes above the disc's top, where its \"..\" steps are cut");
         switch (ref.Kind) {
         case TReference::TKind::Link: CheckLink(page, ref); break;
         case TReference::TKind::Picture:
@@ -260,6 +289,55 @@ void TDiscCheck::CheckPicture(const TPageFacts& page, const TReference& ref, con
     if (!PictureShows(name)) Broken(page, ref.Line, "undecodable picture: " + ref.Text);
 }
 
+// Each picture as the launcher's windows load it, with the message they would
+// show for it; then the install table and every entry's program.
+void TDiscCheck::CheckLauncherFiles()
+{
+    for (const TLauncherPicture& picture : LauncherPictures) {
+        std::string shown = std::string(picture.Name + 1);
+        ReplaceChar(shown, '\\', '/');
+        try {
+            TBitmap bitmap;
+            bitmap.LoadFromFile(picture.Name);
+        } catch (const std::exception& e) {
+            LauncherProblem(shown, 1, false, std::string(e.what()) + " (" + picture.Use + ")");
+            continue;
+        }
+        if (!NameMatchesCase(picture.Name))
+            LauncherProblem(shown, 1, true, std::string(picture.Name) + " matches " +
+                                                ShownName(*ResolveDiscPath(picture.Name)) +
+                                                " only without regard to case");
+    }
+    CheckInstallTable();
+}
+
+void TDiscCheck::CheckInstallTable()
+{
+    const TStringList* table = InstallTable();
+    if (!table) {
+        try {
+            TStringList lines;
+            lines.LoadFromFile(InstallTableName);
+        } catch (const std::exception& e) {
+            LauncherProblem(InstallTableShown, 1, false, std::string(e.what()) + " (the install table)");
+        }
+        return;
+    }
+    for (long long entry = 1; 3 * entry <= table->Count(); ++entry) {
+        std::string caseWarning;
+        std::string problem = InstallEntryProblem(entry, caseWarning);
+        int line = int(3 * entry - 1);   // the program's line, counted from 1
+        std::string what = "install entry " + IntToStr(entry) + ": ";
+        if (!caseWarning.empty()) LauncherProblem(InstallTableShown, line, true, what + caseWarning);
+        if (!problem.empty()) LauncherProblem(InstallTableShown, line, false, what + problem);
+    }
+}
+
+void TDiscCheck::LauncherProblem(std::string file, int line, bool warning, std::string text)
+{
+    Findings.push_back({std::move(file), line, warning, std::move(text), true});
+}
+
 // "install" and a number N: entry N of the install table, three lines from
 // line 3N - 2 on (directory, program, parameters), as the launcher reads it.
 void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
@@ -281,7 +359,9 @@ void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
                                    IntToStr(table->Count() / 3) + " entries");
         return;
     }
-    std::string problem = InstallEntryProblem(page, ref, entry);
+    std::string caseWarning;
+    std::string problem = InstallEntryProblem(entry, caseWarning);
+    if (!caseWarning.empty()) Add(page, ref.Line, true, ref.Text + ": " + caseWarning);
     if (!problem.empty())
         Broken(page, ref.Line, ref.Text + ": " + problem + " (" + InstallTableShown + ":" + IntToStr(3 * entry - 1) + ")");
 }
@@ -291,7 +371,7 @@ void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
 // opener, a Windows program runs under the emulator, an executable file runs,
 // and any other file is a document for the desktop's opener, which is wrong
 // only for a script or binary that lost its executable bit.
-std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TReference& ref, long long entry)
+std::string TDiscCheck::InstallEntryProblem(long long entry, std::string& caseWarning)
 {
     const TStringList& table = *InstallTable();
     const std::string& directory = table[int(3 * entry - 3)];
@@ -299,10 +379,10 @@ std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TRefer
     const std::string& parameters = table[int(3 * entry - 1)];
     if (SameText(ExtractFileName(program), "explorer.exe") || SameText(program, "explorer")) {
         std::string folder = parameters.empty() ? "." : parameters;
-        if (IsShellAddress(parameters) || ResolveDiscPath(folder)) return {};
+        if (IsDesktopAddress(parameters) || ResolveDiscPath(folder)) return {};
         return "folder " + folder + " is missing";
     }
-    if (IsShellAddress(program)) return {};
+    if (IsDesktopAddress(program)) return {};
     // A relative name is looked for in the entry's directory, then in the current one.
     std::string file = program;
     bool relative = !(file.size() >= 2 && file[1] == ':') && !file.starts_with('\\') && !file.starts_with('/');
@@ -312,8 +392,7 @@ std::string TDiscCheck::InstallEntryProblem(const TPageFacts& page, const TRefer
     }
     if (!FileExists(file)) return "program " + program + " is missing";
     if (!NameMatchesCase(file))
-        Add(page, ref.Line, true, ref.Text + ": program " + program + " matches " + ShownName(*ResolveDiscPath(file)) +
-                                      " only without regard to case");
+        caseWarning = "program " + program + " matches " + ShownName(*ResolveDiscPath(file)) + " only without regard to case";
     std::string native = *ResolveDiscPath(file);
     if (IsWindowsProgram(program) || access(native.c_str(), X_OK) == 0 || !LooksLikeProgram(native)) return {};
     return "program " + program + " is not executable";
@@ -376,6 +455,7 @@ void TDiscCheck::Add(const TPageFacts& page, int line, bool warning, std::string
 int TDiscCheck::Report()
 {
     std::stable_sort(Findings.begin(), Findings.end(), [](const TFinding& a, const TFinding& b) {
+        if (a.Launcher || b.Launcher) return a.Launcher && !b.Launcher;
         return a.Page != b.Page ? a.Page < b.Page : a.Line < b.Line;
     });
     int broken = 0;
@@ -402,6 +482,11 @@ int CheckCommand(TCommandArgs args)
     std::error_code error;
     if (!fs::is_directory(args[0], error)) {
         std::fprintf(stderr, "vesk check: not a folder: %s\n", args[0].c_str());
+        return 2;
+    }
+    // As velmora does: a folder without the menu's background is no disc.
+    if (!IsDiscFolder(args[0])) {
+        std::fprintf(stderr, "vesk check: %s is not a Velmora disc (no Data\\fon.bmp)\n", args[0].c_str());
         return 2;
     }
     SetDiscRoot(fs::canonical(args[0], error).string());

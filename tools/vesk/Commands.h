@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 using TCommandArgs = std::span<const std::string>;
 
@@ -34,15 +35,42 @@ int CheckCommand(TCommandArgs args);
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
 
-// The allowance for the viewer's frame (framed border) and vertical scroll
-// bar (shown by default): with its default margins a control WIDTH wide lays
-// its document out at WIDTH - 16 - 3 - 2 x 10.
-constexpr int ViewerFrame = 3;
-constexpr int ViewerBarThickness = 16;
-int ViewerLayoutWidth(int controlWidth);
+constexpr int SectionViewerWidth = 780;   // the section window's viewer
+// The layout width of a framed viewer with its vertical scroll bar and
+// default margins, as the section window's is (LayoutWidthOf).
+constexpr int ViewerLayoutWidth(int controlWidth) { return LayoutWidthOf(controlWidth); }
 
-// The toolkit started on its offscreen platform, as fonts need.
+// The toolkit started on its offscreen platform, as fonts need, with every
+// message box answered (AnswerMessageBoxes).
 void StartOffscreenToolkit();
+
+// Message boxes cannot be clicked away here: each one the viewer raises is
+// answered at once as its default button would be (OK, Yes), and printed on
+// standard error as "vesk: PAGE: message" unless a command collects them.
+// A page that raised one was not shown whole, and the command exits 1.
+struct TPageMessages {
+    std::string Page;                     // as the messages name it
+    int Count = 0;                        // boxes answered so far
+    bool Collect = false;                 // keep them in Collected instead of printing
+    std::vector<std::string> Collected;
+};
+TPageMessages& PageMessages();
+void AnswerMessageBoxes();
+
+// The settings a page is shown with: those of the section window's viewer,
+// or with --control-defaults those the control has when nothing is set.
+struct TViewSettings {
+    const char* Name = "section window";
+    TDocumentDefaults Defaults;
+    bool ViewImages = true;
+    TFontCharset CharSet = DEFAULT_CHARSET;
+};
+TViewSettings SectionWindowSettings();
+TViewSettings ControlDefaultSettings();
+// "section window: font "MS Sans Serif", pre font "Courier New", size 12, images on".
+std::string DescribeSettings(const TViewSettings& settings);
+// Takes "--control-defaults" at args[i]; false when it is not that option.
+bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings);
 // Reads the number after an option (args[i] == option); false when absent or not positive.
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value);
 
@@ -59,19 +87,21 @@ struct TPageFolder : TNoViewer {
 };
 
 struct TLoadedPage {
-    TLoadedPage();
+    explicit TLoadedPage(const TViewSettings& settings = SectionWindowSettings());
     void Load(const std::string& page);   // a disc name; EFOpenError when missing
     int Layout(int width);                 // the document height
     // Paints the whole document once (onto a small surface), so that the
     // objects know where they were drawn.
     void Paint(int width, int height);
+    TViewSettings Settings;
     TPageFolder Folder;
     TSectionList Root;
     TAnchorList Anchors;
     TBitmap Surface;
 };
 
-// The disc name of a page given as a native path or a disc name: a native
-// path that exists is used as it is (the disc root moves to its folder when
-// it lies outside the current one); nothing when no such file exists.
+// The disc name of a page given as a native path or a disc name. A native
+// path that exists moves the disc root to the disc the page is on, or off a
+// disc to the file system's root, so that its names resolve as a browser's
+// do (RootForFile); nothing when no such file exists.
 std::optional<std::string> ResolvePage(const std::string& page);

@@ -3,6 +3,7 @@
 // time shares.
 #include "Commands.h"
 
+#include "document/VeskSubs.h"
 #include "parser/VeskPars.h"
 
 #include "platform/Files.h"
@@ -28,9 +29,56 @@ void StartOffscreenToolkit()
     static char name[] = "vesk";
     static char* argv[] = {name, nullptr};
     Application().Initialize(argc, argv);
+    AnswerMessageBoxes();
 }
 
-int ViewerLayoutWidth(int controlWidth) { return controlWidth - ViewerBarThickness - ViewerFrame - 2 * DefaultMarginWidth; }
+TPageMessages& PageMessages()
+{
+    static TPageMessages messages;
+    return messages;
+}
+
+void AnswerMessageBoxes()
+{
+    SetMessageBoxHook([](const std::string& text, const std::string&, int flags) {
+        TPageMessages& messages = PageMessages();
+        ++messages.Count;
+        if (messages.Collect) messages.Collected.push_back(text);
+        else std::fprintf(stderr, "vesk: %s: %s\n", messages.Page.c_str(), text.c_str());
+        return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
+    });
+    // Errors that reach the message loop are shown in the same box.
+    Application().OnException = nullptr;
+}
+
+TViewSettings SectionWindowSettings()
+{
+    TViewSettings settings;
+    settings.Defaults.FontName = "MS Sans Serif";
+    settings.Defaults.PreFontName = "Courier New";
+    return settings;
+}
+
+TViewSettings ControlDefaultSettings()
+{
+    TViewSettings settings;
+    settings.Name = "control defaults";
+    settings.ViewImages = false;
+    return settings;
+}
+
+std::string DescribeSettings(const TViewSettings& s)
+{
+    return std::string(s.Name) + ": font \"" + s.Defaults.FontName + "\", pre font \"" + s.Defaults.PreFontName +
+           "\", size " + std::to_string(s.Defaults.FontSize) + ", images " + (s.ViewImages ? "on" : "off");
+}
+
+bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings)
+{
+    if (args[i] != "--control-defaults") return false;
+    settings = ControlDefaultSettings();
+    return true;
+}
 
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value)
 {
@@ -39,13 +87,7 @@ bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int
     return value > 0;
 }
 
-std::string TPageFolder::ExpandLinkName(const std::string& link)
-{
-    std::string name = TrimText(link);
-    if (!name.empty() && name[0] == '\\') return ExpandFileName(name);
-    if ((name.size() >= 2 && name[1] == ':') || name.starts_with("\\\\")) return name;
-    return ExpandFileName(ExtractFilePath(Page) + name);
-}
+std::string TPageFolder::ExpandLinkName(const std::string& link) { return ExpandPageLink(link, {"", "", Page}); }
 
 TWinControl* TPageFolder::ControlParent()
 {
@@ -56,14 +98,18 @@ TWinControl* TPageFolder::ControlParent()
     return ControlHost.get();
 }
 
-TLoadedPage::TLoadedPage() : Root(&Folder), Surface(800, 100) { Root.ViewImages = true; }
+TLoadedPage::TLoadedPage(const TViewSettings& settings) : Settings(settings), Root(&Folder), Surface(800, 100)
+{
+    Root.ViewImages = Settings.ViewImages;
+    Root.CharSet = Settings.CharSet;
+}
 
 // As the viewer loads: cleared root with the control's default properties,
 // empty anchors, the file built; an unclosed comment at the end keeps what was built.
 void TLoadedPage::Load(const std::string& page)
 {
     Root.Clear();
-    Root.SetDefaults(TDocumentDefaults());
+    Root.SetDefaults(Settings.Defaults);
     Anchors.Clear();
     Folder.Page = ExpandFileName(page);
     BuildFromFile(Root, Anchors, page);
@@ -83,20 +129,51 @@ void TLoadedPage::Paint(int width, int height)
     Root.PaintCell(Surface.Canvas(), clip, width, DefaultMarginWidth, DefaultMarginHeight);
 }
 
+namespace {
+
+// What the page puts into its lists and text areas, which the document dump
+// counts but does not show: each OPTION's text and value, and each line a
+// TEXTAREA starts with.
+void DumpFormContents(const TSectionList& root)
+{
+    int f = 0;
+    for (const ThtmlForm& form : root.Forms) {
+        int i = 0;
+        for (const TFormControlObj& control : form.Controls) {
+            std::string at = "form " + std::to_string(f) + " control " + std::to_string(i++);
+            if (auto* list = dynamic_cast<const TListBoxFormControlObj*>(&control)) {
+                for (int n = 0; n < list->Options.Count(); ++n) {
+                    const TOptionObj& option = list->Option(n);
+                    std::cout << at << " option " << n << " text=\"" << EscapeBytes(list->Options.Strings(n), TEscape::Quoted)
+                              << "\" value=\"" << EscapeBytes(option.OptionValue, TEscape::Quoted) << '"'
+                              << (option.InitiallySelected ? " selected" : "") << '\n';
+                }
+            } else if (auto* area = dynamic_cast<const TTextAreaFormControlObj*>(&control)) {
+                for (std::size_t n = 0; n < area->InitialLines.size(); ++n)
+                    std::cout << at << " line " << n << " \"" << EscapeBytes(area->InitialLines[n], TEscape::Quoted) << "\"\n";
+            }
+        }
+        ++f;
+    }
+}
+
+}  // namespace
+
 int DumpCommand(TCommandArgs args)
 {
     std::string pageArg;
-    int controlWidth = 780;
+    int controlWidth = SectionViewerWidth;
+    TViewSettings settings = SectionWindowSettings();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (ParseWidthOption(args, i, "-w", controlWidth)) continue;
-        if (args[i][0] == '-' || !pageArg.empty()) {
-            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+        if (ParseWidthOption(args, i, "-w", controlWidth) || ParseSettingsOption(args, i, settings)) continue;
+        if (args[i].empty() || args[i][0] == '-' || !pageArg.empty()) {
+            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
             return 2;
         }
         pageArg = args[i];
     }
     if (pageArg.empty()) {
-        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH]\n");
+        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
         return 2;
     }
     std::optional<std::string> page = ResolvePage(pageArg);
@@ -105,19 +182,29 @@ int DumpCommand(TCommandArgs args)
         return 1;
     }
     StartOffscreenToolkit();
-    TLoadedPage loaded;
+    PageMessages().Page = pageArg;
+    TLoadedPage loaded(settings);
     try {
         loaded.Load(*page);
     } catch (const EFOpenError& e) {
         std::fprintf(stderr, "vesk dump: %s\n", e.what());
         return 1;
+    } catch (const std::exception& e) {
+        // The viewer's error box; what was built is still shown.
+        Application().ShowException(e.what());
     }
     int width = ViewerLayoutWidth(controlWidth);
-    int height = loaded.Layout(width);
-    loaded.Paint(width, height);
+    int height = 0;
+    try {
+        height = loaded.Layout(width);
+        loaded.Paint(width, height);
+    } catch (const std::exception& e) {
+        Application().ShowException(e.what());
+    }
     std::cout << "vesk dump: control width " << controlWidth << ", layout width " << width << " (" << controlWidth
-              << " - scroll bar " << ViewerBarThickness << " - frame " << ViewerFrame << " - 2 x margin "
-              << DefaultMarginWidth << "), document height " << height << "\n";
+              << " - scroll bar " << DefaultBarThickness << " - frame " << FrameAllowance(true) << " - 2 x margin "
+              << DefaultMarginWidth << "), document height " << height << ", " << DescribeSettings(settings) << "\n";
     std::cout << DumpDocument(loaded.Root, loaded.Anchors);
-    return 0;
+    DumpFormContents(loaded.Root);
+    return PageMessages().Count ? 1 : 0;
 }

@@ -47,7 +47,12 @@ void PrintFrames(const TGIFImage& image, bool notAnimated)
 // Each frame composed in turn, transparent pixels shown as a grey checker.
 bool WriteFrames(TGIFImage& image, const std::filesystem::path& dir)
 {
-    std::filesystem::create_directories(dir);
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "vesk: cannot make the folder %s: %s\n", dir.string().c_str(), error.message().c_str());
+        return false;
+    }
     for (int n = 1; n <= image.FrameCount(); ++n) {
         image.SetCurrentFrame(n);
         const TBitmap& surface = *image.ImageSurface();

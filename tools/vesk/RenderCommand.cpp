@@ -16,16 +16,18 @@ namespace {
 struct TRenderOptions {
     std::string Page;
     std::string Output;
-    int Width = 780;    // the section window's viewer
+    int Width = SectionViewerWidth;
     int Height = 469;
     int Scroll = 0;
     int SelStart = -1;
     int SelEnd = -1;
+    TViewSettings Settings = SectionWindowSettings();
 };
 
 int RenderUsage()
 {
-    std::fprintf(stderr, "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png\n");
+    std::fprintf(stderr,
+                 "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] [--control-defaults] -o OUT.png\n");
     return 2;
 }
 
@@ -52,6 +54,7 @@ bool ParseOptions(TCommandArgs args, TRenderOptions& o)
             if (colon == std::string::npos || !ReadNumber(range.substr(0, colon), o.SelStart) ||
                 !ReadNumber(range.substr(colon + 1), o.SelEnd))
                 return false;
+        } else if (ParseSettingsOption(args, i, o.Settings)) {
         } else if (a == "-o" && hasValue) {
             o.Output = args[++i];
         } else if (o.Page.empty() && !a.empty() && a[0] != '-') {
@@ -75,19 +78,20 @@ int RenderCommand(TCommandArgs args)
         return 1;
     }
     StartOffscreenToolkit();
-    int status = 0;
-    Application().OnException = [&](const std::string& message) {
-        std::fprintf(stderr, "vesk render: %s\n", message.c_str());
-        status = 1;
-    };
+    PageMessages().Page = options.Page;
+    bool written = false;
     {
         TForm form;
         form.SetClientSize(options.Width, options.Height);
         ThtmlVesk viewer(&form);
         viewer.SetBounds(0, 0, options.Width, options.Height);
         viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
-        viewer.SetViewImages(true);
-        viewer.SetDefFontName("MS Sans Serif");
+        const TViewSettings& settings = options.Settings;
+        viewer.SetViewImages(settings.ViewImages);
+        viewer.SetCharSet(settings.CharSet);
+        viewer.SetDefFontName(settings.Defaults.FontName);
+        viewer.SetDefPreFontName(settings.Defaults.PreFontName);
+        viewer.SetDefFontSize(settings.Defaults.FontSize);
         Dispatch([&] {
             viewer.LoadFromFile(*page);
             viewer.ScrollTo(options.Scroll);
@@ -97,9 +101,13 @@ int RenderCommand(TCommandArgs args)
             }
             TBitmap shot;
             CaptureControl(viewer, shot);
-            shot.SavePng(options.Output);
+            try {
+                shot.SavePng(options.Output);
+                written = true;
+            } catch (const std::exception&) {
+                std::fprintf(stderr, "vesk render: cannot write %s\n", options.Output.c_str());
+            }
         });
     }
-    Application().OnException = nullptr;
-    return status;
+    return written && PageMessages().Count == 0 ? 0 : 1;
 }

@@ -1,9 +1,11 @@
 // vesk time PAGE [-w WIDTH] [-n N]: the page loaded and laid out N times the
-// way the viewer does it, each time re-laid out at a 600 pixel control and
-// back; one line per phase with the median and least milliseconds and the
+// way the viewer does it, each time re-laid out as in a control 600 pixels
+// wide and back at the page's own width; one line per phase with the median and least milliseconds and the
 // peak resident memory of the process when the phase ended, and a last line
 // with the resident memory once the document is cleared again.
 #include "Commands.h"
+
+#include "platform/Forms.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,13 +16,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 struct TPhase {
-    explicit TPhase(const char* name) : Name(name) {}
-    const char* Name;
+    explicit TPhase(std::string name) : Name(std::move(name)) {}
+    std::string Name;
     std::vector<double> Millis;
     long PeakKb = 0;
 };
@@ -56,13 +60,13 @@ void Print(const TPhase& phase)
     std::sort(sorted.begin(), sorted.end());
     double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
                                       : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
-    std::printf("%-14s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name, median, sorted.front(),
+    std::printf("%-15s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name.c_str(), median, sorted.front(),
                 double(phase.PeakKb) / 1024);
 }
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vesk time PAGE [-w WIDTH] [-n N]\n");
+    std::fprintf(stderr, "usage: vesk time PAGE [-w WIDTH] [-n N] [--control-defaults]\n");
     return 2;
 }
 
@@ -71,11 +75,14 @@ int Usage()
 int TimeCommand(TCommandArgs args)
 {
     std::string pageArg;
-    int controlWidth = 780;
+    int controlWidth = SectionViewerWidth;
     int runs = 10;
+    TViewSettings settings = SectionWindowSettings();
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (ParseWidthOption(args, i, "-w", controlWidth) || ParseWidthOption(args, i, "-n", runs)) continue;
-        if (args[i][0] == '-' || !pageArg.empty()) return Usage();
+        if (ParseWidthOption(args, i, "-w", controlWidth) || ParseWidthOption(args, i, "-n", runs) ||
+            ParseSettingsOption(args, i, settings))
+            continue;
+        if (args[i].empty() || args[i][0] == '-' || !pageArg.empty()) return Usage();
         pageArg = args[i];
     }
     if (pageArg.empty()) return Usage();
@@ -85,10 +92,12 @@ int TimeCommand(TCommandArgs args)
         return 1;
     }
     StartOffscreenToolkit();
+    PageMessages().Page = pageArg;
+    constexpr int NarrowControl = 600;
     int width = ViewerLayoutWidth(controlWidth);
-    int narrow = ViewerLayoutWidth(600);
-    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout 600"}, back{"relayout back"};
-    TLoadedPage loaded;
+    int narrow = ViewerLayoutWidth(NarrowControl);
+    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout to " + std::to_string(narrow)}, back{"relayout back"};
+    TLoadedPage loaded(settings);
     try {
         for (int run = 0; run < runs; ++run) {
             double took = Timed(build, [&] { loaded.Load(*page); });
@@ -101,12 +110,17 @@ int TimeCommand(TCommandArgs args)
     } catch (const EFOpenError& e) {
         std::fprintf(stderr, "vesk time: %s\n", e.what());
         return 1;
+    } catch (const std::exception& e) {
+        // The viewer's error box: the page cannot be timed whole.
+        Application().ShowException(e.what());
+        return 1;
     }
-    std::printf("vesk time: %s, %d runs, layout width %d, re-layout at %d and back\n", page->c_str(), runs, width,
-                narrow);
+    std::printf("vesk time: %s, %d runs, control width %d (layout width %d), each re-laid out at "
+                "layout width %d (a control %d wide) and back, %s\n",
+                page->c_str(), runs, controlWidth, width, narrow, NarrowControl, DescribeSettings(settings).c_str());
     for (const TPhase* phase : {&build, &layout, &total, &relayout, &back}) Print(*phase);
     loaded.Root.Clear();
     loaded.Anchors.Clear();
-    std::printf("%-14s resident %8.1f MB\n", "cleared", double(ResidentKb()) / 1024);
-    return 0;
+    std::printf("%-15s resident %8.1f MB\n", "cleared", double(ResidentKb()) / 1024);
+    return PageMessages().Count ? 1 : 0;
 }
