@@ -1,14 +1,9 @@
-// Flows of sections (TCell) and the document root (TSectionList) with the
-// state its sections and the viewer share.
+// A flow of sections (TCell): laid out one below the other against the
+// flow's indent manager, painted by the bands its layout recorded.
 #pragma once
 
-#include "document/DocumentDefaults.h"
-#include "document/FormObjects.h"
-#include "document/Images.h"
 #include "document/IndentManager.h"
-#include "document/LayoutMemos.h"
 #include "document/Section.h"
-#include "document/TextStore.h"
 
 #include "support/SlabPool.h"
 #include "support/SmallList.h"
@@ -22,8 +17,7 @@
 #include <string_view>
 #include <vector>
 
-class TGIFImage;
-class TTimer;
+class TSectionList;
 
 // A flow: sections one below the other, with the flow's indent manager. It
 // and its list come from its document's pool.
@@ -98,177 +92,3 @@ private:
     int BandTop(int i) const { return Bands[2 * static_cast<std::size_t>(i)]; }
     int BandReach(int i) const { return Bands[2 * static_cast<std::size_t>(i) + 1]; }
 };
-
-// What the document asks of the viewer that shows it; the viewer implements
-// it and the root only refers to it. Where the document behaves differently
-// without an application's handler, a Handles... question says whether there is one.
-class TViewerCallbacks {
-public:
-    virtual ~TViewerCallbacks() = default;
-    // A link text as a full local file name (how pictures are found).
-    virtual std::string ExpandLinkName(const std::string& link) = 0;
-    // Whether pictures are asked for through ImageRequested rather than read from files.
-    virtual bool HandlesImageRequests() const = 0;
-    // A picture by its name as written in the page; the answer comes back in stream.
-    virtual void ImageRequested(const std::string& src, TStream*& stream) = 0;
-    // A form control with an ONCLICK attribute was clicked.
-    virtual void ObjectClicked(TFormControlObj& control, const std::string& onClick) = 0;
-    // The root's BackgroundColor was set.
-    virtual void BackgroundChanged() = 0;
-    // Whether a form submission goes anywhere; without it submitting does nothing.
-    virtual bool HandlesFormSubmits() const = 0;
-    virtual void FormSubmitted(const std::string& action, const std::string& target, const std::string& encType,
-                               const std::string& method, const TStringList& results) = 0;
-    // Whether scripts are wanted; without it a script's text is read and dropped.
-    virtual bool HandlesScripts() const = 0;
-    virtual void ScriptMet(const std::string& language, const std::string& script) = 0;
-    // A form control of the page got the focus.
-    virtual void ControlFocused(TFormControlObj& control) = 0;
-    // The window the page's form controls are children of.
-    virtual TWinControl* ControlParent() = 0;
-    // Layout removed these sections (a table it could not lay out): nothing
-    // may name them any more.
-    virtual void SectionsRemoved(const TSectionSet& sections) = 0;
-    // The window the page is painted on, whose rectangles an animated picture
-    // repaints; none without one.
-    virtual TControl* PaintWindow() { return nullptr; }
-};
-
-// What a root without a viewer refers to: nothing is handled, link names
-// stay as written, controls have no parent. Test doubles start from it.
-class TNoViewer : public TViewerCallbacks {
-public:
-    std::string ExpandLinkName(const std::string& link) override { return link; }
-    bool HandlesImageRequests() const override { return false; }
-    void ImageRequested(const std::string&, TStream*&) override {}
-    void ObjectClicked(TFormControlObj&, const std::string&) override {}
-    void BackgroundChanged() override {}
-    bool HandlesFormSubmits() const override { return false; }
-    void FormSubmitted(const std::string&, const std::string&, const std::string&, const std::string&,
-                       const TStringList&) override {}
-    bool HandlesScripts() const override { return false; }
-    void ScriptMet(const std::string&, const std::string&) override {}
-    void ControlFocused(TFormControlObj&) override {}
-    TWinControl* ControlParent() override { return nullptr; }
-    void SectionsRemoved(const TSectionSet&) override {}
-};
-
-// A picture name whose request answered "not yet", with the image waiting
-// for it (none for the page background).
-struct TPendingImage {
-    std::string Name;
-    TImageObj* Image = nullptr;
-};
-
-// The top flow of one viewer and the state its sections and the viewer share.
-// It owns the slab pool that every section, flow, cell and row of the
-// document, and the room of their lists, comes from: they are made through
-// Make. (The pool is a base listed before the flow, so it is made before
-// the root's own flow and its list and goes after them and all the
-// sections they hold.) The root itself comes from the heap.
-class TSectionList : private TSlabPool, public TCell {
-public:
-    // Without a viewer (none) the root refers to a TNoViewer.
-    explicit TSectionList(TViewerCallbacks* viewer = nullptr);
-    ~TSectionList() override;
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* block, std::size_t) noexcept { ::operator delete(block); }
-
-    TSlabPool& Pool() { return *this; }
-    const TSlabPool& Pool() const { return *this; }
-    using TSlabPool::Make;
-
-    // The texts of the sections of every flow of the document, and the
-    // looks and marker fonts its sections share.
-    TTextStore Texts{Pool()};
-    TFontCache SharedFonts;
-    // Where a text section's layout gathers its lines before they settle in
-    // the section, kept from one section to the next.
-    std::vector<LineRec> LineScratch;
-
-    bool ViewImages = false;
-    int ScrollY = 0;
-    bool ControlsMoved = false;
-    int SelStart = 0;
-    int SelEnd = 0;
-    std::string FontName;
-    std::string PreFontName;
-    TColor FontColor = 0;
-    TColor HotSpotColor = 0;
-    TFontCharset CharSet = 0;
-    TColor BackgroundColor = 0;
-    TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache
-    std::string BackgroundName;
-    bool BackgroundFetched = false;
-    TFreeList<ThtmlForm> Forms;
-    std::vector<TGIFImage*> AnimatedImages;
-    TCopyBuffer CopyBuffer;
-    TFreeList<TMapItem> MapList;
-    std::unique_ptr<TTimer> AnimationTimer;
-    std::vector<TFormControlObj*> FormControls;
-    std::vector<TPendingImage> PendingImages;
-    TTableRun TableRun;
-    // The layout generation and the test switch of the memos.
-    TLayoutMemos Memos;
-    // Counts the Clears: a handler that ran may have emptied the document
-    // under the control that called it.
-    unsigned ClearCount = 0;
-
-    // Empties the document; scroll position, fonts and colours stay.
-    void Clear();
-    // The viewer that shows the document; never none.
-    TViewerCallbacks& Viewer() const { return *FViewer; }
-    void SetViewer(TViewerCallbacks* viewer);
-    void SetDefaults(const TDocumentDefaults& defaults);
-    void SetBackgroundColor(TColor color);
-    void SetBackgroundName(std::string_view name);
-    void SetScrollY(int y);
-    // What the document is measured on: the device its last layout was for.
-    const TMeasuringDevice& MeasuringDevice() const { return SharedFonts.Device(); }
-    // Measures every font on the device from now on; a new device is a new
-    // layout generation.
-    void SetMeasuringDevice(const TMeasuringDevice& device);
-    // ViewImages and CharSet, set as changes of layout's inputs.
-    void SetViewImages(bool value);
-    void SetCharSet(TFontCharset value);
-    // Something layout depends on changed (fonts, a picture's or a control's
-    // size, ViewImages, CharSet): no memo made before holds.
-    void LayoutInputsChanged() { Memos.InputsChanged(); }
-    // Parks or hides the controls the last paint did not place.
-    void PlaceFormControls();
-    // Shows every control the last paint did not place out of sight at the
-    // left, where Tab still reaches it.
-    void ParkFormControls();
-    int GetSectionTop(int index) const;
-    // Whether a request for the picture answered "not yet" in this document
-    // (names compared without regard to case).
-    bool IsPendingImage(std::string_view name) const;
-    // A picture by name through the cache, the viewer's image requests or
-    // the file; it belongs to the cache. maskKind asks for a corner mask and
-    // tells which mask came.
-    TGraphic FetchImage(std::string_view name, TMaskKind& maskKind, TFetchOutcome& outcome);
-    // The background picture, asked for once per document while images are shown.
-    TBitmap* FetchBackground();
-    // The sections are about to go: the pictures waiting or animating in
-    // them are forgotten, and the viewer is told.
-    void ForgetSections(const TSectionSet& sections);
-    // Lays the document out for the device, which it measures on from then.
-    int LayoutCell(const TMeasuringDevice& device, int y, int width, int& maxWidth, int& curs) override;
-    int PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, int y) override;
-
-private:
-    void SizeFormControls(const TMeasuringDevice& device);
-    void ReleaseBackground();
-    void RestartAnimations();
-    void ClearPaintedPictures();
-    void AnimationTick();
-    void ResumeAnimation();
-
-    TViewerCallbacks* FViewer;
-    std::string BackgroundCacheName;   // the cache entry the background holds
-};
-
-inline bool TSection::Shortcuts() const
-{
-    return !Owner || Owner->Memos.IsOn();
-}

@@ -11,5 +11,7 @@
 #include "document/Images.h"
 #include "document/IndentManager.h"
 #include "document/Section.h"
+#include "document/SectionList.h"
 #include "document/Tables.h"
 #include "document/TextStore.h"
+#include "document/ViewerCallbacks.h"
