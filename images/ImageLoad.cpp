@@ -4,7 +4,7 @@
 #include "images/Pictures.h"
 
 #include "platform/Files.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Reading GIF data: the block structure, frame descriptors, colour tables,
 // the LZW pixel codes and the frames' bitmaps and masks.
 #include "VeskGif.h"
-#include "GifLzw.h"
+#include "images/formats/GifLzw.h"
 #include "images/Pictures.h"
 
 #include "platform/Bitmap.h"

@@ -10,7 +10,7 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/Files.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
 
 #include <QGuiApplication>
 #include <QImage>

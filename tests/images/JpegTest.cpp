@@ -1,7 +1,7 @@
 // JPEG decoding: pictures compressed here with libjpeg, decoded to 24 bits
 // or onto a palette at 8, greyscale detection, and damaged data refused.
 #include "platform/Classes.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The LZW decoder of GIF frames.
-#include "GifLzw.h"
+#include "images/formats/GifLzw.h"
 
 #include <algorithm>
 

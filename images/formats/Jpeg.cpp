@@ -2,9 +2,9 @@
 // that must not return; it jumps back to the one function that set the jump
 // point, and that function owns nothing with a destructor between the jump
 // point and the libjpeg calls, so no C++ object is skipped by the jump.
-#include "Jpeg.h"
+#include "images/formats/Jpeg.h"
 
-#include "Classes.h"
+#include "platform/Classes.h"
 
 #include <algorithm>
 #include <bit>
