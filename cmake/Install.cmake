@@ -35,7 +35,7 @@ endfunction()
 
 # The package: the exported targets, the configuration file that finds Qt and
 # the picture libraries for them (the static platform library links Qt, the
-# images library libjpeg), and its version.
+# images library libjpeg and libspng), and its version.
 function(velmora_install_package)
   install(EXPORT VelmoraTargets NAMESPACE Velmora:: FILE VelmoraTargets.cmake
           DESTINATION ${VELMORA_INSTALL_CMAKEDIR})

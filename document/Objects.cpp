@@ -318,6 +318,9 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
                 DrawMasked(canvas, bitmap, *mask, x, y, ImageWidth, ImageHeight);
         } else if (shared) {
             BitBlt(canvas, x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas(), 0, 0, SRCCOPY);
+        } else if (bitmap.HasAlpha()) {
+            // Blended over whatever was painted below: page, tiles or cell.
+            AlphaStretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap, 0, 0, bitmap.Width(), bitmap.Height());
         } else {
             int mode = canvas.SetStretchBltMode(COLORONCOLOR);
             StretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap.Canvas(), 0, 0, bitmap.Width(),

@@ -1,10 +1,11 @@
-// Telling a picture's format by its first bytes, and loading BMP and JPEG
-// pictures from disc files and memory streams. Every error ends in no
+// Telling a picture's format by its first bytes, and loading BMP, JPEG and
+// PNG pictures from disc files and memory streams. Every error ends in no
 // picture, with everything built on the way freed.
 #include "images/Pictures.h"
 
 #include "platform/Files.h"
 #include "images/formats/Jpeg.h"
+#include "images/formats/Png.h"
 
 #include <algorithm>
 
@@ -54,6 +55,57 @@ std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
     return bitmap;
 }
 
+// Files bigger than this are not read in as PNG pictures: the largest
+// picture decoded never needs as much.
+constexpr std::int64_t MaxPngFileBytes = std::int64_t(256) << 20;
+
+std::vector<std::uint8_t> ReadRest(TStream& stream, std::int64_t limit)
+{
+    std::int64_t left = std::min(stream.Size() - stream.Position(), limit);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(left, 0)));
+    std::int64_t got = bytes.empty() ? 0 : stream.Read(bytes.data(), std::int64_t(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    return bytes;
+}
+
+// A PNG picture as the display shows it: as decoded on a 24-bit display
+// (its alpha kept for drawing), else each colour mapped onto the shared
+// palette with its alpha kept.
+std::unique_ptr<TBitmap> PngForDisplay(std::unique_ptr<TBitmap> bitmap)
+{
+    const TPalette* palette = SharedPalette();
+    if (DisplayBits() > 8 || !palette)
+        return bitmap;
+    std::uint32_t lastIn = 0, lastOut = 0;
+    bool have = false;
+    for (int y = 0; y < bitmap->Height(); ++y) {
+        std::uint32_t* row = bitmap->ScanLine(y);
+        for (int x = 0; x < bitmap->Width(); ++x) {
+            std::uint32_t rgb = row[x] & 0xFFFFFFu;
+            if (!have || rgb != lastIn) {
+                TColor c = palette->NearestColor(RGB(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)));
+                lastIn = rgb;
+                lastOut = std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+                have = true;
+            }
+            row[x] = (row[x] & 0xFF000000u) | lastOut;
+        }
+    }
+    bitmap->SetPalette(palette);
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> LoadPng(TStream& stream)
+{
+    return DecodePng(ReadRest(stream, MaxPngFileBytes));
+}
+
+// The display form of a decoded picture: PNG pictures keep their alpha.
+std::unique_ptr<TBitmap> ForDisplay(std::unique_ptr<TBitmap> bitmap, TImageKind kind)
+{
+    return kind == TImageKind::Png ? PngForDisplay(std::move(bitmap)) : MakeDisplayBitmap(std::move(bitmap));
+}
+
 } // namespace
 
 // The file is opened once: its first bytes tell the kind, and the decoder
@@ -66,7 +118,11 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
         std::int64_t got = file.Read(head, sizeof head);
         file.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
-        switch (DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))))) {
+        TImageKind kind = DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))));
+        switch (kind) {
+        case TImageKind::Png:
+            bitmap = LoadPng(file);
+            break;
         case TImageKind::Bmp:
             bitmap = std::make_unique<TBitmap>();
             bitmap->LoadFromStream(file);
@@ -80,7 +136,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
         default:
             return nullptr;
         }
-        return convert ? MakeDisplayBitmap(std::move(bitmap)) : std::move(bitmap);
+        return convert ? ForDisplay(std::move(bitmap), kind) : std::move(bitmap);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -125,7 +181,11 @@ std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& mas
     try {
         stream.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
-        switch (DetectImageKind(stream.Data().first(11))) {
+        TImageKind kind = DetectImageKind(stream.Data().first(11));
+        switch (kind) {
+        case TImageKind::Png:
+            bitmap = LoadPng(stream);
+            break;
         case TImageKind::Jpeg: {
             asked = TMaskKind::None;   // JPEG pictures from streams get no mask
             TJPEGImage jpeg;
@@ -142,7 +202,7 @@ std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& mas
         }
         if (asked == TMaskKind::Corner)
             mask = MakeColorMask(*bitmap);
-        std::unique_ptr<TBitmap> shown = MakeDisplayBitmap(std::move(bitmap));
+        std::unique_ptr<TBitmap> shown = ForDisplay(std::move(bitmap), kind);
         maskKind = mask ? TMaskKind::Corner : TMaskKind::None;
         return shown;
     } catch (const std::exception&) {

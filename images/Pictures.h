@@ -99,7 +99,7 @@ TImageKind DetectImageKind(std::span<const std::uint8_t> firstBytes);
 // The kind of a disc file's first 11 bytes; Unknown when it cannot be read.
 TImageKind DetectFileKind(std::string_view name);
 
-// BMP and JPEG pictures; none for anything else and for any error.
+// BMP, JPEG and PNG pictures; none for anything else and for any error.
 std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert);
 // With maskKind Corner on entry a mask is made; maskKind tells on return
 // which mask came (None when none).

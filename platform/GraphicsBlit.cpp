@@ -315,3 +315,58 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
     }
     return true;
 }
+
+namespace {
+
+// Source over destination by the source's alpha a, per 8-bit channel.
+std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t a = s >> 24;
+    if (a == 0xFF)
+        return s;
+    if (a == 0)
+        return d;
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        std::uint32_t sc = s >> shift & 0xFF, dc = d >> shift & 0xFF;
+        out |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
+{
+    if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty())
+        return false;
+    if (std::int64_t(w) * h > TBitmap::MaxPixels)
+        return false;
+    Target t = TargetFor(dst, SRCCOPY);
+    TPoint o = dst.OriginOffset();
+    std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
+    // Only the destination pixels that can be drawn are mapped and blended.
+    TRect visible = Visible(t, dx, dy, dx + w, dy + h);
+    if (visible.IsEmpty())
+        return true;
+    AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w, sx, sw, false, false, src.Width());
+    AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h, sy, sh, false, false, src.Height());
+    bool alpha = src.HasAlpha();
+    for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
+        std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
+        if (rows.First[ri] >= rows.Last[ri])
+            continue;
+        const std::uint32_t* from = src.ScanLine(rows.First[ri]);
+        std::uint32_t* line = t.Bitmap->ScanLine(ry);
+        ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
+            for (int cx = a; cx < b; ++cx) {
+                std::size_t ci = static_cast<std::size_t>(cx - visible.Left);
+                if (cols.First[ci] >= cols.Last[ci])
+                    continue;
+                std::uint32_t s = from[cols.First[ci]];
+                line[cx] = alpha ? BlendOver(s, line[cx]) : s | 0xFF000000u;
+            }
+        });
+    }
+    return true;
+}
