@@ -141,15 +141,31 @@ TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskK
     return found;
 }
 
+// A file that starts with a full GIF signature, "GIF87a" or "GIF89a".
+bool StartsAsGif(std::string_view name)
+{
+    try {
+        TFileStream file(name);
+        char head[6] = {};
+        if (file.Read(head, sizeof head) != sizeof head)
+            return false;
+        std::string_view sig(head, sizeof head);
+        return sig == "GIF87a" || sig == "GIF89a";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Without a request: GIF files by their extension (cut to six characters),
-// BMP and JPEG files by content whatever their name.
+// or else by a full GIF signature; BMP, JPEG and PNG files by content
+// whatever their name.
 TFound FromFile(std::string_view name, TMaskKind maskKind)
 {
     TFound found;
     found.MaskKind = maskKind;
     std::string ext = ExtractFileExt(name).substr(0, 6);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".gif")
+    if (ext == ".gif" || StartsAsGif(name))
         found.Gif = GifFromFile(name, found.NotAnimated);
     if (!found.Gif)
         found.Bitmap = LoadPictureWithMask(name, found.MaskKind, found.Mask);
