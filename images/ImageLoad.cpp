@@ -68,10 +68,10 @@ std::vector<std::uint8_t> ReadRest(TStream& stream, std::int64_t limit)
     return bytes;
 }
 
-// A PNG picture as the display shows it: as decoded on a 24-bit display
-// (its alpha kept for drawing), else each colour mapped onto the shared
-// palette with its alpha kept.
-std::unique_ptr<TBitmap> PngForDisplay(std::unique_ptr<TBitmap> bitmap)
+// A picture with alpha (a PNG, or a damaged JPEG's missing rows) as the
+// display shows it: as decoded on a 24-bit display, else each colour mapped
+// onto the shared palette, its alpha kept for drawing.
+std::unique_ptr<TBitmap> AlphaForDisplay(std::unique_ptr<TBitmap> bitmap)
 {
     const TPalette* palette = SharedPalette();
     if (DisplayBits() > 8 || !palette)
@@ -100,10 +100,13 @@ std::unique_ptr<TBitmap> LoadPng(TStream& stream)
     return DecodePng(ReadRest(stream, MaxPngFileBytes));
 }
 
-// The display form of a decoded picture: PNG pictures keep their alpha.
+// The display form of a decoded picture: PNG pictures and pictures with
+// alpha keep it.
 std::unique_ptr<TBitmap> ForDisplay(std::unique_ptr<TBitmap> bitmap, TImageKind kind)
 {
-    return kind == TImageKind::Png ? PngForDisplay(std::move(bitmap)) : MakeDisplayBitmap(std::move(bitmap));
+    if (kind == TImageKind::Png || bitmap->HasAlpha())
+        return AlphaForDisplay(std::move(bitmap));
+    return MakeDisplayBitmap(std::move(bitmap));
 }
 
 } // namespace
