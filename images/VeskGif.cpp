@@ -192,9 +192,10 @@ bool TGifReader::ReadFrame(TFrame& frame)
     if (flags & 0x80) {
         frame.HasLocalPalette = true;
         frame.LocalBits = (flags & 7) + 1;
-        std::size_t size = std::size_t(3) << frame.LocalBits;
-        if (Left() < size)
-            return false;
+        // A table cut short by the end of the file keeps the colours that
+        // are there (the rest black); the frame, with no codes left, shows
+        // its first colour.
+        std::size_t size = std::min(std::size_t(3) << frame.LocalBits, Left());
         if (!Image.FHeadersOnly) {
             frame.LocalPalette.assign(768, 0);
             std::copy_n(At(), size, frame.LocalPalette.begin());

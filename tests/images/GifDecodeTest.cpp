@@ -270,7 +270,8 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
         {"data ends before the end code: the pixels so far", 2, RawCodes({{4, 3}, {3, 3}, {1, 3}}), {W, G, K, K}},
         {"end code first: nothing", 2, RawCodes({{5, 3}, {1, 3}}), {K, K, K, K}},
         {"a later clear restarts the table", 2, RawCodes({{4, 3}, {1, 3}, {4, 3}, {2, 3}, {6, 3}, {5, 3}}), {G, B, B, B}},
-        {"after a clear a code that is no pixel ends the frame", 2, RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}), {G, K, K, K}},
+        {"after a clear any code is taken as a pixel (7 lies past this table: black)", 2,
+         RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}), {G, K, B, K}},
         {"code size 0: a 1-bit start that grows", 0, RawCodes({{1, 1}, {0, 1}, {0, 1}, {3, 2}, {2, 3}}), {K, K, K, K}},
         {"code size 1", 1, RawCodes({{2, 2}, {1, 2}, {0, 2}, {3, 3}}), {G, K, K, K}},
         {"code size 12 and more decodes nothing", 12, RawCodes({{4096, 13}, {1, 13}, {1, 13}}), {K, K, K, K}},
@@ -285,6 +286,41 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
         ASSERT_TRUE(g.Image) << c.what;
         EXPECT_EQ(Rows(*g.Image->Frame(1).Bitmap)[0], c.pixels) << c.what;
     }
+}
+
+// The first code after a clear is a pixel even where it is no root code:
+// with minimum code size 2, clear, 6, 1, end gives indexes 6 and 1; the
+// string 6 then stands for itself in the entry made after it.
+TEST_F(GifDecode, TheFirstCodeAfterAClearIsAPixel)
+{
+    const gifwriter::TRgb colours[] = {{0, 0, 0}, Green, Blue, White, {1, 1, 1}, {2, 2, 2}, Red, {3, 3, 3}};
+    struct Case { const char* What; Bytes Codes; std::vector<TColor> Pixels; };
+    const Case cases[] = {
+        {"clear, 6, 1, end", RawCodes({{4, 3}, {6, 3}, {1, 3}, {5, 3}}), {R, G, clBlack}},
+        {"clear, 6, then the entry 6 1", RawCodes({{4, 3}, {6, 3}, {1, 3}, {6, 3}}), {R, G, R}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Bytes bytes = TGifBuilder().Screen(3, 1, 3, colours).FrameCodes(0, 0, 3, 1, 2, c.Codes).Finish();
+        TLoaded g = Load(bytes);
+        ASSERT_TRUE(g.Image);
+        EXPECT_EQ(Rows(*g.Image->Frame(1).Bitmap)[0], c.Pixels);
+    }
+}
+
+// A local colour table cut short by the end of the file: the frame stays,
+// with the colours that are there.
+TEST_F(GifDecode, AFrameWhoseLocalTableIsCutShortIsKept)
+{
+    Bytes whole = TGifBuilder()
+                      .Screen(2, 1, 1, {Red, Blue})
+                      .Descriptor(0, 0, 2, 1, false, 2, {Green, White, Blue, Red})
+                      .Unfinished();
+    Bytes cut(whole.begin(), whole.end() - 7);   // two of the four colours and one byte
+    TLoaded g = Load(cut);
+    ASSERT_TRUE(g.Image);
+    ASSERT_EQ(g.Image->FrameCount(), 1);
+    EXPECT_EQ(Rows(*g.Image->Frame(1).Bitmap)[0], (std::vector<TColor>{G, G}));
 }
 
 // A long stream fills the table (4096 entries, 12-bit codes) and clears it
