@@ -79,6 +79,12 @@ std::string ImageCacheKey(std::string_view name)
 
 namespace {
 
+// The memory of a bitmap's pixels (none for none).
+std::int64_t PictureBytes(const TBitmap* bitmap)
+{
+    return bitmap ? 4 * std::int64_t(bitmap->Width()) * bitmap->Height() : 0;
+}
+
 // What a fetch found before it is cached: the picture (a bitmap or an
 // animated GIF image), its mask and the mask's kind.
 struct TFound {
@@ -101,7 +107,10 @@ TGraphic FromCache(int index, TMaskKind& maskKind, TFetchOutcome& outcome)
     if (graphic.Bitmap) {
         if (item.MaskKind == TMaskKind::GifColour) {
             maskKind = TMaskKind::GifColour;
-        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap) {
+        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap &&
+                   item.Charge.Add(PictureBytes(graphic.Bitmap))) {
+            // A mask the budget has no room for is not made: the picture
+            // is drawn without it.
             item.MaskBitmap = MakeColorMask(*graphic.Bitmap);
             if (item.MaskBitmap)
                 item.MaskKind = TMaskKind::Corner;
@@ -200,6 +209,10 @@ TGraphic Cache(const std::string& key, TFound found)
 {
     TGraphic graphic{found.Bitmap.get(), found.Gif.get()};
     auto item = std::make_unique<TBitmapItem>();
+    // A GIF image charges its frames and surfaces itself. Past the budget,
+    // no picture: the broken one shows.
+    if (!item->Charge.Add(PictureBytes(found.Bitmap.get()) + PictureBytes(found.Mask.get())))
+        return {};
     item->MaskKind = found.Mask ? found.MaskKind : TMaskKind::None;
     item->Bitmap = std::move(found.Bitmap);
     item->Gif = std::move(found.Gif);
@@ -237,5 +250,10 @@ TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMask
     maskKind = found.Mask ? found.MaskKind : TMaskKind::None;
     if (!found)
         return {};
-    return Cache(key, std::move(found));
+    TGraphic graphic = Cache(key, std::move(found));
+    if (!graphic) {
+        outcome.Mask = nullptr;
+        maskKind = TMaskKind::None;
+    }
+    return graphic;
 }

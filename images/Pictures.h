@@ -5,6 +5,7 @@
 // the shared palette, and fetching a picture by name.
 #pragma once
 
+#include "images/PictureBudget.h"
 #include "images/VeskGif.h"
 
 #include "platform/Bitmap.h"
@@ -50,6 +51,7 @@ struct TBitmapItem {
     std::unique_ptr<TBitmap> Bitmap;
     std::unique_ptr<TGIFImage> Gif;
     std::unique_ptr<TBitmap> MaskBitmap;   // 1 (white) marks a transparent pixel
+    TPictureCharge Charge;                 // Bitmap's and MaskBitmap's memory
 
     TGraphic Graphic() const { return {Bitmap.get(), Gif.get()}; }
 };
