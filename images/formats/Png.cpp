@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include <spng.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -97,17 +102,42 @@ std::optional<std::vector<std::uint8_t>> MendCutTail(std::span<const std::uint8_
     return std::nullopt;
 }
 
-// The RGBA bytes libspng writes become our 0xAARRGGBB words in place; true
+// The RGBA bytes libspng writes become our 0xAARRGGBB words in place (red
+// and blue change places), four pixels at a time where SSE2 is there; true
 // when a pixel of the row is not opaque.
 bool ToWords(std::uint32_t* row, int width)
 {
-    std::uint32_t all = 0xFF000000u;
-    for (int x = 0; x < width; ++x) {
-        std::uint8_t b[4];
-        std::memcpy(b, row + x, 4);
-        std::uint32_t w = std::uint32_t(b[3]) << 24 | std::uint32_t(b[0]) << 16 | std::uint32_t(b[1]) << 8 | b[2];
+    auto* bytes = reinterpret_cast<unsigned char*>(row);
+    auto one = [](std::uint32_t w) {
+        if constexpr (std::endian::native == std::endian::little)
+            return (w & 0xFF00FF00u) | (w >> 16 & 0xFFu) | (w & 0xFFu) << 16;
+        else
+            return w << 24 | w >> 8;   // R G B A read big-endian: A R G B
+    };
+    std::uint32_t all = 0xFFFFFFFFu;
+    int x = 0;
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+        const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        __m128i every = _mm_set1_epi32(-1);
+        for (; x + 4 <= width; x += 4) {
+            __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 4 * x));
+            w = _mm_or_si128(_mm_and_si128(w, keep),
+                             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 16), low), _mm_slli_epi32(_mm_and_si128(w, low), 16)));
+            every = _mm_and_si128(every, w);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 4 * x), w);
+        }
+        std::uint32_t lanes[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), every);
+        all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+    }
+#endif
+    for (; x < width; ++x) {
+        std::uint32_t w;
+        std::memcpy(&w, bytes + 4 * x, 4);
+        w = one(w);
         all &= w;
-        row[x] = w;
+        std::memcpy(bytes + 4 * x, &w, 4);
     }
     return (all & 0xFF000000u) != 0xFF000000u;
 }
