@@ -7,6 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Widget.h"
 
+#include "JpegSample.h"
 #include "PngSample.h"
 #include "TestSupport.h"
 
@@ -52,9 +53,9 @@ protected:
         ImageCache().PurgeUnused();
         TakeMessages();
     }
-    // What the page shows at (60, 60), inside a picture that starts near
-    // the top left corner and is at least 100 pixels wide and high.
-    TColor Load(const std::string& page)
+    // What the page shows at (x, y); (60, 60) lies inside a picture that
+    // starts near the top left corner and is at least 100 pixels wide and high.
+    TColor Load(const std::string& page, int x = 60, int y = 60)
     {
         WriteFile(Disc / "page.htm", page);
         View->LoadFromFile("\\page.htm");
@@ -62,7 +63,7 @@ protected:
         View->PaintPanel.Repaint();
         TBitmap shot;
         CaptureControl(View->PaintPanel, shot);
-        return shot.Pixel(60, 60) & 0xFFFFFF;
+        return shot.Pixel(x, y) & 0xFFFFFF;
     }
 
     fs::path Disc;
@@ -89,6 +90,24 @@ TEST_F(ViewerPng, AlphaIsBlendedOverWhatLiesBelow)
     for (const Case& c : cases) {
         TColor shown = Load(c.Page);
         EXPECT_TRUE(Near(shown, c.Shown)) << c.Page << ": " << std::hex << shown;
+    }
+}
+
+// A PNG or JPEG cut short shows its first rows, and the page below them.
+TEST_F(ViewerPng, ACutPictureShowsTheRowsThatDecoded)
+{
+    std::vector<std::uint8_t> png = PngSample{200, 150, SPNG_COLOR_TYPE_TRUECOLOR, 8, false, false}.Encode();
+    png.resize(png.size() / 2);
+    std::vector<std::uint8_t> jpeg = SampleJpeg(200, 150);
+    jpeg.resize(jpeg.size() / 2);
+    WriteFile(Disc / "cut.png", std::string(png.begin(), png.end()));
+    WriteFile(Disc / "cut.jpg", std::string(jpeg.begin(), jpeg.end()));
+    const TColor page = RGB(0, 255, 0);
+    for (const char* name : {"cut.png", "cut.jpg"}) {
+        SCOPED_TRACE(name);
+        std::string html = std::string("<BODY BGCOLOR=\"#00FF00\"><IMG SRC=") + name + ">";
+        EXPECT_NE(Load(html, 40, 20), page) << "a first row";
+        EXPECT_EQ(Load(html, 40, 150), page) << "past the cut";
     }
 }
 
