@@ -55,10 +55,6 @@ std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
     return bitmap;
 }
 
-// Files bigger than this are not read in as PNG pictures: the largest
-// picture decoded never needs as much.
-constexpr std::int64_t MaxPngFileBytes = std::int64_t(256) << 20;
-
 std::vector<std::uint8_t> ReadRest(TStream& stream, std::int64_t limit)
 {
     std::int64_t left = std::min(stream.Size() - stream.Position(), limit);
@@ -95,9 +91,16 @@ std::unique_ptr<TBitmap> AlphaForDisplay(std::unique_ptr<TBitmap> bitmap)
     return bitmap;
 }
 
+// A PNG is read only as far as its picture can use: a huge file that starts
+// like one is not read whole.
 std::unique_ptr<TBitmap> LoadPng(TStream& stream)
 {
-    return DecodePng(ReadRest(stream, MaxPngFileBytes));
+    std::int64_t at = stream.Position();
+    std::uint8_t head[PngHeadBytes] = {};
+    std::int64_t got = stream.Read(head, sizeof head);
+    stream.SetPosition(at);
+    std::uint64_t limit = PngFileBytes(std::span(head, std::size_t(std::max<std::int64_t>(got, 0))));
+    return DecodePng(ReadRest(stream, std::int64_t(std::min<std::uint64_t>(limit, std::uint64_t(1) << 40))));
 }
 
 // The display form of a decoded picture: PNG pictures and pictures with

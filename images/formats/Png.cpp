@@ -30,17 +30,23 @@ struct Context {
     ~Context() { spng_ctx_free(Ctx); }
 };
 
-// Deflate packs at most 1032 bytes into one, and every row carries a filter
-// byte: a file of n bytes cannot hold more than about 1032 n bytes of rows.
+// The rows of the picture as the file packs them before compression, each
+// with its filter byte.
+std::uint64_t RawBytes(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colorType)
+{
+    int channels = colorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                   : colorType == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+                   : colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                                                                  : 1;
+    std::uint64_t rowBits = std::uint64_t(width) * std::uint64_t(channels) * depth;
+    return std::uint64_t(height) * (1 + (rowBits + 7) / 8);
+}
+
+// Deflate packs at most 1032 bytes into one: a file of n bytes cannot hold
+// more than about 1032 n bytes of rows.
 bool FileCanHold(const spng_ihdr& h, std::size_t fileBytes)
 {
-    int channels = h.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
-                   : h.color_type == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
-                   : h.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
-                                                                     : 1;
-    std::uint64_t rowBits = std::uint64_t(h.width) * std::uint64_t(channels) * h.bit_depth;
-    std::uint64_t raw = std::uint64_t(h.height) * (1 + (rowBits + 7) / 8);
-    return raw <= 1032 * std::uint64_t(fileBytes) + 1024;
+    return RawBytes(h.width, h.height, h.bit_depth, h.color_type) <= 1032 * std::uint64_t(fileBytes) + 1024;
 }
 
 std::uint32_t Crc(const std::uint8_t* p, std::size_t n)
@@ -143,6 +149,17 @@ bool ToWords(std::uint32_t* row, int width)
 }
 
 } // namespace
+
+std::uint64_t PngFileBytes(std::span<const std::uint8_t> head)
+{
+    constexpr std::uint64_t Other = std::uint64_t(16) << 20;   // text, profiles, other chunks
+    if (head.size() < PngHeadBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+        return Other;
+    std::uint32_t w = Be32(head.data() + 16), h = Be32(head.data() + 20);
+    if (w == 0 || h == 0 || std::int64_t(w) * h > MaxPngPixels)
+        return Other;
+    return 2 * RawBytes(w, h, head[24], head[25]) + Other;
+}
 
 std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes)
 {

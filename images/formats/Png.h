@@ -3,6 +3,7 @@
 
 #include "platform/Bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,3 +18,10 @@ constexpr std::int64_t MaxPngPixels = std::int64_t(1) << 26;
 // transparent. A bad signature or header, a size past MaxPngPixels or past
 // what the file's bytes could hold, or no row at all raises EInvalidGraphic.
 std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes);
+
+// The bytes at the start of a PNG file that hold its signature and header.
+constexpr std::size_t PngHeadBytes = 8 + 8 + 13 + 4;
+// The most bytes of a PNG file worth reading, from its first PngHeadBytes:
+// twice its rows uncompressed and room for other chunks; what lies beyond
+// holds nothing the picture needs.
+std::uint64_t PngFileBytes(std::span<const std::uint8_t> head);

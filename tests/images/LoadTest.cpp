@@ -3,6 +3,7 @@
 // masks from files, and damaged or lying files, each of which gives no
 // picture.
 #include "PictureFixtures.h"
+#include "PngSample.h"
 
 #include <filesystem>
 #include <fstream>
@@ -219,12 +220,16 @@ TEST_F(Load, RleRunPastTheRowIsCut)
 TEST_F(Load, HugeSparseFilesAreNotReadWhole)
 {
     Bytes jpeg = Jpeg(8, 8);
+    Bytes png = PngSample{8, 8, SPNG_COLOR_TYPE_TRUECOLOR, 8, false, false}.Encode();
     struct Case { const char* Name; Bytes Head; bool Picture; };
     const Case cases[] = {
         {"zeros.jpg", {}, false},
         {"start.jpg", {0xFF, 0xD8}, false},
         {"marker.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}, false},
         {"header.jpg", Bytes(jpeg.begin(), jpeg.end() - 2), true},
+        {"signature.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, false},
+        {"header.png", Bytes(png.begin(), png.begin() + 33), false},
+        {"whole.png", png, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
