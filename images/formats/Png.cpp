@@ -156,7 +156,7 @@ std::uint64_t PngFileBytes(std::span<const std::uint8_t> head)
     if (head.size() < PngHeadBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
         return Other;
     std::uint32_t w = Be32(head.data() + 16), h = Be32(head.data() + 20);
-    if (w == 0 || h == 0 || std::int64_t(w) * h > MaxPngPixels)
+    if (w == 0 || h == 0 || std::uint64_t(w) * h > std::uint64_t(MaxPngPixels))
         return Other;
     return 2 * RawBytes(w, h, head[24], head[25]) + Other;
 }
@@ -177,7 +177,7 @@ std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes)
     spng_ihdr ihdr{};
     if (int e = spng_get_ihdr(c.Ctx, &ihdr))
         Refuse(e);
-    if (ihdr.width == 0 || ihdr.height == 0 || std::int64_t(ihdr.width) * ihdr.height > MaxPngPixels ||
+    if (ihdr.width == 0 || ihdr.height == 0 || std::uint64_t(ihdr.width) * ihdr.height > std::uint64_t(MaxPngPixels) ||
         !FileCanHold(ihdr, bytes.size()))
         Refuse(SPNG_EWIDTH);
     int w = int(ihdr.width), h = int(ihdr.height);
