@@ -111,6 +111,23 @@ TEST_F(ViewerPng, ACutPictureShowsTheRowsThatDecoded)
     }
 }
 
+// A link to a PNG shows it as a page of its own, alpha and all.
+TEST_F(ViewerPng, ALinkToAPngShowsItAsAPage)
+{
+    Load("<A HREF=\"half.png\">the button</A>");
+    View->LoadImageFile("\\half.png");
+    EXPECT_EQ(View->FileKind, TFileKind::Picture);
+    TImageObj* image = nullptr;
+    for (TSectionBase& base : *View->DocumentRoot)
+        if (auto* section = dynamic_cast<TSection*>(&base))
+            for (TImageObj& each : section->Images)
+                image = image ? image : &each;
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(image->Graphic.Bitmap);
+    EXPECT_EQ(image->Graphic.Bitmap->Width(), 4);
+    EXPECT_TRUE(image->Graphic.Bitmap->HasAlpha());
+}
+
 // A PNG page background with alpha is blended over the page colour.
 TEST_F(ViewerPng, APngBackgroundLiesOverThePageColour)
 {
