@@ -279,12 +279,12 @@ TGifBackdrop TImageObj::Backdrop() const
     if (!Owner)
         return backdrop;
     backdrop.ScrollY = Owner->ScrollY;
-    if (Cell && Cell != Owner && Cell->HasBgColor)
+    if (Cell && Cell != Owner && Cell->HasBgColor) {
         backdrop.Color = Cell->BgColor;
-    else if (Owner->BackgroundBitmap)
-        backdrop.Tile = Owner->BackgroundBitmap;
-    else
-        backdrop.Color = Owner->BackgroundColor;
+    } else {
+        backdrop.Tile = Owner->BackgroundBitmap;   // none when the page has no picture
+        backdrop.Color = Owner->BackgroundColor;   // also under a tile with alpha
+    }
     return backdrop;
 }
 

@@ -170,6 +170,19 @@ void TGIFImage::FillBackground(const TGifBackdrop& backdrop, const TRect& area)
         return;
     }
     int bw = tile->Width(), bh = tile->Height();
+    // A tile with alpha lies over the page colour, as the page paints it.
+    std::uint32_t under = 0;
+    if (tile->HasAlpha()) {
+        TColor c = ColorToRGB(backdrop.Color);
+        under = std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    auto over = [&](std::uint32_t p) {
+        std::uint32_t a = p >> 24, out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= ((p >> shift & 0xFF) * a + (under >> shift & 0xFF) * (255 - a) + 127) / 255 << shift;
+        return out;
+    };
+    bool alpha = tile->HasAlpha();
     // The tile's pixel under canvas (x, y): the page's tiling starts at
     // document Y 0 and canvas X 0.
     for (int y = 0; y < height; ++y) {
@@ -182,7 +195,7 @@ void TGIFImage::FillBackground(const TGifBackdrop& backdrop, const TRect& area)
         if (tx < 0)
             tx += bw;
         for (int x = 0; x < width; ++x) {
-            to[x] = from[tx] | 0xFF000000u;
+            to[x] = alpha ? over(from[tx]) : from[tx] | 0xFF000000u;
             if (++tx == bw)
                 tx = 0;
         }

@@ -29,7 +29,7 @@ class TStream;
 // document that draws it: a colour, or the page's tiled background picture
 // anchored to the document (tiles start at document Y 0 and canvas X 0).
 struct TGifBackdrop {
-    TColor Color = 0;                   // used when there is no tile
+    TColor Color = 0;                   // used when there is no tile, and under a tile with alpha
     const TBitmap* Tile = nullptr;      // the page's background picture, or none
     int ScrollY = 0;                    // document Y at the top of the canvas
 };

@@ -392,3 +392,26 @@ TEST_F(GifDraw, CopiesShareTheirFrames)
 }
 
 } // namespace
+
+namespace {
+
+// Under a transparent picture a page tile with alpha lies over the page
+// colour, as the page itself paints it.
+TEST_F(GifDraw, ATileWithAlphaLiesOverThePageColour)
+{
+    std::unique_ptr<TGIFImage> image = Load(
+        TGifBuilder().Screen(2, 1, 1, {Red, Green}).Control(1, 0, 1).Frame(0, 0, 2, 1, {0, 1}).Frame(0, 0, 2, 1, {1, 0}).Finish());
+    ASSERT_TRUE(image);
+    image->SetVisible(true);
+    TBitmap half(1, 1);
+    half.SetHasAlpha(true);
+    half.ScanLine(0)[0] = 0x80FFFFFFu;   // white, half opaque
+    TGifBackdrop backdrop;
+    backdrop.Tile = &half;
+    backdrop.Color = RGB(0, 0, 255);
+    image->Draw(Page.Canvas(), backdrop, 1, 2, 0, 0);
+    EXPECT_EQ(Page.Pixel(0, 0), R);
+    EXPECT_EQ(Page.Pixel(1, 0), RGB(128, 128, 255));
+}
+
+} // namespace
