@@ -22,6 +22,7 @@ struct ErrorManager {
     std::jmp_buf Jump;
     int Code;
     bool StopOnWarning;   // a warning (corrupt or cut data) ends the decode
+    bool Bounded;         // stopped at the bound on scans
 };
 
 [[noreturn]] void OnError(j_common_ptr info)
@@ -52,6 +53,7 @@ void OnProgress(j_common_ptr common)
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
     std::int64_t pixels = std::int64_t(info->image_width) * std::int64_t(info->image_height);
     if (info->input_scan_number > MaxScans || pixels * info->input_scan_number > MaxScanPixels) {
+        reinterpret_cast<ErrorManager*>(common->err)->Bounded = true;
         common->err->msg_code = JERR_NOT_COMPILED;
         OnError(common);
     }
@@ -96,7 +98,10 @@ void CmykToWords(std::uint32_t* row, int width, bool inverted)
     }
 }
 
-// 0 on success, else libjpeg's message code (or -1); the rows written before
+// What RunDecoder answers for a picture stopped at the bound on scans.
+constexpr int ScanBound = -2;
+
+// 0 on success, else libjpeg's message code (or -1, or ScanBound); the rows written before
 // a failure stay in the target. Plain C data only here.
 // The data comes from the source given, else from the bytes.
 int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t size, HeaderInfo& header,
@@ -110,9 +115,10 @@ int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t si
     error.Base.emit_message = OnMessage;
     error.Code = -1;
     error.StopOnWarning = true;
+    error.Bounded = false;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&info);
-        return error.Code <= 0 ? -1 : error.Code;
+        return error.Bounded ? ScanBound : error.Code <= 0 ? -1 : error.Code;
     }
     jpeg_create_decompress(&info);
     progress.progress_monitor = OnProgress;
@@ -349,9 +355,30 @@ TBitmap& TJPEGImage::Bitmap()
     return *Decoded;
 }
 
+namespace {
+
+// Where the last scan of a progressive picture starts before `before`, past
+// its first scan; 0 when there is none.
+std::size_t LastScanStart(std::span<const std::uint8_t> data, std::size_t before)
+{
+    std::size_t last = 0, first = 0;
+    for (std::size_t i = 2; i + 1 < std::min(before, data.size()); ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xDA) {
+            if (!first)
+                first = i;
+            else
+                last = i;
+        }
+    return last;
+}
+
+} // namespace
+
 // A picture whose data breaks off or is damaged keeps the rows decoded
-// before the damage; the rest is transparent, so the page shows there. No
-// row at all is no picture.
+// before the damage; the rest is transparent, so the page shows there. A
+// progressive picture whose last scan breaks off in a way libjpeg cannot
+// pass over is decoded again without that scan, twice at most. No row at
+// all is no picture.
 void TJPEGImage::Decode()
 {
     auto bitmap = std::make_unique<TBitmap>();
@@ -362,7 +389,17 @@ void TJPEGImage::Decode()
     bitmap->SetSize(W, H);
     HeaderInfo header;
     int rows = 0;
-    if (int code = RunDecoder(nullptr, Data.data(), Data.size(), header, {bitmap->ScanLine(0), &rows})) {
+    int code = RunDecoder(nullptr, Data.data(), Data.size(), header, {bitmap->ScanLine(0), &rows});
+    std::size_t before = Data.size();
+    for (int retry = 0; code && code != ScanBound && rows == 0 && retry < 2; ++retry) {
+        before = LastScanStart(Data, before);
+        if (!before)
+            break;
+        std::vector<std::uint8_t> shorter(Data.begin(), Data.begin() + std::ptrdiff_t(before));
+        shorter.insert(shorter.end(), {0xFF, 0xD9});
+        code = RunDecoder(nullptr, shorter.data(), shorter.size(), header, {bitmap->ScanLine(0), &rows});
+    }
+    if (code) {
         if (rows <= 0)
             Raise(code);
         if (rows < H) {

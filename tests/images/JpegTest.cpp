@@ -115,6 +115,24 @@ TEST(Jpeg, DamagedDataKeepsTheRowsBeforeTheDamage)
     }
 }
 
+// A progressive picture cut short shows the scans that came, whole and
+// coarse, as no row is missing.
+TEST(Jpeg, ACutProgressivePictureShowsItsFirstScans)
+{
+    Bytes whole = ScanBombJpeg(32, 32, 10);
+    std::size_t second = 0;   // the second scan's start
+    for (std::size_t i = 0, seen = 0; i + 1 < whole.size(); ++i)
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2)
+            second = i;
+    ASSERT_GT(second, 0u);
+    Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(second + 20));
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(cut);
+    TBitmap& b = jpeg.Bitmap();
+    EXPECT_FALSE(b.HasAlpha());
+    EXPECT_TRUE(Near(b.Pixel(16, 31), RGB(128, 128, 128), 8));
+}
+
 // Four-channel pictures: inverted as the Adobe marker says, CMYK or YCCK.
 TEST(Jpeg, FourChannelPicturesComeOutInTheirColours)
 {
