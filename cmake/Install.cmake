@@ -34,7 +34,8 @@ function(velmora_install_library target name)
 endfunction()
 
 # The package: the exported targets, the configuration file that finds Qt and
-# libjpeg for them (the static platform library links both), and its version.
+# the picture libraries for them (the static platform library links Qt, the
+# images library libjpeg and libspng), and its version.
 function(velmora_install_package)
   install(EXPORT VelmoraTargets NAMESPACE Velmora:: FILE VelmoraTargets.cmake
           DESTINATION ${VELMORA_INSTALL_CMAKEDIR})

@@ -270,12 +270,12 @@ TGifBackdrop TImageObj::Backdrop() const
     if (!Owner)
         return backdrop;
     backdrop.ScrollY = Owner->ScrollY;
-    if (Cell && Cell != Owner && Cell->HasBgColor)
+    if (Cell && Cell != Owner && Cell->HasBgColor) {
         backdrop.Color = Cell->BgColor;
-    else if (Owner->BackgroundBitmap)
-        backdrop.Tile = Owner->BackgroundBitmap;
-    else
-        backdrop.Color = Owner->BackgroundColor;
+    } else {
+        backdrop.Tile = Owner->BackgroundBitmap;   // none when the page has no picture
+        backdrop.Color = Owner->BackgroundColor;   // also under a tile with alpha
+    }
     return backdrop;
 }
 
@@ -309,6 +309,9 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
                 DrawMasked(canvas, bitmap, *mask, x, y, ImageWidth, ImageHeight);
         } else if (shared) {
             BitBlt(canvas, x, y, bitmap.Width(), bitmap.Height(), bitmap.Canvas(), 0, 0, SRCCOPY);
+        } else if (bitmap.HasAlpha()) {
+            // Blended over whatever was painted below: page, tiles or cell.
+            AlphaStretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap, 0, 0, bitmap.Width(), bitmap.Height());
         } else {
             int mode = canvas.SetStretchBltMode(COLORONCOLOR);
             StretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap.Canvas(), 0, 0, bitmap.Width(),

@@ -12,22 +12,15 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
-// Rounds down, also below zero, so that tiles left of or above the canvas
-// still meet the page's own.
-int FloorDiv(int a, int b)
+// The frame's area of one surface copied to the same place of another.
+void CopyArea(const TBitmap& from, TBitmap& to, const TFrame& frame)
 {
-    int q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// The frame's area of a surface, copied into a bitmap of the frame's size.
-void SaveArea(const TBitmap& surface, TBitmap& saved, const TFrame& frame)
-{
-    BitBlt(saved.Canvas(), 0, 0, frame.Width, frame.Height, const_cast<TBitmap&>(surface).Canvas(), frame.Left,
-           frame.Top, SRCCOPY);
+    BitBlt(to.Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, const_cast<TBitmap&>(from).Canvas(),
+           frame.Left, frame.Top, SRCCOPY);
 }
 
 } // namespace
@@ -44,11 +37,12 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy() const
     copy->Speed = Speed;
     copy->FEmpty = FEmpty;
     copy->FGlobalPalette = FGlobalPalette;
-    if (!FEmpty && !FHeadersOnly)
-        copy->MakeSurfaces();
-    copy->FScratchSurface.reset();   // made at its first draw, at the drawn size
+    // The frames' pixels are shared; the copy has surfaces of its own, or
+    // none when the picture budget has no room for them.
     for (const auto& frame : Frames)
         copy->Frames.push_back(TFrame::CreateCopy(*frame, *copy));
+    if (!FEmpty && !FHeadersOnly && !copy->MakeSurfaces())
+        return nullptr;
     copy->OwnedCopy = true;
     copy->FCurrentFrame = 1;
     copy->FCurrentLoop = 1;
@@ -63,28 +57,14 @@ void TGIFImage::RenderFrame()
         return;
     const TFrame& frame = *Frames[std::size_t(FCurrentFrame - 1)];
     FNeedBackground = LeavesFrame(Frames[0]->Disposal) && FCurrentFrame == 1;
-    if (frame.Width == 0 || frame.Height == 0 || !frame.Bitmap)
+    if (frame.Width == 0 || frame.Height == 0 || !frame.Pixels)
         return;
-    TCanvas& image = FImageSurface->Canvas();
-    if (frame.Disposal == TDisposal::RestorePrevious && frame.SavedBitmap) {
-        if (FMaskSurface && frame.SavedMask)
-            SaveArea(*FMaskSurface, *frame.SavedMask, frame);
-        SaveArea(*FImageSurface, *frame.SavedBitmap, frame);
+    if (frame.Disposal == TDisposal::RestorePrevious && FSavedImage) {
+        if (FMaskSurface && FSavedMask)
+            CopyArea(*FMaskSurface, *FSavedMask, frame);
+        CopyArea(*FImageSurface, *FSavedImage, frame);
     }
-    TCanvas& bitmap = frame.Bitmap->Canvas();
-    if (frame.Transparent && frame.Mask) {
-        TCanvas& mask = frame.Mask->Canvas();
-        if (FMaskSurface)
-            BitBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, mask, 0, 0, SRCAND);
-        // White (transparent) keeps the composition, black clears what the
-        // frame covers; its own pixels are then xor-ed in over the black.
-        BitBlt(image, frame.Left, frame.Top, frame.Width, frame.Height, mask, 0, 0, SRCAND);
-        BitBlt(image, frame.Left, frame.Top, frame.Width, frame.Height, bitmap, 0, 0, SRCINVERT);
-    } else {
-        if (FMaskSurface)
-            PatBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, BLACKNESS);
-        BitBlt(image, frame.Left, frame.Top, frame.Width, frame.Height, bitmap, 0, 0, SRCCOPY);
-    }
+    ComposeFrame(frame);
 }
 
 void TGIFImage::DisposeFrame(int n)
@@ -99,12 +79,10 @@ void TGIFImage::DisposeFrame(int n)
         if (FMaskSurface)
             PatBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, WHITENESS);
         PatBlt(FImageSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, BLACKNESS);
-    } else if (frame.Disposal == TDisposal::RestorePrevious && frame.SavedBitmap) {
-        if (FMaskSurface && frame.SavedMask)
-            BitBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height,
-                   frame.SavedMask->Canvas(), 0, 0, SRCCOPY);
-        BitBlt(FImageSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height,
-               frame.SavedBitmap->Canvas(), 0, 0, SRCCOPY);
+    } else if (frame.Disposal == TDisposal::RestorePrevious && FSavedImage) {
+        if (FMaskSurface && FSavedMask)
+            CopyArea(*FSavedMask, *FMaskSurface, frame);
+        CopyArea(*FSavedImage, *FImageSurface, frame);
     }
 }
 
@@ -171,30 +149,57 @@ void TGIFImage::Tick(TControl* window)
     FInterval = FrameInterval();
 }
 
-// The page under the picture, onto the scratch surface: the colour, or the
-// page's tiles placed so that they meet the page's own tiling.
-void TGIFImage::FillBackground(const TGifBackdrop& backdrop, int width, int height)
+// The page under the visible part of the picture, onto the scratch surface
+// (whose (0, 0) is the canvas's `area` top left): the colour, or the page's
+// tiles placed so that they meet the page's own tiling. The tiles are
+// copied pixel by pixel, so a tiny tile costs no more than a big one.
+void TGIFImage::FillBackground(const TGifBackdrop& backdrop, const TRect& area)
 {
+    int width = area.Width(), height = area.Height();
     if (!FScratchSurface)
         FScratchSurface = std::make_unique<TBitmap>();
     if (FScratchSurface->Width() < width || FScratchSurface->Height() < height)
         FScratchSurface->SetSize(std::max(FScratchSurface->Width(), width), std::max(FScratchSurface->Height(), height));
-    TCanvas& scratch = FScratchSurface->Canvas();
-    const TPalette* previous = SelectPalette(scratch, SharedPalette(), false);
-    RealizePalette(scratch);
     const TBitmap* tile = backdrop.Tile && !backdrop.Tile->Empty() ? backdrop.Tile : nullptr;
     if (!tile) {
+        TCanvas& scratch = FScratchSurface->Canvas();
+        const TPalette* previous = SelectPalette(scratch, SharedPalette(), false);
+        RealizePalette(scratch);
         scratch.FillRectColor({0, 0, width, height}, PaletteRelative | (ColorToRGB(backdrop.Color) & 0xFFFFFF));
-    } else {
-        int bw = tile->Width(), bh = tile->Height();
-        TDib dib(scratch, *tile);
-        int top = FloorDiv(backdrop.ScrollY + LastY, bh) * bh - backdrop.ScrollY - LastY;
-        int left = FloorDiv(LastX, bw) * bw - LastX;
-        for (int y = top; y < height; y += bh)
-            for (int x = left; x < width; x += bw)
-                dib.StretchTo(scratch, x, y, bw, bh, SRCCOPY);
+        SelectPalette(scratch, previous, false);
+        return;
     }
-    SelectPalette(scratch, previous, false);
+    int bw = tile->Width(), bh = tile->Height();
+    // A tile with alpha lies over the page colour, as the page paints it.
+    std::uint32_t under = 0;
+    if (tile->HasAlpha()) {
+        TColor c = ColorToRGB(backdrop.Color);
+        under = std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    auto over = [&](std::uint32_t p) {
+        std::uint32_t a = p >> 24, out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= ((p >> shift & 0xFF) * a + (under >> shift & 0xFF) * (255 - a) + 127) / 255 << shift;
+        return out;
+    };
+    bool alpha = tile->HasAlpha();
+    // The tile's pixel under canvas (x, y): the page's tiling starts at
+    // document Y 0 and canvas X 0.
+    for (int y = 0; y < height; ++y) {
+        int ty = int((std::int64_t(backdrop.ScrollY) + area.Top + y) % bh);
+        if (ty < 0)
+            ty += bh;
+        const std::uint32_t* from = tile->ScanLine(ty);
+        std::uint32_t* to = FScratchSurface->ScanLine(y);
+        int tx = int(std::int64_t(area.Left) % bw);
+        if (tx < 0)
+            tx += bw;
+        for (int x = 0; x < width; ++x) {
+            to[x] = alpha ? over(from[tx]) : from[tx] | 0xFF000000u;
+            if (++tx == bw)
+                tx = 0;
+        }
+    }
 }
 
 void TGIFImage::Draw(TCanvas& canvas, const TGifBackdrop& backdrop, int height, int width, int y, int x)
@@ -229,13 +234,21 @@ void TGIFImage::Draw(TCanvas& canvas, const TGifBackdrop& backdrop, int height, 
         target.SetBkColor(oldBk);
     };
     if (LeavesFrame(Frames[std::size_t(FCurrentFrame - 1)]->Disposal)) {
-        // Composed off the page and put on it in one copy. The page under
-        // the picture is laid down at every draw: what an earlier frame
-        // left in the scratch may since have been disposed of.
-        FillBackground(backdrop, width, height);
-        FNeedBackground = false;
-        overlay(FScratchSurface->Canvas(), 0, 0);
-        BitBlt(canvas, x, y, width, height, FScratchSurface->Canvas(), 0, 0, SRCCOPY);
+        // Composed off the page and put on it in one copy. Only the part
+        // the canvas shows is composed: the scratch holds that part alone,
+        // so its size and the work are those of the visible area, however
+        // far the picture is stretched. The page under it is laid down at
+        // every draw: what an earlier frame left in the scratch may since
+        // have been disposed of.
+        TRect area = IntersectRect(Rect(x, y, int(std::min<std::int64_t>(std::int64_t(x) + width, INT_MAX)),
+                                       int(std::min<std::int64_t>(std::int64_t(y) + height, INT_MAX))),
+                                  canvas.ClipRect());
+        if (!area.IsEmpty()) {
+            FillBackground(backdrop, area);
+            FNeedBackground = false;
+            overlay(FScratchSurface->Canvas(), x - area.Left, y - area.Top);
+            BitBlt(canvas, area.Left, area.Top, area.Width(), area.Height(), FScratchSurface->Canvas(), 0, 0, SRCCOPY);
+        }
     } else {
         overlay(canvas, x, y);
     }

@@ -79,6 +79,12 @@ std::string ImageCacheKey(std::string_view name)
 
 namespace {
 
+// The memory of a bitmap's pixels (none for none).
+std::int64_t PictureBytes(const TBitmap* bitmap)
+{
+    return bitmap ? 4 * std::int64_t(bitmap->Width()) * bitmap->Height() : 0;
+}
+
 // What a fetch found before it is cached: the picture (a bitmap or an
 // animated GIF image), its mask and the mask's kind.
 struct TFound {
@@ -101,7 +107,10 @@ TGraphic FromCache(int index, TMaskKind& maskKind, TFetchOutcome& outcome)
     if (graphic.Bitmap) {
         if (item.MaskKind == TMaskKind::GifColour) {
             maskKind = TMaskKind::GifColour;
-        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap) {
+        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap &&
+                   item.Charge.Add(PictureBytes(graphic.Bitmap))) {
+            // A mask the budget has no room for is not made: the picture
+            // is drawn without it.
             item.MaskBitmap = MakeColorMask(*graphic.Bitmap);
             if (item.MaskBitmap)
                 item.MaskKind = TMaskKind::Corner;
@@ -141,15 +150,31 @@ TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskK
     return found;
 }
 
+// A file that starts with a full GIF signature, "GIF87a" or "GIF89a".
+bool StartsAsGif(std::string_view name)
+{
+    try {
+        TFileStream file(name);
+        char head[6] = {};
+        if (file.Read(head, sizeof head) != sizeof head)
+            return false;
+        std::string_view sig(head, sizeof head);
+        return sig == "GIF87a" || sig == "GIF89a";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // Without a request: GIF files by their extension (cut to six characters),
-// BMP and JPEG files by content whatever their name.
+// or else by a full GIF signature; BMP, JPEG and PNG files by content
+// whatever their name.
 TFound FromFile(std::string_view name, TMaskKind maskKind)
 {
     TFound found;
     found.MaskKind = maskKind;
     std::string ext = ExtractFileExt(name).substr(0, 6);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".gif")
+    if (ext == ".gif" || StartsAsGif(name))
         found.Gif = GifFromFile(name, found.NotAnimated);
     if (!found.Gif)
         found.Bitmap = LoadPictureWithMask(name, found.MaskKind, found.Mask);
@@ -184,6 +209,10 @@ TGraphic Cache(const std::string& key, TFound found)
 {
     TGraphic graphic{found.Bitmap.get(), found.Gif.get()};
     auto item = std::make_unique<TBitmapItem>();
+    // A GIF image charges its frames and surfaces itself. Past the budget,
+    // no picture: the broken one shows.
+    if (!item->Charge.Add(PictureBytes(found.Bitmap.get()) + PictureBytes(found.Mask.get())))
+        return {};
     item->MaskKind = found.Mask ? found.MaskKind : TMaskKind::None;
     item->Bitmap = std::move(found.Bitmap);
     item->Gif = std::move(found.Gif);
@@ -221,5 +250,10 @@ TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMask
     maskKind = found.Mask ? found.MaskKind : TMaskKind::None;
     if (!found)
         return {};
-    return Cache(key, std::move(found));
+    TGraphic graphic = Cache(key, std::move(found));
+    if (!graphic) {
+        outcome.Mask = nullptr;
+        maskKind = TMaskKind::None;
+    }
+    return graphic;
 }

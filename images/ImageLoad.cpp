@@ -1,10 +1,11 @@
-// Telling a picture's format by its first bytes, and loading BMP and JPEG
-// pictures from disc files and memory streams. Every error ends in no
+// Telling a picture's format by its first bytes, and loading BMP, JPEG and
+// PNG pictures from disc files and memory streams. Every error ends in no
 // picture, with everything built on the way freed.
 #include "images/Pictures.h"
 
 #include "platform/Files.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
+#include "images/formats/Png.h"
 
 #include <algorithm>
 
@@ -54,6 +55,63 @@ std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
     return bitmap;
 }
 
+std::vector<std::uint8_t> ReadRest(TStream& stream, std::int64_t limit)
+{
+    std::int64_t left = std::min(stream.Size() - stream.Position(), limit);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(left, 0)));
+    std::int64_t got = bytes.empty() ? 0 : stream.Read(bytes.data(), std::int64_t(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    return bytes;
+}
+
+// A picture with alpha (a PNG, or a damaged JPEG's missing rows) as the
+// display shows it: as decoded on a 24-bit display, else each colour mapped
+// onto the shared palette, its alpha kept for drawing.
+std::unique_ptr<TBitmap> AlphaForDisplay(std::unique_ptr<TBitmap> bitmap)
+{
+    const TPalette* palette = SharedPalette();
+    if (DisplayBits() > 8 || !palette)
+        return bitmap;
+    std::uint32_t lastIn = 0, lastOut = 0;
+    bool have = false;
+    for (int y = 0; y < bitmap->Height(); ++y) {
+        std::uint32_t* row = bitmap->ScanLine(y);
+        for (int x = 0; x < bitmap->Width(); ++x) {
+            std::uint32_t rgb = row[x] & 0xFFFFFFu;
+            if (!have || rgb != lastIn) {
+                TColor c = palette->NearestColor(RGB(int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)));
+                lastIn = rgb;
+                lastOut = std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
+                have = true;
+            }
+            row[x] = (row[x] & 0xFF000000u) | lastOut;
+        }
+    }
+    bitmap->SetPalette(palette);
+    return bitmap;
+}
+
+// A PNG is read only as far as its picture can use: a huge file that starts
+// like one is not read whole.
+std::unique_ptr<TBitmap> LoadPng(TStream& stream)
+{
+    std::int64_t at = stream.Position();
+    std::uint8_t head[PngHeadBytes] = {};
+    std::int64_t got = stream.Read(head, sizeof head);
+    stream.SetPosition(at);
+    std::uint64_t limit = PngFileBytes(std::span(head, std::size_t(std::max<std::int64_t>(got, 0))));
+    return DecodePng(ReadRest(stream, std::int64_t(std::min<std::uint64_t>(limit, std::uint64_t(1) << 40))));
+}
+
+// The display form of a decoded picture: PNG pictures and pictures with
+// alpha keep it.
+std::unique_ptr<TBitmap> ForDisplay(std::unique_ptr<TBitmap> bitmap, TImageKind kind)
+{
+    if (kind == TImageKind::Png || bitmap->HasAlpha())
+        return AlphaForDisplay(std::move(bitmap));
+    return MakeDisplayBitmap(std::move(bitmap));
+}
+
 } // namespace
 
 // The file is opened once: its first bytes tell the kind, and the decoder
@@ -66,7 +124,11 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
         std::int64_t got = file.Read(head, sizeof head);
         file.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
-        switch (DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))))) {
+        TImageKind kind = DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))));
+        switch (kind) {
+        case TImageKind::Png:
+            bitmap = LoadPng(file);
+            break;
         case TImageKind::Bmp:
             bitmap = std::make_unique<TBitmap>();
             bitmap->LoadFromStream(file);
@@ -80,7 +142,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
         default:
             return nullptr;
         }
-        return convert ? MakeDisplayBitmap(std::move(bitmap)) : std::move(bitmap);
+        return convert ? ForDisplay(std::move(bitmap), kind) : std::move(bitmap);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -125,7 +187,11 @@ std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& mas
     try {
         stream.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
-        switch (DetectImageKind(stream.Data().first(11))) {
+        TImageKind kind = DetectImageKind(stream.Data().first(11));
+        switch (kind) {
+        case TImageKind::Png:
+            bitmap = LoadPng(stream);
+            break;
         case TImageKind::Jpeg: {
             asked = TMaskKind::None;   // JPEG pictures from streams get no mask
             TJPEGImage jpeg;
@@ -142,7 +208,7 @@ std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& mas
         }
         if (asked == TMaskKind::Corner)
             mask = MakeColorMask(*bitmap);
-        std::unique_ptr<TBitmap> shown = MakeDisplayBitmap(std::move(bitmap));
+        std::unique_ptr<TBitmap> shown = ForDisplay(std::move(bitmap), kind);
         maskKind = mask ? TMaskKind::Corner : TMaskKind::None;
         return shown;
     } catch (const std::exception&) {

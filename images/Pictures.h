@@ -5,6 +5,7 @@
 // the shared palette, and fetching a picture by name.
 #pragma once
 
+#include "images/PictureBudget.h"
 #include "images/VeskGif.h"
 
 #include "platform/Bitmap.h"
@@ -50,6 +51,7 @@ struct TBitmapItem {
     std::unique_ptr<TBitmap> Bitmap;
     std::unique_ptr<TGIFImage> Gif;
     std::unique_ptr<TBitmap> MaskBitmap;   // 1 (white) marks a transparent pixel
+    TPictureCharge Charge;                 // Bitmap's and MaskBitmap's memory
 
     TGraphic Graphic() const { return {Bitmap.get(), Gif.get()}; }
 };
@@ -99,7 +101,7 @@ TImageKind DetectImageKind(std::span<const std::uint8_t> firstBytes);
 // The kind of a disc file's first 11 bytes; Unknown when it cannot be read.
 TImageKind DetectFileKind(std::string_view name);
 
-// BMP and JPEG pictures; none for anything else and for any error.
+// BMP, JPEG and PNG pictures; none for anything else and for any error.
 std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert);
 // With maskKind Corner on entry a mask is made; maskKind tells on return
 // which mask came (None when none).

@@ -1,7 +1,8 @@
 // Reading GIF data: the block structure, frame descriptors, colour tables,
-// the LZW pixel codes and the frames' bitmaps and masks.
+// the LZW pixel codes into the frames' colour indexes, and those as bitmaps
+// and masks.
 #include "VeskGif.h"
-#include "GifLzw.h"
+#include "images/formats/GifLzw.h"
 #include "images/Pictures.h"
 
 #include "platform/Bitmap.h"
@@ -61,7 +62,7 @@ struct TGifReader {
     std::vector<std::uint8_t> JoinSubBlocks();
     bool ReadFrame(TFrame& frame);
     bool WithinAllowance(const TFrame& frame);
-    void DecodePixels(TFrame& frame);
+    bool DecodePixels(TFrame& frame);
 };
 
 bool TGifReader::ReadHeader()
@@ -169,13 +170,12 @@ bool TGifReader::ReadExtension()
     }
 }
 
-// A frame whose bitmaps would take the picture past its pixel allowance is
-// left out with those after it.
+// A frame whose pixels would take the picture past its allowance is left
+// out with those after it.
 bool TGifReader::WithinAllowance(const TFrame& frame)
 {
-    std::int64_t bitmaps = 1 + (frame.Transparent ? 1 : 0) + (frame.Disposal == TDisposal::RestorePrevious ? 2 : 0);
-    FramePixels += std::int64_t(frame.Width) * frame.Height * bitmaps;
-    return FramePixels <= TGIFImage::MaxPixels;
+    FramePixels += std::int64_t(frame.Width) * frame.Height;
+    return FramePixels <= TGIFImage::MaxFramePixels;
 }
 
 bool TGifReader::ReadFrame(TFrame& frame)
@@ -192,9 +192,10 @@ bool TGifReader::ReadFrame(TFrame& frame)
     if (flags & 0x80) {
         frame.HasLocalPalette = true;
         frame.LocalBits = (flags & 7) + 1;
-        std::size_t size = std::size_t(3) << frame.LocalBits;
-        if (Left() < size)
-            return false;
+        // A table cut short by the end of the file keeps the colours that
+        // are there (the rest black); the frame, with no codes left, shows
+        // its first colour.
+        std::size_t size = std::min(std::size_t(3) << frame.LocalBits, Left());
         if (!Image.FHeadersOnly) {
             frame.LocalPalette.assign(768, 0);
             std::copy_n(At(), size, frame.LocalPalette.begin());
@@ -217,8 +218,7 @@ bool TGifReader::ReadFrame(TFrame& frame)
             ++Pos;
         return true;
     }
-    DecodePixels(frame);
-    return true;
+    return DecodePixels(frame);
 }
 
 namespace {
@@ -231,24 +231,6 @@ std::unique_ptr<TBitmap> MonochromeBitmap(int width, int height)
     bitmap->SetMonochrome(true);
     bitmap->SetSize(width, height);
     return bitmap;
-}
-
-// Row r of the code stream goes to this row of the frame: in order, or in
-// the four interlace passes (from rows 0, 4, 2, 1 in steps of 8, 8, 4, 2).
-std::vector<int> RowOrder(int height, bool interlaced)
-{
-    std::vector<int> rows;
-    rows.reserve(std::size_t(height));
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
-    }
-    constexpr int Start[] = {0, 4, 2, 1}, Step[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = Start[pass]; y < height; y += Step[pass])
-            rows.push_back(y);
-    return rows;
 }
 
 // The colour of each index as the display shows it: the table's colour, or
@@ -268,44 +250,65 @@ std::array<std::uint32_t, 256> ColorTable(std::span<const std::uint8_t> palette)
     return table;
 }
 
+// Each code takes a bit of data at least and gives a string one pixel longer
+// than the previous one at most (and never more than the table holds): so k
+// codes give at most k (k + 3) / 2 pixels. No more than a frame's data can
+// give are kept, whatever size its descriptor claims.
+std::size_t MostPixelsOf(std::size_t codeBytes)
+{
+    std::uint64_t k = std::uint64_t(codeBytes) * 8;
+    return std::size_t(std::min(k * (k + 3) / 2, k * 4097) + 1);
+}
+
 } // namespace
 
-void TGifReader::DecodePixels(TFrame& frame)
+// Calls row(y, indexes, count) for every row y of the frame, in the order
+// the code stream gives them (the four passes of an interlaced frame, from
+// rows 0, 4, 2, 1 in steps of 8, 8, 4, 2), with the row's indexes, of which
+// count are there (the rest are 0).
+template <class F>
+void ForEachRow(const TFrame& frame, F&& row)
+{
+    int w = frame.Width, h = frame.Height;
+    if (w <= 0 || h <= 0 || !frame.Pixels)
+        return;
+    const std::vector<std::uint8_t>& indexes = frame.Pixels->Indexes;
+    static const std::uint8_t zeros[1] = {0};
+    std::size_t streamRow = 0;
+    auto one = [&](int y) {
+        std::size_t at = streamRow++ * std::size_t(w);
+        int count = at < indexes.size() ? int(std::min<std::size_t>(std::size_t(w), indexes.size() - at)) : 0;
+        row(y, count ? indexes.data() + at : zeros, count);
+    };
+    if (!frame.Interlaced) {
+        for (int y = 0; y < h; ++y)
+            one(y);
+        return;
+    }
+    constexpr int Start[] = {0, 4, 2, 1}, Step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = Start[pass]; y < h; y += Step[pass])
+            one(y);
+}
+
+// The pixels go in as the codes give them, so that a frame whose data ends
+// early keeps only what it decoded. Their memory is charged before it is
+// taken: past the picture budget, the frame is left out.
+bool TGifReader::DecodePixels(TFrame& frame)
 {
     int minSize = Pos < Bytes.size() ? Bytes[Pos++] : 0;
     std::vector<std::uint8_t> codes = JoinSubBlocks();
-    int w = frame.Width, h = frame.Height;
-    if (frame.Disposal == TDisposal::RestorePrevious) {
-        frame.SavedBitmap = std::make_unique<TBitmap>(w, h);
-        frame.SavedMask = MonochromeBitmap(w, h);
-    }
-    frame.Bitmap = std::make_unique<TBitmap>(w, h);
+    auto pixels = std::make_shared<TFramePixels>();
+    std::size_t count = std::min(std::size_t(frame.Width) * std::size_t(frame.Height), MostPixelsOf(codes.size()));
+    if (!pixels->Charge.Add(std::int64_t(count + sizeof pixels->Colors)))
+        return false;
+    pixels->Indexes.assign(count, 0);
+    TLzwDecoder(std::move(codes), minSize).Decode(pixels->Indexes);
+    pixels->Colors = ColorTable(frame.Palette());
     if (frame.Transparent)
-        frame.Mask = MonochromeBitmap(w, h);
-    if (w == 0 || h == 0)
-        return;
-    // Pixels the codes do not reach keep index 0.
-    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h), 0);
-    TLzwDecoder(std::move(codes), minSize).Decode(pixels);
-    std::array<std::uint32_t, 256> colors = ColorTable(frame.Palette());
-    if (frame.Transparent)
-        colors[frame.TransparentIndex] = Black;
-    std::vector<int> rows = RowOrder(h, frame.Interlaced);
-    std::uint8_t clear = frame.TransparentIndex;
-    for (int r = 0; r < h; ++r) {
-        const std::uint8_t* src = pixels.data() + std::size_t(r) * std::size_t(w);
-        std::uint32_t* dst = frame.Bitmap->ScanLine(rows[std::size_t(r)]);
-        if (!frame.Transparent) {
-            for (int x = 0; x < w; ++x)
-                dst[x] = colors[src[x]];
-            continue;
-        }
-        std::uint32_t* mask = frame.Mask->ScanLine(rows[std::size_t(r)]);
-        for (int x = 0; x < w; ++x) {
-            dst[x] = colors[src[x]];
-            mask[x] = src[x] == clear ? White : Black;
-        }
-    }
+        pixels->Colors[frame.TransparentIndex] = Black;
+    frame.Pixels = std::move(pixels);
+    return true;
 }
 
 std::span<const std::uint8_t> TFrame::Palette() const
@@ -329,17 +332,34 @@ std::unique_ptr<TFrame> TFrame::CreateCopy(const TFrame& source, TGIFImage& owne
     frame->Interlaced = source.Interlaced;
     frame->Transparent = source.Transparent;
     frame->TransparentIndex = source.TransparentIndex;
-    auto copy = [](const std::unique_ptr<TBitmap>& from, std::unique_ptr<TBitmap>& to) {
-        if (!from)
-            return;
-        to = std::make_unique<TBitmap>();
-        to->Assign(*from);
-    };
-    copy(source.Bitmap, frame->Bitmap);
-    copy(source.Mask, frame->Mask);
-    copy(source.SavedBitmap, frame->SavedBitmap);
-    copy(source.SavedMask, frame->SavedMask);
+    frame->Pixels = source.Pixels;
     return frame;
+}
+
+std::unique_ptr<TBitmap> TFrame::MakeBitmap() const
+{
+    if (!Pixels)
+        return nullptr;
+    auto bitmap = std::make_unique<TBitmap>(Width, Height);
+    ForEachRow(*this, [&](int y, const std::uint8_t* indexes, int count) {
+        std::uint32_t* row = bitmap->ScanLine(y);
+        for (int x = 0; x < Width; ++x)
+            row[x] = Pixels->Colors[x < count ? indexes[x] : 0];
+    });
+    return bitmap;
+}
+
+std::unique_ptr<TBitmap> TFrame::MakeMask() const
+{
+    if (!Pixels || !Transparent)
+        return nullptr;
+    std::unique_ptr<TBitmap> mask = MonochromeBitmap(Width, Height);
+    ForEachRow(*this, [&](int y, const std::uint8_t* indexes, int count) {
+        std::uint32_t* row = mask->ScanLine(y);
+        for (int x = 0; x < Width; ++x)
+            row[x] = (x < count ? indexes[x] : 0) == TransparentIndex ? White : Black;
+    });
+    return mask;
 }
 
 TGIFImage::TGIFImage() = default;
@@ -373,7 +393,10 @@ void TGIFImage::ClearAll()
     FirstMask.reset();
     FImageSurface.reset();
     FMaskSurface.reset();
+    FSavedImage.reset();
+    FSavedMask.reset();
     FScratchSurface.reset();
+    FSurfaceCharge.Release();
 }
 
 bool TGIFImage::Decode(std::span<const std::uint8_t> data)
@@ -382,34 +405,59 @@ bool TGIFImage::Decode(std::span<const std::uint8_t> data)
     TGifReader reader{*this, data};
     if (!reader.ReadHeader())
         return false;
+    int screenWidth = FWidth, screenHeight = FHeight;
     while (reader.ReadBlock()) {
     }
-    for (const auto& frame : Frames) {
-        FWidth = std::max(FWidth, frame->Left + frame->Width);
-        FHeight = std::max(FHeight, frame->Top + frame->Height);
+    // Surfaces the picture budget has no room for: the last frames go, as
+    // long as one is left.
+    for (;;) {
+        FWidth = screenWidth;
+        FHeight = screenHeight;
+        for (const auto& frame : Frames) {
+            FWidth = std::max(FWidth, frame->Left + frame->Width);
+            FHeight = std::max(FHeight, frame->Top + frame->Height);
+        }
+        FAnyTransparent = std::any_of(Frames.begin(), Frames.end(), [](const auto& f) { return f->Transparent; });
+        // Nothing to show, or surfaces past the allowance: no picture.
+        if (FWidth == 0 || FHeight == 0 || std::int64_t(FWidth) * FHeight > MaxPixels)
+            return false;
+        if (MakeSurfaces())
+            break;
+        if (Frames.size() <= 1)
+            return false;
+        Frames.pop_back();
     }
-    // Nothing to show, or surfaces past the allowance: no picture.
-    if (FWidth == 0 || FHeight == 0 || std::int64_t(FWidth) * FHeight > MaxPixels)
-        return false;
-    MakeSurfaces();
     FAnimated = FrameCount() > 1;
     FEmpty = false;
     RenderFrame();
     return true;
 }
 
-void TGIFImage::MakeSurfaces()
+bool TGIFImage::MakeSurfaces()
 {
     FImageSurface.reset();
+    FMaskSurface.reset();
+    FSavedImage.reset();
+    FSavedMask.reset();
     FScratchSurface.reset();
+    FSurfaceCharge.Release();
     if (FHeadersOnly)
-        return;
+        return true;
+    bool restores = std::any_of(Frames.begin(), Frames.end(),
+                                [](const auto& f) { return f->Disposal == TDisposal::RestorePrevious; });
+    std::int64_t surfaces = (1 + (FAnyTransparent ? 1 : 0)) * (restores ? 2 : 1);
+    if (!FSurfaceCharge.Add(surfaces * 4 * std::int64_t(FWidth) * FHeight))
+        return false;
     FImageSurface = std::make_unique<TBitmap>(FWidth, FHeight);
     std::fill_n(FImageSurface->ScanLine(0), std::size_t(FWidth) * std::size_t(FHeight), Black);
-    FMaskSurface.reset();
-    if (FAnyTransparent) {
+    if (FAnyTransparent)
         FMaskSurface = MonochromeBitmap(FWidth, FHeight);
+    if (restores) {
+        FSavedImage = std::make_unique<TBitmap>(FWidth, FHeight);
+        if (FAnyTransparent)
+            FSavedMask = MonochromeBitmap(FWidth, FHeight);
     }
+    return true;
 }
 
 bool TGIFImage::LoadFromBytes(std::span<const std::uint8_t> bytes, bool headersOnly)
@@ -475,12 +523,11 @@ bool TGIFImage::LoadHeadersFromFile(std::string_view name)
 
 TBitmap* TGIFImage::GetBitmap()
 {
-    if (FEmpty || FHeadersOnly || Frames.empty() || !Frames[0]->Bitmap || Frames[0]->Bitmap->Empty())
+    if (FEmpty || FHeadersOnly || Frames.empty() || !Frames[0]->Pixels || Frames[0]->Width == 0 ||
+        Frames[0]->Height == 0)
         return nullptr;
-    if (!FirstBitmap) {
-        FirstBitmap = std::make_unique<TBitmap>();
-        FirstBitmap->Assign(*Frames[0]->Bitmap);
-    }
+    if (!FirstBitmap)
+        FirstBitmap = Frames[0]->MakeBitmap();
     return FirstBitmap.get();
 }
 
@@ -490,11 +537,10 @@ TBitmap* TGIFImage::GetMask()
         return nullptr;
     if (!FirstMask) {
         const TFrame& first = *Frames[0];
-        FirstMask = std::make_unique<TBitmap>();
-        if (first.Mask) {
-            FirstMask->Assign(*first.Mask);
-        } else {
+        FirstMask = first.MakeMask();
+        if (!FirstMask) {
             // Frame 1 is opaque though later frames are not: nothing of it is transparent.
+            FirstMask = std::make_unique<TBitmap>();
             FirstMask->SetSize(first.Width, first.Height);
             FirstMask->SetMonochrome(true);
             if (!FirstMask->Empty())
@@ -541,4 +587,26 @@ std::unique_ptr<TGIFImage> GifFromFile(std::string_view name, bool& notAnimated)
     if (!ReadSource([&] { return ReadFileBytes(name); }, bytes))
         return nullptr;
     return GifFromBytes(bytes, notAnimated);
+}
+
+// The frame's pixels onto the surfaces: its opaque pixels in their colours,
+// and black (opaque) in the mask there; transparent pixels keep what is
+// there. Frames lie within the surfaces, which cover every frame.
+void TGIFImage::ComposeFrame(const TFrame& frame)
+{
+    const std::array<std::uint32_t, 256>& colors = frame.Pixels->Colors;
+    bool transparent = frame.Transparent;
+    std::uint8_t clear = frame.TransparentIndex;
+    ForEachRow(frame, [&](int y, const std::uint8_t* indexes, int count) {
+        std::uint32_t* image = FImageSurface->ScanLine(frame.Top + y) + frame.Left;
+        std::uint32_t* mask = FMaskSurface ? FMaskSurface->ScanLine(frame.Top + y) + frame.Left : nullptr;
+        for (int x = 0; x < frame.Width; ++x) {
+            std::uint8_t i = x < count ? indexes[x] : 0;
+            if (transparent && i == clear)
+                continue;
+            image[x] = colors[i];
+            if (mask)
+                mask[x] = Black;
+        }
+    });
 }

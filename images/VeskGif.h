@@ -1,12 +1,16 @@
-// GIF pictures: reading GIF87a and GIF89a data into frames (a bitmap each,
-// and a mask for transparent ones), composing the frame now showing on
+// GIF pictures: reading GIF87a and GIF89a data into frames (colour indexes
+// with their colours, shared by every copy of a picture), composing the
+// frame now showing on
 // off-screen surfaces, stepping through the frames on a timer with their
 // delays, disposal methods and the picture's loop count, and drawing the
 // composition stretched onto a page.
 #pragma once
 
+#include "images/PictureBudget.h"
+
 #include "platform/Bitmap.h"
 #include "platform/Colors.h"
+#include "platform/Geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -25,7 +29,7 @@ class TStream;
 // document that draws it: a colour, or the page's tiled background picture
 // anchored to the document (tiles start at document Y 0 and canvas X 0).
 struct TGifBackdrop {
-    TColor Color = 0;                   // used when there is no tile
+    TColor Color = 0;                   // used when there is no tile, and under a tile with alpha
     const TBitmap* Tile = nullptr;      // the page's background picture, or none
     int ScrollY = 0;                    // document Y at the top of the canvas
 };
@@ -45,14 +49,24 @@ constexpr bool LeavesFrame(TDisposal disposal)
     return disposal == TDisposal::Unspecified || disposal == TDisposal::Leave;
 }
 
+// A frame's decoded pixels: one colour index each, in the order of the code
+// stream (interlaced rows in their passes), and the colours the indexes
+// stand for as the display shows them. Pixels past the end of Indexes (the
+// codes ended early) are index 0. Made once at load and shared, unchanged,
+// by every copy of the picture.
+struct TFramePixels {
+    std::vector<std::uint8_t> Indexes;
+    std::array<std::uint32_t, 256> Colors{};
+    TPictureCharge Charge;
+};
+
 // One frame: its place on the logical screen, its timing and disposal, and
-// its pixels as a bitmap (black where transparent) with a mask (white where
-// transparent) for transparent frames.
+// its pixels, composed onto the picture's surfaces when it is shown.
 class TFrame {
 public:
     explicit TFrame(TGIFImage& owner) : Image(&owner) {}
-    // A copy for another image: descriptor, control fields and bitmaps, not
-    // the colour table.
+    // A copy for another image: descriptor, control fields and the shared
+    // pixels, not the colour table.
     static std::unique_ptr<TFrame> CreateCopy(const TFrame& source, TGIFImage& owner);
 
     int Left = 0;
@@ -66,14 +80,15 @@ public:
     bool Interlaced = false;
     bool Transparent = false;
     std::uint8_t TransparentIndex = 0;
-    std::unique_ptr<TBitmap> Bitmap;
-    std::unique_ptr<TBitmap> Mask;          // transparent frames only
-    std::unique_ptr<TBitmap> SavedBitmap;   // RestorePrevious only: what the frame covered
-    std::unique_ptr<TBitmap> SavedMask;
+    std::shared_ptr<const TFramePixels> Pixels;   // none before a full load
     TGIFImage* Image;
 
     // The frame's colour table: its own, or the image's global one (RGB triples).
     std::span<const std::uint8_t> Palette() const;
+    // The frame as a bitmap, black where transparent; none before a full load.
+    std::unique_ptr<TBitmap> MakeBitmap() const;
+    // A transparent frame's mask, white where transparent; none for others.
+    std::unique_ptr<TBitmap> MakeMask() const;
 
 private:
     friend class TGIFImage;
@@ -85,11 +100,14 @@ private:
 // it keeps the composition of its current frame and animates when asked.
 class TGIFImage {
 public:
-    static constexpr int MaxFrames = 256;
-    // The most pixels a picture's surfaces may have, as for every picture;
-    // the frames' bitmaps together get the same allowance, and the frames
-    // beyond it are left out, as a 257th frame is.
+    // Frames past this many end the picture, a bound on the descriptors a
+    // file of small frames can make; real animations have some hundreds.
+    static constexpr int MaxFrames = 4096;
+    // The most pixels a picture's surfaces may have, as for every picture.
     static constexpr std::int64_t MaxPixels = std::int64_t(1) << 26;
+    // The frames' pixels of one picture together, at a byte a pixel; the
+    // frames beyond it, or beyond the process's picture budget, are left out.
+    static constexpr std::int64_t MaxFramePixels = std::int64_t(1) << 28;
 
     TGIFImage();
     virtual ~TGIFImage();
@@ -167,14 +185,22 @@ public:
 private:
     friend struct TGifReader;
     bool Decode(std::span<const std::uint8_t> data);
-    void MakeSurfaces();
-    void FillBackground(const TGifBackdrop& backdrop, int width, int height);
+    // False when the process's picture budget has no room for them.
+    bool MakeSurfaces();
+    void ComposeFrame(const TFrame& frame);
+    void FillBackground(const TGifBackdrop& backdrop, const TRect& area);
     int FrameInterval() const;
 
     std::vector<std::unique_ptr<TFrame>> Frames;
     std::array<std::uint8_t, 768> FGlobalPalette{};
+    TPictureCharge FSurfaceCharge;   // the surfaces, and the saved ones
     std::unique_ptr<TBitmap> FImageSurface;
     std::unique_ptr<TBitmap> FMaskSurface;
+    // With frames that restore what they covered: the surfaces as they were
+    // before the current frame was composed (only its area is kept). Only
+    // the frame showing is ever restored, so one pair serves every frame.
+    std::unique_ptr<TBitmap> FSavedImage;
+    std::unique_ptr<TBitmap> FSavedMask;
     std::unique_ptr<TBitmap> FScratchSurface;
     std::unique_ptr<TBitmap> FirstBitmap;
     std::unique_ptr<TBitmap> FirstMask;

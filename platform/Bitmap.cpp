@@ -101,6 +101,7 @@ void TBitmap::Assign(const TBitmap& source)
     W = source.W;
     H = source.H;
     Mono = source.Mono;
+    Alpha = source.Alpha;
     Format = source.Format;
     Bits = source.Bits;
     SetPalette(source.Pal.get());
@@ -154,6 +155,7 @@ void TBitmap::LoadFromBytes(std::span<const std::uint8_t> bytes)
     H = bmp.Height;
     Bits = std::move(bmp.Pixels);
     Mono = bmp.Monochrome;
+    Alpha = false;
     Format = bmp.Format;
     if (bmp.Palette.empty())
         Pal.reset();

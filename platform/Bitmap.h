@@ -22,7 +22,9 @@ enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf
 // down without padding (a Qt RGB32 image wraps them as they are). A
 // monochrome bitmap uses the same words restricted to black (bit 0) and white
 // (bit 1), so one set of blit loops and the same painter serve both. A new
-// bitmap and the pixels added by SetSize are white.
+// bitmap and the pixels added by SetSize are white. A bitmap with alpha
+// (a PNG picture) keeps each pixel's opacity in the top byte, not
+// premultiplied; the blits ignore it and AlphaStretchBlt blends by it.
 class TBitmap {
 public:
     TBitmap();
@@ -42,6 +44,8 @@ public:
     bool Monochrome() const { return Mono; }
     // Turning a colour bitmap monochrome maps each pixel to the nearer of black and white.
     void SetMonochrome(bool mono);
+    bool HasAlpha() const { return Alpha; }
+    void SetHasAlpha(bool alpha) { Alpha = alpha; }
     TPixelFormat PixelFormat() const { return Format; }
     void SetPixelFormat(TPixelFormat format);   // pf1bit makes it monochrome
 
@@ -73,6 +77,7 @@ private:
     int W = 0;
     int H = 0;
     bool Mono = false;
+    bool Alpha = false;
     TPixelFormat Format = TPixelFormat::pfDevice;
     std::vector<std::uint32_t> Bits;
     std::unique_ptr<TPalette> Pal;

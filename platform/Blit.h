@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class TBitmap;
 class TCanvas;
 
 // Ternary raster operations of the blits (source S, destination D, brush P).
@@ -26,5 +27,9 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
 // drop them.
 bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
                 int sx, int sy, int sw, int sh, TRop rop);
+// Stretches (sw, sh) of the source bitmap onto (w, h), nearest pixel,
+// blending each source pixel over the destination by its alpha (the top byte;
+// a bitmap without alpha is copied). Positive extents only.
+bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh);
 // Raster operations without a source.
 bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop);

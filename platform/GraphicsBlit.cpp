@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint32_t White = 0xFFFFFFFF;
@@ -310,6 +314,105 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
                 std::size_t k = static_cast<std::size_t>(cx - visible.Left);
                 if (inside[k])
                     Combine(index, t.Brush, line + cx, row.data() + k, 1);
+            }
+        });
+    }
+    return true;
+}
+
+namespace {
+
+// Source over destination by the source's alpha a, each channel
+// (s a + d (255 - a)) / 255 rounded; red and blue share one word, each in a
+// 16-bit lane, and y / 255 is (y + y / 256) / 256 for y = x + 128.
+inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t a = s >> 24;
+    if (a == 0xFF)
+        return s;
+    if (a == 0)
+        return d | 0xFF000000u;
+    std::uint32_t na = 255 - a;
+    std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = (s & 0xFF00u) * a + (d & 0xFF00u) * na + 0x8000u;
+    g = ((g + (g >> 8 & 0xFF00u)) >> 8) & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// n source pixels blended over n destination pixels, four at a time where
+// SSE2 is there (the same rounding as BlendOver, so both give one result).
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128),
+                  opaque = _mm_set1_epi32(int(0xFF000000u));
+    auto blend = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = blend(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        __m128i hi = blend(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = BlendOver(src[i], dst[i]);
+}
+
+} // namespace
+
+bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
+{
+    if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty())
+        return false;
+    if (std::int64_t(w) * h > TBitmap::MaxPixels)
+        return false;
+    Target t = TargetFor(dst, SRCCOPY);
+    TPoint o = dst.OriginOffset();
+    std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
+    // Only the destination pixels that can be drawn are mapped and blended.
+    TRect visible = Visible(t, dx, dy, dx + w, dy + h);
+    if (visible.IsEmpty())
+        return true;
+    bool alpha = src.HasAlpha();
+    if (w == sw && h == sh && sx >= 0 && sy >= 0 && std::int64_t(sx) + sw <= src.Width() &&
+        std::int64_t(sy) + sh <= src.Height()) {
+        // At its own size: row by row, no mapping.
+        for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
+            const std::uint32_t* from = src.ScanLine(int(sy + (ry - dy))) + (sx - dx);
+            std::uint32_t* line = t.Bitmap->ScanLine(ry);
+            ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
+                if (alpha) {
+                    BlendSpan(line + a, from + a, b - a);
+                    return;
+                }
+                for (int cx = a; cx < b; ++cx)
+                    line[cx] = from[cx] | 0xFF000000u;
+            });
+        }
+        return true;
+    }
+    AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w, sx, sw, false, false, src.Width());
+    AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h, sy, sh, false, false, src.Height());
+    for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
+        std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
+        if (rows.First[ri] >= rows.Last[ri])
+            continue;
+        const std::uint32_t* from = src.ScanLine(rows.First[ri]);
+        std::uint32_t* line = t.Bitmap->ScanLine(ry);
+        ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
+            for (int cx = a; cx < b; ++cx) {
+                std::size_t ci = static_cast<std::size_t>(cx - visible.Left);
+                if (cols.First[ci] >= cols.Last[ci])
+                    continue;
+                std::uint32_t s = from[cols.First[ci]];
+                line[cx] = alpha ? BlendOver(s, line[cx]) : s | 0xFF000000u;
             }
         });
     }

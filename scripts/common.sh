@@ -5,6 +5,7 @@ VELMORA_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-qpa-plugins
   libjpeg62-turbo-dev
+  libspng-dev
   libgtest-dev
   libgif-dev
   fonts-liberation2 fonts-dejavu-core

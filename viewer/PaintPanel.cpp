@@ -41,6 +41,8 @@ void TPaintPanel::DrawBackground(TCanvas& canvas, bool erasing)
     bool tiled = false;
     if (root.ViewImages && root.BackgroundBitmap && !root.BackgroundBitmap->Empty()) {
         try {
+            // A picture with alpha is blended over the page colour.
+            if (root.BackgroundBitmap->HasAlpha()) canvas.FillRect(r);
             TileBackground(canvas, *root.BackgroundBitmap, r, erasing);
             tiled = true;
         } catch (const std::exception&) {
@@ -60,6 +62,12 @@ void TPaintPanel::TileBackground(TCanvas& canvas, const TBitmap& picture, const 
     while (iy < r.Top) iy += bh;
     while (ix < r.Left) ix += bw;
     TCanvas& source = const_cast<TBitmap&>(picture).Canvas();
+    if (picture.HasAlpha()) {
+        for (int y = iy - bh; y < r.Bottom; y += bh)
+            for (int x = ix - bw; x < r.Right; x += bw)
+                AlphaStretchBlt(canvas, x, y, bw, bh, picture, 0, 0, bw, bh);
+        return;
+    }
     bool copyFirst = !erasing && iy + bh <= r.Bottom && (ix + bw <= r.Right || (ix == r.Left && bw >= r.Width()));
     if (copyFirst) BitBlt(canvas, ix, iy, bw, bh, source, 0, 0, SRCCOPY);
     for (int y = iy - bh; y < r.Bottom; y += bh)

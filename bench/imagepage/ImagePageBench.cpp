@@ -1,4 +1,5 @@
-// A page of 200 pictures, 20 distinct ones, from file to the first painted
+// A page of 200 pictures, 20 distinct ones (BMP, then PNG with alpha in
+// every other one), from file to the first painted
 // view (780 x 469): load, layout and paint through the viewer control,
 // beside Qt's QTextDocument with the same page and pictures (a fresh
 // document each time: setHtml, layout at the same width, drawContents of
@@ -45,24 +46,35 @@ double Millis(const std::function<void()>& work)
 }
 
 // Twenty small photographs' worth of pixels: 24-bit BMPs of 96 x 72, each
-// its own gradient so that none compresses to nothing.
-void WritePictures(const std::filesystem::path& dir)
+// its own gradient so that none compresses to nothing; or the same as PNGs,
+// every other one with an alpha that fades across it.
+void WritePictures(const std::filesystem::path& dir, const std::string& ext)
 {
     for (int p = 0; p < Pictures; ++p) {
+        std::string name = (dir / ("pic" + std::to_string(p) + "." + ext)).string();
+        if (ext == "png") {
+            QImage picture(96, 72, QImage::Format_ARGB32);
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 96; ++x)
+                    picture.setPixel(x, y, qRgba((x * 2 + p * 11) & 255, (y * 3 + p * 7) & 255, (x + y + p * 13) & 255,
+                                                 p % 2 ? 255 : 128 + x));
+            picture.save(QString::fromStdString(name), "PNG");
+            continue;
+        }
         TBitmap picture(96, 72);
         for (int y = 0; y < 72; ++y)
             for (int x = 0; x < 96; ++x)
                 picture.SetPixel(x, y, RGB((x * 2 + p * 11) & 255, (y * 3 + p * 7) & 255, (x + y + p * 13) & 255));
-        picture.SaveToFile((dir / ("pic" + std::to_string(p) + ".bmp")).string());
+        picture.SaveToFile(name);
     }
 }
 
 // Thumbnails with captions, in paragraphs and floats as an index page has them.
-std::string ImagePage()
+std::string ImagePage(const std::string& ext)
 {
     std::string page = "<HTML><HEAD><TITLE>Two hundred pictures</TITLE></HEAD><BODY>";
     for (int i = 0; i < Images; ++i) {
-        std::string src = "pic" + std::to_string(i % Pictures) + ".bmp";
+        std::string src = "pic" + std::to_string(i % Pictures) + "." + ext;
         if (i % 10 == 0)
             page += "<H2>Roll " + std::to_string(i / 10 + 1) + "</H2>";
         if (i % 4 == 0)
@@ -138,22 +150,27 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     Application().Initialize(argc, argv);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmora-imagepage-bench";
-    std::filesystem::create_directories(dir);
-    WritePictures(dir);
-    std::ofstream(dir / "pictures.htm", std::ios::binary) << ImagePage();
-    SetDiscRoot(dir.string());
+    bool ok = true;
+    for (const std::string ext : {"bmp", "png"}) {
+        std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velmora-imagepage-bench-" + ext);
+        std::filesystem::create_directories(dir);
+        WritePictures(dir, ext);
+        std::ofstream(dir / "pictures.htm", std::ios::binary) << ImagePage(ext);
+        SetDiscRoot(dir.string());
+        ImageCache().Clear();
 
-    int cached = 0;
-    TRounds ours = MeasureOurs("\\pictures.htm", cached);
-    TRounds qt = MeasureQt(dir / "pictures.htm");
-    std::printf("page of %d pictures (%d distinct), load + layout + first paint, %d rounds:\n", Images, Pictures,
-                Rounds);
-    std::printf("  cold (first round)  ours %8.2f ms   QTextDocument %8.2f ms   ratio %6.1fx\n", ours.First, qt.First,
-                qt.First / ours.First);
-    std::printf("  warm (best round)   ours %8.2f ms   QTextDocument %8.2f ms   ratio %6.1fx (target >= 20x)\n",
-                ours.Best, qt.Best, qt.Best / ours.Best);
-    std::printf("  pictures decoded and cached by ours: %d (target %d: each once)\n", cached, Pictures);
-    std::filesystem::remove_all(dir);
-    return cached == Pictures ? 0 : 1;
+        int cached = 0;
+        TRounds ours = MeasureOurs("\\pictures.htm", cached);
+        TRounds qt = MeasureQt(dir / "pictures.htm");
+        std::printf("page of %d %s pictures (%d distinct), load + layout + first paint, %d rounds:\n", Images,
+                    ext.c_str(), Pictures, Rounds);
+        std::printf("  cold (first round)  ours %8.2f ms   QTextDocument %8.2f ms   ratio %6.1fx\n", ours.First,
+                    qt.First, qt.First / ours.First);
+        std::printf("  warm (best round)   ours %8.2f ms   QTextDocument %8.2f ms   ratio %6.1fx (target >= 20x)\n",
+                    ours.Best, qt.Best, qt.Best / ours.Best);
+        std::printf("  pictures decoded and cached by ours: %d (target %d: each once)\n", cached, Pictures);
+        std::filesystem::remove_all(dir);
+        ok &= cached == Pictures;
+    }
+    return ok ? 0 : 1;
 }

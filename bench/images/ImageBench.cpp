@@ -1,20 +1,27 @@
 // Picture decoding side by side in one run, on an 800 x 600 picture: BMP
 // files of 24 and 8 bits through our reader and through Qt's QImage; the
 // same picture as a JPEG through our JPEG class and loader and through
-// libjpeg called bare; and a cache hit of a name already fetched. Each
-// figure is the best of its runs.
+// libjpeg called bare; the picture as an RGBA PNG and as a palette PNG
+// through our PNG reader and loader, through libspng called bare and
+// through QImage; a progressive JPEG scan bomb; and a cache hit of a name
+// already fetched. Each figure is the best of its runs.
 //
-// Targets: our JPEG class at most 10 % slower than libjpeg alone; a cache
-// hit under 1 microsecond.
+// Targets: our JPEG class and our PNG loader at most 10 % slower than their
+// library alone; the scan bomb refused in well under a second; a cache hit
+// under 1 microsecond.
 #include "images/Pictures.h"
 
 #include "platform/BmpCodec.h"
 #include "platform/Files.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
+#include "images/formats/Png.h"
+
+#include "JpegSample.h"
 
 #include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -27,6 +34,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <spng.h>
 
 namespace {
 
@@ -141,6 +149,55 @@ void BareJpeg(const Bytes& data)
     jpeg_destroy_decompress(&info);
 }
 
+// The picture as a PNG: RGBA with an alpha that varies across it, or in
+// 256 colours (the 8-bit BMP's) as a palette picture.
+Bytes Png(const TBitmap& b, bool palette)
+{
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{Width, Height, 8, std::uint8_t(palette ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA),
+                   0, 0, 0};
+    spng_set_ihdr(ctx, &ihdr);
+    Bytes raw;
+    if (palette) {
+        spng_plte plte{};
+        plte.n_entries = 256;
+        for (int i = 0; i < 256; ++i)
+            plte.entries[i] = {std::uint8_t((i >> 5) * 36), std::uint8_t((i >> 2 & 7) * 36), std::uint8_t((i & 3) * 85), 0};
+        spng_set_plte(ctx, &plte);
+    }
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            std::uint32_t p = b.ScanLine(y)[x];
+            if (palette) {
+                raw.push_back(std::uint8_t((p >> 21 & 7) << 5 | (p >> 13 & 7) << 2 | (p >> 6 & 3)));
+            } else {
+                raw.insert(raw.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p),
+                                       std::uint8_t(x * 255 / Width)});
+            }
+        }
+    spng_encode_image(ctx, raw.data(), raw.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    std::size_t size = 0;
+    int error = 0;
+    auto* out = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &size, &error));
+    spng_ctx_free(ctx);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// libspng alone: the picture decoded to RGBA bytes in a new buffer.
+void BarePng(const Bytes& data)
+{
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, data.data(), data.size());
+    std::size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    std::vector<unsigned char> pixels(size);
+    spng_decode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    spng_ctx_free(ctx);
+}
+
 // The best time of the runs, in milliseconds per call.
 double Best(int runs, int calls, const std::function<void()>& work)
 {
@@ -218,6 +275,40 @@ int main(int argc, char** argv)
     Row("JPEG, JPEG class", jpegClass, "libjpeg alone", bare);
     Row("JPEG, picture loader", jpegLoader, "libjpeg alone", bare);
 
+    double worstPng = 0;
+    for (bool palette : {false, true}) {
+        const Bytes png = Png(picture, palette);
+        const char* what = palette ? "PNG palette" : "PNG RGBA";
+        std::printf("\n%s: %zu bytes\n", what, png.size());
+        double library = Best(runs, 5, [&] { BarePng(png); });
+        double reader = Best(runs, 5, [&] { ok &= Check(DecodePng(png) != nullptr, "DecodePng"); });
+        double loader = Best(runs, 5, [&] {
+            TMemoryStream stream(png);
+            TMaskKind kind = TMaskKind::None;
+            std::unique_ptr<TBitmap> mask;
+            ok &= Check(bool(LoadPictureStream(stream, kind, mask)), "LoadPictureStream PNG");
+        });
+        double qt = Best(runs, 5, [&] {
+            QImage image;
+            ok &= Check(image.loadFromData(png.data(), int(png.size()), "PNG"), "QImage PNG");
+        });
+        Row((std::string(what) + ", PNG reader").c_str(), reader, "libspng alone", library);
+        Row((std::string(what) + ", picture loader").c_str(), loader, "libspng alone", library);
+        Row((std::string(what) + ", picture loader").c_str(), loader, "QImage PNG", qt);
+        worstPng = std::max(worstPng, loader / library - 1);
+    }
+
+    // Many tiny scans of a progressive picture: refused at the scan bound.
+    const Bytes bomb = ScanBombJpeg(1024, 1024, 20000);
+    double bombMs = Best(3, 1, [&] {
+        TMemoryStream stream(bomb);
+        TMaskKind kind = TMaskKind::None;
+        std::unique_ptr<TBitmap> mask;
+        ok &= Check(!LoadPictureStream(stream, kind, mask), "scan bomb refused");
+    });
+    std::printf("\n%-34s ours %9.3f ms   (%zu bytes, 20000 scans; target well under 1 s)\n", "JPEG scan bomb, picture loader",
+                bombMs, bomb.size());
+
     // A cache hit: the name of a picture fetched before.
     std::filesystem::path disc = std::filesystem::temp_directory_path() / "velmora-bench-images";
     std::filesystem::create_directories(disc);
@@ -234,6 +325,8 @@ int main(int argc, char** argv)
     });
     std::printf("%-34s ours %9.3f us   (target under 1 us)\n", "cache hit (fetch and release)", hit * 1000);
     std::printf("\nJPEG class overhead over libjpeg alone: %+.1f %% (target at most 10 %%)\n", (jpegClass / bare - 1) * 100);
+    std::printf("PNG loader overhead over libspng alone, the worse of the two: %+.1f %% (target at most 10 %%)\n",
+                worstPng * 100);
     FinishImageUnit();
     std::filesystem::remove_all(disc);
     return ok ? 0 : 1;

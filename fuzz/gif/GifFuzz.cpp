@@ -30,7 +30,15 @@ void Exercise(TGIFImage& image)
     TGifBackdrop tiled{0, &tile, 7};
     image.Draw(page.Canvas(), colour, 9, 11, 3, -2);
     image.Draw(page.Canvas(), tiled, 20, 5, -4, 6);
+    // Stretched far past the page: only the part the page shows is composed.
+    image.Draw(page.Canvas(), tiled, 16000, 16000, -7990, -7990);
+    if (image.ScratchSurface() && (image.ScratchSurface()->Width() > 24 || image.ScratchSurface()->Height() > 24))
+        __builtin_trap();
     std::unique_ptr<TGIFImage> copy = image.CreateCopy();
+    if (!copy)
+        return;   // past the picture budget
+    if (image.FrameCount() > 0 && copy->Frame(1).Pixels != image.Frame(1).Pixels)
+        __builtin_trap();   // copies share the decoded frames
     copy->SetCurrentFrame(copy->FrameCount());
     copy->SetVisible(true);
     copy->Draw(page.Canvas(), tiled, 8, 8, 0, 0);
@@ -40,8 +48,9 @@ void Exercise(TGIFImage& image)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // The first byte's low bit picks the display, so both colour paths run.
-    int bits = size > 0 && (data[0] & 1) ? 8 : 24;
+    // The size's low bit picks the display, so both colour paths run (every
+    // GIF starts with the same byte).
+    int bits = size & 1 ? 8 : 24;
     if (ScreenBits() != bits) {
         FinishImageUnit();
         SetSimulatedScreenBits(bits == 24 ? 0 : bits);
@@ -52,12 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (headers.ImageSurface())
         __builtin_trap();   // the structure pass makes no surfaces
-    // Big pictures decode like small ones, only slower: past a few million
-    // pixels the full load is left to the tests, so that the runs stay fast.
+    // Big pictures decode like small ones, only slower: composing every
+    // frame costs about the frames times the picture's pixels, and past a
+    // few tens of millions of those the full load is left to the tests, so
+    // that the runs stay fast.
     std::int64_t pixels = std::int64_t(headers.Width()) * headers.Height();
-    for (int n = 1; n <= headers.FrameCount(); ++n)
-        pixels += std::int64_t(headers.Frame(n).Width) * headers.Frame(n).Height;
-    if (pixels > (std::int64_t(1) << 22))
+    if (pixels * (headers.FrameCount() + 4) > (std::int64_t(1) << 25))
         return 0;
     TMemoryStream stream(bytes);
     bool notAnimated = true;

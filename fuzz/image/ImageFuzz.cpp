@@ -1,6 +1,7 @@
-// Fuzz target of the picture loaders: any bytes are told by kind and loaded
-// as a stream, without and with a corner mask, on a 24-bit display and on
-// a simulated 8-bit one; they load or give no picture, and nothing leaks.
+// Fuzz target of the picture loaders (BMP, JPEG, PNG): any bytes are told by
+// kind and loaded as a stream, without and with a corner mask, on a 24-bit
+// display and on a simulated 8-bit one; they load or give no picture, and
+// nothing leaks.
 #include "images/Pictures.h"
 
 #include <cstddef>
@@ -11,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::vector<std::uint8_t> bytes(data, data + size);
     (void)DetectImageKind(bytes);
-    // The first byte's low bit picks the display, so both palette paths run.
-    int bits = size > 0 && (data[0] & 1) ? 8 : 24;
+    // The size's low bit picks the display, so both palette paths run for
+    // every format (a first byte would tie each format to one display).
+    int bits = size & 1 ? 8 : 24;
     if (ScreenBits() != bits) {
         FinishImageUnit();
         SetSimulatedScreenBits(bits == 24 ? 0 : bits);

@@ -1,6 +1,7 @@
 // Fetching pictures by name through the process-wide cache: one decode for
 // many uses, ageing per document load, corner masks made late on an entry,
 // and the answers an application gives to a picture request.
+#include "GifWriter.h"
 #include "PictureFixtures.h"
 
 #include <filesystem>
@@ -216,6 +217,36 @@ TEST_F(FetchByName, FilesAreToldByContent)
     EXPECT_FALSE(Fetch("\\missing.bmp").Graphic);
     EXPECT_FALSE(Fetch("").Graphic);
     EXPECT_EQ(Fetch("\\photo.gif").Graphic.Bitmap->Width(), 16);
+}
+
+// A file that starts with a full GIF signature is a GIF whatever its name;
+// one that only starts like one is not.
+TEST_F(FetchByName, GifsAreKnownByContentUnderAnyName)
+{
+    auto gif = [](std::string_view version) {
+        return gifwriter::TGifBuilder().Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}}, version).Frame(0, 0, 2, 1, {0, 1}).Finish();
+    };
+    Bytes fake = gif("89a");
+    fake[5] = 'x';
+    struct Case { const char* Name; Bytes Data; bool Picture; };
+    const Case cases[] = {
+        {"w3c_home", gif("89a"), true},
+        {"photo.jpg", gif("89a"), true},
+        {"old.bmp", gif("87a"), true},
+        {"button.gif", gif("87a"), true},
+        {"almost", fake, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string name = Put(c.Name, c.Data);
+        Fetched f = Fetch(name);
+        ASSERT_EQ(bool(f.Graphic), c.Picture);
+        if (c.Picture) {
+            ASSERT_TRUE(f.Graphic.Bitmap);
+            EXPECT_EQ(f.Graphic.Bitmap->Pixel(0, 0) & 0xFFFFFF, TColor(R));
+            EXPECT_EQ(f.Graphic.Bitmap->Pixel(1, 0) & 0xFFFFFF, TColor(B));
+        }
+    }
 }
 
 TEST(ImageCacheKey, UpperCaseWithoutSurroundingBlanks)

@@ -332,3 +332,86 @@ TEST_F(GifDraw, OpaquePicturesAreCopiedStretchedAndHiddenOnesNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// A transparent picture stretched far past the page is composed only where
+// the page shows it: its scratch surface is no bigger than the page, and
+// the visible pixels are right (tiles of one pixel, aligned with the page).
+TEST_F(GifDraw, AStretchedPictureIsComposedOnlyWhereItShows)
+{
+    Bytes bytes = TGifBuilder()
+                      .Screen(2, 2, 2, {Red, Green, Blue, White})
+                      .Control(1, 0, 3)
+                      .Frame(0, 0, 2, 2, {3, 0, 3, 0})
+                      .Control(1, 0, 3)
+                      .Frame(0, 0, 2, 2, {3, 1, 3, 1})
+                      .Finish();
+    std::unique_ptr<TGIFImage> image = Load(bytes);
+    ASSERT_TRUE(image);
+    image->SetVisible(true);
+    TBitmap dot(1, 1);
+    dot.SetPixel(0, 0, RGB(7, 8, 9));
+    TGifBackdrop backdrop;
+    backdrop.Tile = &dot;
+    for (int frame : {1, 2}) {
+        image->SetCurrentFrame(frame);
+        image->Draw(Page.Canvas(), backdrop, 16000, 16000, -7990, -7990);
+        ASSERT_TRUE(image->ScratchSurface());
+        EXPECT_LE(image->ScratchSurface()->Width(), 20);
+        EXPECT_LE(image->ScratchSurface()->Height(), 20);
+        // The picture's middle lies at page (10, 10): its left half is the
+        // page, its right half red, then green.
+        EXPECT_EQ(Page.Pixel(5, 5), RGB(7, 8, 9));
+        EXPECT_EQ(Page.Pixel(15, 15), frame == 1 ? R : G);
+    }
+}
+
+// Copies for several images share the decoded frames; each has only its
+// own surfaces, and the budget counts each piece once.
+TEST_F(GifDraw, CopiesShareTheirFrames)
+{
+    std::unique_ptr<TGIFImage> image = Load(TGifBuilder()
+                                                .Screen(64, 64, 1, {Red, Green})
+                                                .Frame(0, 0, 64, 64, std::vector<std::uint8_t>(64 * 64, 1))
+                                                .Frame(0, 0, 64, 64, std::vector<std::uint8_t>(64 * 64, 0))
+                                                .Finish());
+    ASSERT_TRUE(image);
+    std::int64_t one = PictureMemoryUsed();
+    std::unique_ptr<TGIFImage> copy = image->CreateCopy();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Frame(2).Pixels, image->Frame(2).Pixels);
+    EXPECT_EQ(PictureMemoryUsed() - one, 4 * 64 * 64) << "only the copy's image surface";
+    EXPECT_EQ(Row(*copy->ImageSurface()).at(3), G);
+    copy->SetCurrentFrame(2);
+    EXPECT_EQ(Row(*copy->ImageSurface()).at(3), R);
+    EXPECT_EQ(Row(*image->ImageSurface()).at(3), G) << "the original's composition is its own";
+    copy.reset();
+    image.reset();
+    EXPECT_EQ(PictureMemoryUsed(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Under a transparent picture a page tile with alpha lies over the page
+// colour, as the page itself paints it.
+TEST_F(GifDraw, ATileWithAlphaLiesOverThePageColour)
+{
+    std::unique_ptr<TGIFImage> image = Load(
+        TGifBuilder().Screen(2, 1, 1, {Red, Green}).Control(1, 0, 1).Frame(0, 0, 2, 1, {0, 1}).Frame(0, 0, 2, 1, {1, 0}).Finish());
+    ASSERT_TRUE(image);
+    image->SetVisible(true);
+    TBitmap half(1, 1);
+    half.SetHasAlpha(true);
+    half.ScanLine(0)[0] = 0x80FFFFFFu;   // white, half opaque
+    TGifBackdrop backdrop;
+    backdrop.Tile = &half;
+    backdrop.Color = RGB(0, 0, 255);
+    image->Draw(Page.Canvas(), backdrop, 1, 2, 0, 0);
+    EXPECT_EQ(Page.Pixel(0, 0), R);
+    EXPECT_EQ(Page.Pixel(1, 0), RGB(128, 128, 255));
+}
+
+} // namespace

@@ -74,7 +74,7 @@ TEST_F(GifDecode, PixelsTakeTheirColoursFromTheGlobalOrLocalTable)
     EXPECT_TRUE(g.NotAnimated);
     EXPECT_FALSE(g.Image->IsAnimated());
     ASSERT_EQ(g.Image->FrameCount(), 1);
-    EXPECT_EQ(Rows(*g.Image->Frame(1).Bitmap), (std::vector<std::vector<TColor>>{{R, G, B}, {W, B, G}}));
+    EXPECT_EQ(Rows(*g.Image->Frame(1).MakeBitmap()), (std::vector<std::vector<TColor>>{{R, G, B}, {W, B, G}}));
     EXPECT_EQ(g.Image->GetMask(), nullptr);
     ASSERT_NE(g.Image->GetBitmap(), nullptr);
     EXPECT_EQ(g.Image->GetBitmap()->Pixel(2, 1), G);
@@ -86,7 +86,7 @@ TEST_F(GifDecode, PixelsTakeTheirColoursFromTheGlobalOrLocalTable)
                       .Finish();
     TLoaded l = Load(local);
     ASSERT_TRUE(l.Image);
-    EXPECT_EQ(Rows(*l.Image->Frame(1).Bitmap), (std::vector<std::vector<TColor>>{{B, R}}));
+    EXPECT_EQ(Rows(*l.Image->Frame(1).MakeBitmap()), (std::vector<std::vector<TColor>>{{B, R}}));
     EXPECT_EQ(l.Image->ColorBits(), 1);
 }
 
@@ -115,7 +115,7 @@ TEST_F(GifDecode, InterlacedRowsGoWhereTheirPassPutsThem)
         ASSERT_TRUE(g.Image) << c.height;
         const TColor colours[] = {R, G, B, W};
         for (int r = 0; r < c.height; ++r)
-            EXPECT_EQ(g.Image->Frame(1).Bitmap->Pixel(0, c.rowOfStreamRow[std::size_t(r)]), colours[r % 4])
+            EXPECT_EQ(g.Image->Frame(1).MakeBitmap()->Pixel(0, c.rowOfStreamRow[std::size_t(r)]), colours[r % 4])
                 << "height " << c.height << ", stream row " << r;
     }
 }
@@ -270,7 +270,8 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
         {"data ends before the end code: the pixels so far", 2, RawCodes({{4, 3}, {3, 3}, {1, 3}}), {W, G, K, K}},
         {"end code first: nothing", 2, RawCodes({{5, 3}, {1, 3}}), {K, K, K, K}},
         {"a later clear restarts the table", 2, RawCodes({{4, 3}, {1, 3}, {4, 3}, {2, 3}, {6, 3}, {5, 3}}), {G, B, B, B}},
-        {"after a clear a code that is no pixel ends the frame", 2, RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}), {G, K, K, K}},
+        {"after a clear any code is taken as a pixel (7 lies past this table: black)", 2,
+         RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}), {G, K, B, K}},
         {"code size 0: a 1-bit start that grows", 0, RawCodes({{1, 1}, {0, 1}, {0, 1}, {3, 2}, {2, 3}}), {K, K, K, K}},
         {"code size 1", 1, RawCodes({{2, 2}, {1, 2}, {0, 2}, {3, 3}}), {G, K, K, K}},
         {"code size 12 and more decodes nothing", 12, RawCodes({{4096, 13}, {1, 13}, {1, 13}}), {K, K, K, K}},
@@ -283,8 +284,43 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
                           .Finish();
         TLoaded g = Load(bytes);
         ASSERT_TRUE(g.Image) << c.what;
-        EXPECT_EQ(Rows(*g.Image->Frame(1).Bitmap)[0], c.pixels) << c.what;
+        EXPECT_EQ(Rows(*g.Image->Frame(1).MakeBitmap())[0], c.pixels) << c.what;
     }
+}
+
+// The first code after a clear is a pixel even where it is no root code:
+// with minimum code size 2, clear, 6, 1, end gives indexes 6 and 1; the
+// string 6 then stands for itself in the entry made after it.
+TEST_F(GifDecode, TheFirstCodeAfterAClearIsAPixel)
+{
+    const gifwriter::TRgb colours[] = {{0, 0, 0}, Green, Blue, White, {1, 1, 1}, {2, 2, 2}, Red, {3, 3, 3}};
+    struct Case { const char* What; Bytes Codes; std::vector<TColor> Pixels; };
+    const Case cases[] = {
+        {"clear, 6, 1, end", RawCodes({{4, 3}, {6, 3}, {1, 3}, {5, 3}}), {R, G, clBlack}},
+        {"clear, 6, then the entry 6 1", RawCodes({{4, 3}, {6, 3}, {1, 3}, {6, 3}}), {R, G, R}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Bytes bytes = TGifBuilder().Screen(3, 1, 3, colours).FrameCodes(0, 0, 3, 1, 2, c.Codes).Finish();
+        TLoaded g = Load(bytes);
+        ASSERT_TRUE(g.Image);
+        EXPECT_EQ(Rows(*g.Image->Frame(1).MakeBitmap())[0], c.Pixels);
+    }
+}
+
+// A local colour table cut short by the end of the file: the frame stays,
+// with the colours that are there.
+TEST_F(GifDecode, AFrameWhoseLocalTableIsCutShortIsKept)
+{
+    Bytes whole = TGifBuilder()
+                      .Screen(2, 1, 1, {Red, Blue})
+                      .Descriptor(0, 0, 2, 1, false, 2, {Green, White, Blue, Red})
+                      .Unfinished();
+    Bytes cut(whole.begin(), whole.end() - 7);   // two of the four colours and one byte
+    TLoaded g = Load(cut);
+    ASSERT_TRUE(g.Image);
+    ASSERT_EQ(g.Image->FrameCount(), 1);
+    EXPECT_EQ(Rows(*g.Image->Frame(1).MakeBitmap())[0], (std::vector<TColor>{G, G}));
 }
 
 // A long stream fills the table (4096 entries, 12-bit codes) and clears it
@@ -315,7 +351,8 @@ TEST_F(GifDecode, LargeFramesComeBackWhole)
     bytes.insert(bytes.end(), tail.begin(), tail.end());
     TLoaded g = Load(bytes);
     ASSERT_TRUE(g.Image);
-    const TBitmap& b = *g.Image->Frame(1).Bitmap;
+    std::unique_ptr<TBitmap> bOwner = g.Image->Frame(1).MakeBitmap();
+    const TBitmap& b = *bOwner;
     int wrong = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -329,7 +366,8 @@ TEST_F(GifDecode, LargeFramesComeBackWhole)
     Bytes cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2));
     TLoaded half = Load(cut);
     ASSERT_TRUE(half.Image);
-    const TBitmap& kept = *half.Image->Frame(1).Bitmap;
+    std::unique_ptr<TBitmap> keptOwner = half.Image->Frame(1).MakeBitmap();
+    const TBitmap& kept = *keptOwner;
     auto colour = [&](int index) { return RGB(table[std::size_t(index)].R, table[std::size_t(index)].G, table[std::size_t(index)].B); };
     auto at = [&](int i) { return kept.Pixel(i % w, i / w); };
     int i = 0;
@@ -352,19 +390,22 @@ TEST_F(GifDecode, HostileSizesAndCountsStayBounded)
     TLoaded far = Load(TGifBuilder().Screen(1, 1, 1, {Red, Green}).Frame(60000, 60000, 1, 1, {1}).Finish());
     EXPECT_FALSE(far.Image);
 
-    // At most 256 frames are read.
-    TLoaded many = Load(TwoColourFrame(300));
+    // Long animations keep every frame, up to MaxFrames.
+    TLoaded many = Load(TwoColourFrame(380));
     ASSERT_TRUE(many.Image);
-    EXPECT_EQ(many.Image->FrameCount(), 256);
+    EXPECT_EQ(many.Image->FrameCount(), 380);
+    TLoaded tooMany = Load(TwoColourFrame(TGIFImage::MaxFrames + 4));
+    ASSERT_TRUE(tooMany.Image);
+    EXPECT_EQ(tooMany.Image->FrameCount(), TGIFImage::MaxFrames);
 
     // Large frames share one allowance of pixels: those past it are left out.
     TGifBuilder big;
     big.Screen(4000, 4000, 1, {Red, Green});
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 20; ++i)
         big.FrameCodes(0, 0, 4000, 4000, 2, RawCodes({{4, 3}, {1, 3}, {5, 3}}));
     std::unique_ptr<TGIFImage> headers = Headers(big.Finish());
     ASSERT_TRUE(headers);
-    EXPECT_EQ(headers->FrameCount(), 4);
+    EXPECT_EQ(headers->FrameCount(), int(TGIFImage::MaxFramePixels / (4000 * 4000)));
 
     // Zero-sized frames write nothing; a picture of no pixels at all is none.
     TLoaded zero = Load(TGifBuilder()
@@ -374,7 +415,7 @@ TEST_F(GifDecode, HostileSizesAndCountsStayBounded)
                             .Finish());
     ASSERT_TRUE(zero.Image);
     EXPECT_EQ(zero.Image->FrameCount(), 2);
-    EXPECT_TRUE(zero.Image->Frame(1).Bitmap->Empty());
+    EXPECT_TRUE(zero.Image->Frame(1).MakeBitmap()->Empty());
     EXPECT_EQ(zero.Image->GetBitmap(), nullptr);   // frame 1 has nothing to show
     TLoaded nothing = Load(TGifBuilder().Screen(0, 0, 1, {Red, Green}).Finish());
     EXPECT_FALSE(nothing.Image);
@@ -386,7 +427,8 @@ TEST_F(GifDecode, OnAnEightBitDisplayColoursComeFromTheSharedPalette)
     ASSERT_NE(SharedPalette(), nullptr);
     TLoaded g = Load(TGifBuilder().Screen(2, 1, 1, {{50, 60, 50}, {250, 10, 10}}).Frame(0, 0, 2, 1, {0, 1}).Finish());
     ASSERT_TRUE(g.Image);
-    const TBitmap& b = *g.Image->Frame(1).Bitmap;
+    std::unique_ptr<TBitmap> bOwner = g.Image->Frame(1).MakeBitmap();
+    const TBitmap& b = *bOwner;
     EXPECT_EQ(b.Pixel(0, 0), SharedPalette()->NearestColor(RGB(50, 60, 50)));
     EXPECT_EQ(b.Pixel(1, 0), SharedPalette()->NearestColor(RGB(250, 10, 10)));
 }

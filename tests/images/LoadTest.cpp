@@ -3,6 +3,7 @@
 // masks from files, and damaged or lying files, each of which gives no
 // picture.
 #include "PictureFixtures.h"
+#include "PngSample.h"
 
 #include <filesystem>
 #include <fstream>
@@ -213,24 +214,33 @@ TEST_F(Load, RleRunPastTheRowIsCut)
     EXPECT_EQ(shown->Pixel(1, 0), G);
 }
 
-// Gigabyte files that start like pictures are refused without being read
-// whole: nothing here may take more than a moment or much memory.
-TEST_F(Load, HugeSparseFilesGiveNoPicture)
+// Gigabyte files that start like pictures are not read whole: nothing here
+// may take more than a moment or much memory. Only the whole JPEG with
+// zeros after it is a picture (its rows all decode).
+TEST_F(Load, HugeSparseFilesAreNotReadWhole)
 {
     Bytes jpeg = Jpeg(8, 8);
-    struct Case { const char* Name; Bytes Head; };
+    Bytes png = PngSample{8, 8, SPNG_COLOR_TYPE_TRUECOLOR, 8, false, false}.Encode();
+    struct Case { const char* Name; Bytes Head; bool Picture; };
     const Case cases[] = {
-        {"zeros.jpg", {}},
-        {"start.jpg", {0xFF, 0xD8}},
-        {"marker.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}},
-        {"header.jpg", Bytes(jpeg.begin(), jpeg.end() - 2)},
+        {"zeros.jpg", {}, false},
+        {"start.jpg", {0xFF, 0xD8}, false},
+        {"marker.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}, false},
+        {"header.jpg", Bytes(jpeg.begin(), jpeg.end() - 2), true},
+        {"signature.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, false},
+        {"header.png", Bytes(png.begin(), png.begin() + 33), false},
+        {"whole.png", png, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string name = Put(c.Name, c.Head);
         std::filesystem::resize_file(Disc / c.Name, std::uintmax_t(1) << 30);
-        EXPECT_FALSE(Fetch(name).Graphic);
-        EXPECT_FALSE(Fetch(name, TMaskKind::Corner).Graphic);
+        EXPECT_EQ(bool(Fetch(name).Graphic), c.Picture);
+        ImageCache().Release(name);
+        ImageCache().PurgeUnused();
+        EXPECT_EQ(bool(Fetch(name, TMaskKind::Corner).Graphic), c.Picture);
+        ImageCache().Release(name);
+        ImageCache().PurgeUnused();
         std::filesystem::remove(Disc / c.Name);
     }
 }

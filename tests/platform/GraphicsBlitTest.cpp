@@ -212,3 +212,51 @@ TEST(BitBlt, FreeCanvasDrawsOnTheSelectedBitmap)
 }
 
 } // namespace
+
+namespace {
+
+// Every channel comes out as (s a + d (255 - a)) / 255 rounded to nearest,
+// opaque, at the source's own size (four pixels at a time) and stretched
+// (one at a time), inside the clip only; a bitmap without alpha is copied.
+TEST(AlphaStretchBlt, BlendsEachPixelByItsAlpha)
+{
+    const std::uint32_t alphas[] = {0, 1, 64, 127, 128, 200, 254, 255};
+    constexpr int N = 8 * 7;
+    TBitmap source(N, 1);
+    source.SetHasAlpha(true);
+    for (int i = 0; i < N; ++i)
+        source.ScanLine(0)[i] = alphas[i % 8] << 24 | std::uint32_t(i * 37 % 256) << 16 | std::uint32_t(i * 91 % 256) << 8 |
+                                std::uint32_t(255 - i * 13 % 256);
+    auto under = [](int x) { return 0xFF000000u | std::uint32_t(x * 53 % 256) << 16 | std::uint32_t(x * 7 % 256) << 8 | 77u; };
+    auto want = [&](int i, int x) {
+        std::uint32_t s = source.ScanLine(0)[i], d = under(x), a = s >> 24, out = 0xFF000000u;
+        for (int shift = 0; shift < 24; shift += 8) {
+            std::uint32_t v = (s >> shift & 0xFF) * a + (d >> shift & 0xFF) * (255 - a);
+            out |= (v + 127) / 255 << shift;
+        }
+        return out;
+    };
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        TBitmap page(2 * N + 2, 1);
+        for (int x = 0; x < page.Width(); ++x)
+            page.ScanLine(0)[x] = under(x);
+        page.Canvas().SetClipRect({0, 0, 1 + N * scale - 1, 1});   // the last source pixel is clipped away
+        ASSERT_TRUE(AlphaStretchBlt(page.Canvas(), 1, 0, N * scale, 1, source, 0, 0, N, 1));
+        int wrong = 0;
+        for (int x = 1; x < N * scale; ++x) {
+            std::uint32_t got = page.ScanLine(0)[x], expected = want((x - 1) / scale, x);
+            for (int shift = 0; shift < 24; shift += 8)
+                wrong += std::abs(int(got >> shift & 0xFF) - int(expected >> shift & 0xFF)) > 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(page.ScanLine(0)[0], under(0));
+        EXPECT_EQ(page.ScanLine(0)[N * scale], under(N * scale)) << "outside the clip";
+    }
+    source.SetHasAlpha(false);
+    TBitmap page(N, 1);
+    AlphaStretchBlt(page.Canvas(), 0, 0, N, 1, source, 0, 0, N, 1);
+    EXPECT_EQ(page.ScanLine(0)[8], source.ScanLine(0)[8] | 0xFF000000u);
+}
+
+} // namespace

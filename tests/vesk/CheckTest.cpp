@@ -1,6 +1,8 @@
 // vesk check over a copy of the sample disc, broken in one way at a time:
 // each fault is reported on its own line with the page and line where it
 // stands, and the intact disc has nothing to report.
+#include "GifWriter.h"
+#include "PngSample.h"
 #include "TestSupport.h"
 #include "VeskRun.h"
 
@@ -97,6 +99,17 @@ const std::vector<TBreakCase>& BreakCases()
          1,
          {"Photos/band.htm:5: undecodable picture: paper.jpg", "Disks/music.htm:12: undecodable picture: record.gif",
           "Photos/photo.htm:41: undecodable picture: loft_t.bmp"}},
+        // Pictures known by their content under other names: a PNG named
+        // .jpg, a GIF named .bmp, a GIF without an extension.
+        {"pictures by content",
+         [](const fs::path& d) {
+             std::vector<std::uint8_t> png = RgbaPng(2, 2, {0x80FF0000u, 0xFF00FF00u, 0u, 0xFFFFFFFFu});
+             WriteFile(d / "Photos/paper.jpg", std::string(png.begin(), png.end()));
+             gifwriter::Bytes gif =
+                 gifwriter::TGifBuilder().Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}}).Frame(0, 0, 2, 1, {0, 1}).Finish();
+             WriteFile(d / "Photos/loft_t.bmp", std::string(gif.begin(), gif.end()));
+         },
+         0, {}},
         {"renamed map", [](const fs::path& d) { Replace(d / "Photos/band.htm", "<MAP NAME=\"band\">", "<MAP NAME=\"group\">"); },
          1, {"Photos/band.htm:8: missing image map: #band"}},
         // The builder drops a map that has no end tag.

@@ -2,14 +2,15 @@
 // that must not return; it jumps back to the one function that set the jump
 // point, and that function owns nothing with a destructor between the jump
 // point and the libjpeg calls, so no C++ object is skipped by the jump.
-#include "Jpeg.h"
+#include "images/formats/Jpeg.h"
 
-#include "Classes.h"
+#include "platform/Classes.h"
 
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -20,6 +21,8 @@ struct ErrorManager {
     jpeg_error_mgr Base;
     std::jmp_buf Jump;
     int Code;
+    bool StopOnWarning;   // a warning (corrupt or cut data) ends the decode
+    bool Bounded;         // stopped at the bound on scans
 };
 
 [[noreturn]] void OnError(j_common_ptr info)
@@ -29,12 +32,31 @@ struct ErrorManager {
     std::longjmp(e->Jump, 1);
 }
 
-// Warnings (corrupt or truncated data) count as errors: a damaged picture is
-// refused rather than shown half grey.
+// Warnings mean corrupt or truncated data. In the header they count as
+// errors; in the pixels they end the decode, keeping the rows before them.
+// While the scans of a progressive picture are read in, they are let pass:
+// the scans that came make the picture, as coarse as they are.
 void OnMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
+    if (level < 0 && reinterpret_cast<ErrorManager*>(info->err)->StopOnWarning)
         OnError(info);
+}
+
+// libjpeg-turbo's own tools stop at this many scans: more are no picture but
+// a way to keep the decoder busy.
+constexpr int MaxScans = 1000;
+// And the scans together may not pass this many pixel visits.
+constexpr std::int64_t MaxScanPixels = std::int64_t(1) << 30;
+
+void OnProgress(j_common_ptr common)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    std::int64_t pixels = std::int64_t(info->image_width) * std::int64_t(info->image_height);
+    if (info->input_scan_number > MaxScans || pixels * info->input_scan_number > MaxScanPixels) {
+        reinterpret_cast<ErrorManager*>(common->err)->Bounded = true;
+        common->err->msg_code = JERR_NOT_COMPILED;
+        OnError(common);
+    }
 }
 
 [[noreturn]] void Raise(int code)
@@ -48,30 +70,59 @@ struct HeaderInfo {
     bool Gray = false;
 };
 
-// What the decoder writes to: caller-owned buffers only.
+// What the decoder writes to: caller-owned memory only.
 struct DecodeTarget {
     std::uint32_t* Pixels = nullptr;   // Width * Height words, or null to read the header only
+    int* Rows = nullptr;               // the rows written so far
 };
 
 // Our 0xFFRRGGBB words, byte by byte in memory.
 constexpr J_COLOR_SPACE PixelWords = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
-// 0 on success, else libjpeg's message code (or -1). Plain C data only here.
+// Four-channel pictures come as CMYK bytes; with the Adobe marker the file
+// holds them inverted (as Photoshop writes them), so 255 means no ink.
+void CmykToWords(std::uint32_t* row, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x) {
+        std::uint8_t p[4];
+        std::memcpy(p, row + x, 4);
+        unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        unsigned r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
+        row[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    }
+}
+
+// What RunDecoder answers for a picture stopped at the bound on scans.
+constexpr int ScanBound = -2;
+
+// 0 on success, else libjpeg's message code (or -1, or ScanBound); the rows written before
+// a failure stay in the target. Plain C data only here.
 // The data comes from the source given, else from the bytes.
 int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t size, HeaderInfo& header,
                const DecodeTarget& target)
 {
     jpeg_decompress_struct info;
     ErrorManager error;
+    jpeg_progress_mgr progress;
     info.err = jpeg_std_error(&error.Base);
     error.Base.error_exit = OnError;
     error.Base.emit_message = OnMessage;
     error.Code = -1;
+    error.StopOnWarning = true;
+    error.Bounded = false;
     if (setjmp(error.Jump)) {
         jpeg_destroy_decompress(&info);
-        return error.Code <= 0 ? -1 : error.Code;
+        return error.Bounded ? ScanBound : error.Code <= 0 ? -1 : error.Code;
     }
     jpeg_create_decompress(&info);
+    progress.progress_monitor = OnProgress;
+    info.progress = &progress;
     if (source)
         info.src = source;
     else
@@ -81,12 +132,24 @@ int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t si
     header.Height = static_cast<int>(info.image_height);
     header.Gray = info.jpeg_color_space == JCS_GRAYSCALE;
     if (target.Pixels) {
-        // The rows are decoded straight into the bitmap's words.
-        info.out_color_space = PixelWords;
+        bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+        bool inverted = info.saw_Adobe_marker;
+        // The rows are decoded straight into the bitmap's words (CMYK as
+        // four bytes a pixel, turned into words row by row).
+        info.out_color_space = cmyk ? JCS_CMYK : PixelWords;
+        error.StopOnWarning = !jpeg_has_multiple_scans(&info);
         jpeg_start_decompress(&info);
+        error.StopOnWarning = true;
+        if (info.output_components != 4 || info.output_width != info.image_width)
+            OnError(reinterpret_cast<j_common_ptr>(&info));
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = reinterpret_cast<JSAMPROW>(target.Pixels + std::size_t(info.output_scanline) * info.output_width);
-            jpeg_read_scanlines(&info, &row, 1);
+            std::uint32_t* words = target.Pixels + std::size_t(info.output_scanline) * info.output_width;
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(words);
+            if (jpeg_read_scanlines(&info, &row, 1) != 1)
+                OnError(reinterpret_cast<j_common_ptr>(&info));
+            if (cmyk)
+                CmykToWords(words, int(info.output_width), inverted);
+            *target.Rows = int(info.output_scanline);
         }
         jpeg_finish_decompress(&info);
     }
@@ -197,7 +260,8 @@ std::unique_ptr<TPalette> GreyRamp()
     return std::make_unique<TPalette>(entries);
 }
 
-// Maps every pixel to its nearest palette entry, remembering the last answers.
+// Maps every pixel to its nearest palette entry, remembering the last
+// answers; alpha stays.
 void MapOntoPalette(TBitmap& bitmap, const TPalette& palette)
 {
     std::uint32_t lastIn = 0, lastOut = 0;
@@ -208,7 +272,7 @@ void MapOntoPalette(TBitmap& bitmap, const TPalette& palette)
             if (!have || row[x] != lastIn) {
                 lastIn = row[x];
                 TColor c = palette.NearestColor(RGB(int(lastIn >> 16 & 0xFF), int(lastIn >> 8 & 0xFF), int(lastIn & 0xFF)));
-                lastOut = 0xFF000000u | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | std::uint32_t(GetBValue(c));
+                lastOut = (lastIn & 0xFF000000u) | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | std::uint32_t(GetBValue(c));
                 have = true;
             }
             row[x] = lastOut;
@@ -291,6 +355,30 @@ TBitmap& TJPEGImage::Bitmap()
     return *Decoded;
 }
 
+namespace {
+
+// Where the last scan of a progressive picture starts before `before`, past
+// its first scan; 0 when there is none.
+std::size_t LastScanStart(std::span<const std::uint8_t> data, std::size_t before)
+{
+    std::size_t last = 0, first = 0;
+    for (std::size_t i = 2; i + 1 < std::min(before, data.size()); ++i)
+        if (data[i] == 0xFF && data[i + 1] == 0xDA) {
+            if (!first)
+                first = i;
+            else
+                last = i;
+        }
+    return last;
+}
+
+} // namespace
+
+// A picture whose data breaks off or is damaged keeps the rows decoded
+// before the damage; the rest is transparent, so the page shows there. A
+// progressive picture whose last scan breaks off in a way libjpeg cannot
+// pass over is decoded again without that scan, twice at most. No row at
+// all is no picture.
 void TJPEGImage::Decode()
 {
     auto bitmap = std::make_unique<TBitmap>();
@@ -300,8 +388,25 @@ void TJPEGImage::Decode()
     }
     bitmap->SetSize(W, H);
     HeaderInfo header;
-    if (int code = RunDecoder(nullptr, Data.data(), Data.size(), header, {bitmap->ScanLine(0)}))
-        Raise(code);
+    int rows = 0;
+    int code = RunDecoder(nullptr, Data.data(), Data.size(), header, {bitmap->ScanLine(0), &rows});
+    std::size_t before = Data.size();
+    for (int retry = 0; code && code != ScanBound && rows == 0 && retry < 2; ++retry) {
+        before = LastScanStart(Data, before);
+        if (!before)
+            break;
+        std::vector<std::uint8_t> shorter(Data.begin(), Data.begin() + std::ptrdiff_t(before));
+        shorter.insert(shorter.end(), {0xFF, 0xD9});
+        code = RunDecoder(nullptr, shorter.data(), shorter.size(), header, {bitmap->ScanLine(0), &rows});
+    }
+    if (code) {
+        if (rows <= 0)
+            Raise(code);
+        if (rows < H) {
+            std::fill_n(bitmap->ScanLine(rows), std::size_t(W) * std::size_t(H - rows), 0u);
+            bitmap->SetHasAlpha(true);
+        }
+    }
     if (Format == TJPEGPixelFormat::jf8Bit) {
         std::unique_ptr<TPalette> palette = Palette ? std::make_unique<TPalette>(*Palette) : Gray ? GreyRamp() : nullptr;
         if (palette) {

@@ -2,7 +2,7 @@
 // bits per pixel, or of 8 bits mapped onto a given palette.
 #pragma once
 
-#include "Graphics.h"
+#include "platform/Graphics.h"
 
 #include <cstdint>
 #include <memory>

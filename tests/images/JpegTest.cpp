@@ -1,7 +1,8 @@
 // JPEG decoding: pictures compressed here with libjpeg, decoded to 24 bits
-// or onto a palette at 8, greyscale detection, and damaged data refused.
+// or onto a palette at 8, greyscale detection, damaged data keeping what
+// decoded, four-channel pictures and progressive scan bombs.
 #include "platform/Classes.h"
-#include "platform/Jpeg.h"
+#include "images/formats/Jpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,9 @@ TEST(Jpeg, GreyscalePicturesSaySo)
     EXPECT_TRUE(Near(jpeg.Bitmap().Pixel(14, 2), RGB(220, 220, 220), 12));
 }
 
-TEST(Jpeg, DamagedDataIsRefused)
+// A header that cannot be read refuses the picture; damage in the pixel
+// data keeps the rows decoded before it, the rest transparent.
+TEST(Jpeg, DamagedDataKeepsTheRowsBeforeTheDamage)
 {
     Bytes good = Compress(64, 64, false);
     struct Case { const char* Name; Bytes Data; bool AtLoad; };
@@ -100,10 +103,72 @@ TEST(Jpeg, DamagedDataIsRefused)
         TJPEGImage jpeg;
         if (c.AtLoad) {
             EXPECT_THROW(jpeg.LoadFromBytes(c.Data), EInvalidGraphic);
-        } else {
-            ASSERT_NO_THROW(jpeg.LoadFromBytes(c.Data));
-            EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
+            continue;
         }
+        ASSERT_NO_THROW(jpeg.LoadFromBytes(c.Data));
+        TBitmap& b = jpeg.Bitmap();
+        ASSERT_EQ(b.Height(), 64);
+        EXPECT_TRUE(b.HasAlpha());
+        EXPECT_EQ(b.ScanLine(0)[4] >> 24, 0xFFu);
+        EXPECT_TRUE(Near(b.Pixel(4, 0), RGB(255, 0, 0), 12));
+        EXPECT_EQ(b.ScanLine(63)[4] >> 24, 0u);
+    }
+}
+
+// A progressive picture cut short shows the scans that came, whole and
+// coarse, as no row is missing.
+TEST(Jpeg, ACutProgressivePictureShowsItsFirstScans)
+{
+    Bytes whole = ScanBombJpeg(32, 32, 10);
+    std::size_t second = 0;   // the second scan's start
+    for (std::size_t i = 0, seen = 0; i + 1 < whole.size(); ++i)
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2)
+            second = i;
+    ASSERT_GT(second, 0u);
+    Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(second + 20));
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(cut);
+    TBitmap& b = jpeg.Bitmap();
+    EXPECT_FALSE(b.HasAlpha());
+    EXPECT_TRUE(Near(b.Pixel(16, 31), RGB(128, 128, 128), 8));
+}
+
+// Four-channel pictures: inverted as the Adobe marker says, CMYK or YCCK.
+TEST(Jpeg, FourChannelPicturesComeOutInTheirColours)
+{
+    const std::uint8_t redInverted[4] = {255, 0, 0, 255};     // no cyan, full magenta and yellow, no black
+    const std::uint8_t redPlain[4] = {0, 255, 255, 0};
+    const std::uint8_t greyInverted[4] = {255, 255, 255, 128}; // half black
+    struct Case { const char* Name; const std::uint8_t (&Cmyk)[4]; bool Adobe, Ycck; TColor Shown; };
+    const Case cases[] = {
+        {"CMYK with the Adobe marker", redInverted, true, false, RGB(255, 0, 0)},
+        {"YCCK with the Adobe marker", redInverted, true, true, RGB(255, 0, 0)},
+        {"CMYK without it", redPlain, false, false, RGB(255, 0, 0)},
+        {"half black", greyInverted, true, false, RGB(128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(SampleCmykJpeg(16, 16, c.Cmyk, c.Adobe, c.Ycck));
+        TColor shown = jpeg.Bitmap().Pixel(8, 8);
+        EXPECT_TRUE(Near(shown, c.Shown, 10)) << std::hex << shown;
+    }
+}
+
+// A progressive picture of a thousand scans still decodes; one of more is
+// refused, however few its bytes.
+TEST(Jpeg, ScansAreBounded)
+{
+    struct Case { int Scans; bool Shown; };
+    const Case cases[] = {{20, true}, {1000, true}, {1001, false}, {20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Scans);
+        TJPEGImage jpeg;
+        jpeg.LoadFromBytes(ScanBombJpeg(32, 32, c.Scans));
+        if (c.Shown)
+            EXPECT_TRUE(Near(jpeg.Bitmap().Pixel(4, 4), RGB(128, 128, 128), 4));
+        else
+            EXPECT_THROW(jpeg.Bitmap(), EInvalidGraphic);
     }
 }
 

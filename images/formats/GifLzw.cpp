@@ -1,5 +1,5 @@
 // The LZW decoder of GIF frames.
-#include "GifLzw.h"
+#include "images/formats/GifLzw.h"
 
 #include <algorithm>
 
@@ -34,55 +34,59 @@ std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
     const int clear = 1 << MinSize, end = clear + 1;
     for (int c = 0; c < clear; ++c)
         Length[c] = 1;
-    int size = MinSize + 1, next = clear + 2, prev = -1;
-    std::size_t pos = 0, prevAt = 0, count = out.size();
+    int size = MinSize + 1, next = clear + 2;
+    bool first = true;
+    // The previous string: where it was written and how long it is.
+    std::size_t pos = 0, prevAt = 0, prevLength = 0, count = out.size();
     std::uint8_t* dst = out.data();
     while (pos < count && HasCode(size)) {
         int code = ReadCode(size);
         if (code == clear) {
             size = MinSize + 1;
             next = clear + 2;
-            prev = -1;
+            first = true;
             continue;
         }
         if (code == end)
             return pos;
         std::size_t at = pos;
-        if (prev < 0) {
-            // The first code after a clear stands for itself; anything but a
-            // pixel there is a broken stream, which ends the frame.
-            if (code >= clear)
-                return pos;
+        if (first) {
+            // The first code after a clear is taken directly as a pixel,
+            // whatever its value: the table holds nothing yet.
             dst[pos++] = std::uint8_t(code);
-            prev = code;
+            first = false;
             prevAt = at;
+            prevLength = 1;
             continue;
         }
-        int string = code;
+        std::size_t length;
         if (code < clear) {
             dst[pos++] = std::uint8_t(code);
+            length = 1;
         } else if (code < next) {
-            CopyString(dst, Start[code], pos, Length[code], count);
-            pos += Length[code];
+            length = Length[code];
+            CopyString(dst, Start[code], pos, length, count);
+            pos += length;
         } else {
             // Not in the table yet: the previous string and its own first
             // pixel, which is the entry about to be made.
-            std::size_t n = std::size_t(Length[prev]) + 1;
-            CopyString(dst, prevAt, pos, n, count);
-            pos += n;
-            string = next < TableSize ? next : prev;
+            length = prevLength + 1;
+            CopyString(dst, prevAt, pos, length, count);
+            pos += length;
         }
         // The new entry: the previous string, where it was just written,
-        // and the first pixel of this one, which follows it there.
-        if (next < TableSize) {
+        // and the first pixel of this one, which follows it there. Strings
+        // stay within the output, so their lengths fit 16 bits only while
+        // the output does; a longer one is not kept.
+        if (next < TableSize && prevLength + 1 <= 0xFFFF) {
             Start[next] = std::uint32_t(prevAt);
-            Length[next] = std::uint16_t(Length[prev] + 1);
+            Length[next] = std::uint16_t(prevLength + 1);
             ++next;
             if (next >= 1 << size && size < MaxCodeBits)
                 ++size;
         }
-        prev = string;
         prevAt = at;
+        prevLength = length;
     }
     return pos;
 }
