@@ -54,7 +54,7 @@ private:
     void AddToFlow(std::unique_ptr<TSectionBase> section);
 
     // Block structure.
-    void BuildFlow(int level, TSymbolSet stop);
+    void BuildFlow(int level, TSymbolSet stop, bool topLevel = false);
     void BuildBody(int level);
     void ReadTitle();
     void ReadBaseTag();

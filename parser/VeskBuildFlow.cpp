@@ -2,9 +2,11 @@
 // stop set, the shared tags handed to HandleCommonTag.
 #include "VeskBuild.h"
 
-void THtmlBuilder::BuildFlow(int level, TSymbolSet stop)
+// The top-level flow reads to the end of input: a stray </BODY> or </HTML>
+// in the middle of a page ends nothing there. Nested flows end at </BODY>.
+void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
 {
-    while (Sym() != InputEnd && Sym() != EndBody) {
+    while (Sym() != InputEnd && (topLevel || Sym() != EndBody)) {
         THtmlSymbol symbol = Sym();
         switch (symbol) {
         case TagTitle: ReadTitle(); break;
