@@ -48,6 +48,9 @@ private:
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
     void Next() { Scan.NextSymbol(); }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
+    // A ">" outside a tag: the scanner gives it as a lone character, and
+    // wherever text may stand it is text.
+    bool IsLoneGreaterThan() const { return Sym() == LoneChar && Scan.TokenText() == ">"; }
     void OpenSection(int level, THorzAlign justify);
     void OpenSectionIfNone(int level);
     void CloseSection();
@@ -88,6 +91,7 @@ private:
     // Inline content.
     void HandleCommonTag(int level);
     void AddText(int level);
+    void AddLoneText(int level);
     void BreakLine(int level);
     bool ChangeStyle(THtmlSymbol symbol);
     void StartShift(int level, TVShift shift);

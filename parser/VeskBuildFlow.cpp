@@ -8,6 +8,10 @@ void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
 {
     while (Sym() != InputEnd && (topLevel || Sym() != EndBody)) {
         THtmlSymbol symbol = Sym();
+        if (IsLoneGreaterThan()) {
+            AddLoneText(level);
+            continue;
+        }
         switch (symbol) {
         case TagTitle: ReadTitle(); break;
         case TagBody: BuildBody(level); break;

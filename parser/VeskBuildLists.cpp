@@ -38,7 +38,9 @@ void THtmlBuilder::BuildList(int level, THtmlSymbol kind, TSymbolSet stop)
     Next();
     while (!ListEnds.Contains(Sym()) && Sym() != InputEnd) {
         THtmlSymbol symbol = Sym();
-        if (symbol == TagLi || symbol == TagDd || symbol == TagDt) {
+        if (IsLoneGreaterThan()) {
+            AddLoneText(contentLevel);
+        } else if (symbol == TagLi || symbol == TagDd || symbol == TagDt) {
             BuildListItem(level, kind, style, number, plain);
             contentLevel = symbol == TagDt ? level - 1 : level;
         } else if (ListStarts.Contains(symbol) || symbol == TagBlockQuote) {

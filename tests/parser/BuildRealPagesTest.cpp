@@ -23,6 +23,14 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<BODY><P>one</BODY><P>after", R"("" P "one" P "after")"},
     {"a</BODY></HTML><P>b</BODY>", R"("a" P "b")"},
     {"<CENTER>a</BODY>b</CENTER>c", R"("" "a"/c "bc")"},
+    // A lone ">" is text in flows, lists, cells, titles and PRE.
+    {"x > y", R"("x > y")"},
+    {"&lt;www-lib@w3.org>", R"("<www-lib@w3.org>")"},
+    {"<UL><LI>a>b</UL>", R"("" li"a>b"@1)"},
+    {"<TABLE><TD>1 > 0</TABLE>", R"("" table[({"1 > 0"})])"},
+    {"<TABLE>><TD>x</TABLE>", R"("" ">" table[({"x"})])"},
+    {"<PRE>a > b</PRE>", R"("" pre"a > b")"},
+    {"a\x01\x1f" "b", R"("ab")"},
 };
 
 TEST_F(BuildFixture, RealPagesKeepTextAndShape)
@@ -31,6 +39,13 @@ TEST_F(BuildFixture, RealPagesKeepTextAndShape)
         Build(c.source);
         EXPECT_EQ(Outline(), c.outline) << c.source;
     }
+}
+
+TEST_F(BuildFixture, TitleKeepsALoneGreaterThan)
+{
+    Build("<TITLE>a > b</TITLE>text");
+    EXPECT_EQ(ParsedTitle(), "a > b");
+    EXPECT_EQ(Outline(), R"("text")");
 }
 
 }  // namespace
