@@ -109,6 +109,7 @@ private:
     void ReadTextAreaContent(TFormControlObj& control);
     void BuildPre(int level);
     bool PreTag(int level);
+    static bool PreEnds(THtmlSymbol symbol);
     void NewPreLine(int level);
     void GivePending();
     void EndPreformatted();

@@ -198,7 +198,7 @@ constexpr TPreCase PreCases[] = {
     {"<PRE>x<BR>\ny</PRE>", R"("" pre"x" pre"y")"},
     {"<PRE>x<P>y</PRE>", R"("" pre"x" pre"y")"},
     {"<PRE>a < b &lt; c &amp;</PRE>", R"("" pre"a < b < c &")"},
-    {"<PRE>\nx\n\n</PRE>after", R"("" pre" " pre"x" pre" " pre" " "after")"},
+    {"<PRE>\nx\n\n</PRE>after", R"("" pre"x" pre" " "after")"},
     {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre" xyz")"},
     {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" table[({pre"a"} {"b"})])"},
     {"<PRE><SELECT><OPTION>gone</SELECT>x<TEXTAREA><b>gone</b></TEXTAREA>y</PRE>",

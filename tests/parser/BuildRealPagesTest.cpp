@@ -31,6 +31,13 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<TABLE>><TD>x</TABLE>", R"("" ">" table[({"x"})])"},
     {"<PRE>a > b</PRE>", R"("" pre"a > b")"},
     {"a\x01\x1f" "b", R"("ab")"},
+    // PRE drops the line end right after its tag and the one right before its end.
+    {"<PRE>\nline\n</PRE>", R"("" pre"line")"},
+    {"<PRE>\n\nx\n\n</PRE>", R"("" pre" " pre"x" pre" ")"},
+    {"<PRE>a\nb</PRE>", R"("" pre"a" pre"b")"},
+    {"<TABLE><TD><PRE>\ncell\n</TD></TABLE>", R"("" table[({pre"cell"})])"},
+    {"<PRE>a\n<B>b</B>\n</PRE>", R"("" pre"a" pre"b")"},
+    {"<PRE>end of input\n", R"("" pre"end of input" pre" ")"},
 };
 
 TEST_F(BuildFixture, RealPagesKeepTextAndShape)
@@ -46,6 +53,26 @@ TEST_F(BuildFixture, TitleKeepsALoneGreaterThan)
     Build("<TITLE>a > b</TITLE>text");
     EXPECT_EQ(ParsedTitle(), "a > b");
     EXPECT_EQ(Outline(), R"("text")");
+}
+
+// A TEXTAREA's content starts after the line end that follows its tag.
+TEST_F(BuildFixture, TextAreaDropsTheLineEndAfterItsTag)
+{
+    struct {
+        const char* source;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"<TEXTAREA>\none\ntwo\n</TEXTAREA>", {"one", "two"}},
+        {"<TEXTAREA>\n\nafter a blank</TEXTAREA>", {"", "after a blank"}},
+        {"<TEXTAREA>same line\nnext</TEXTAREA>", {"same line", "next"}},
+    };
+    for (const auto& c : cases) {
+        Build(c.source);
+        ASSERT_EQ(Root.FormControls.size(), 1u) << c.source;
+        auto* area = dynamic_cast<TTextAreaFormControlObj*>(Root.FormControls[0]);
+        ASSERT_NE(area, nullptr) << c.source;
+        EXPECT_EQ(area->InitialLines, c.lines) << c.source;
+    }
 }
 
 }  // namespace
