@@ -28,6 +28,8 @@ public:
     // Preformatted text goes to its section in pieces of at most this many
     // characters and one more, so that the section's buffer grows in steps.
     static constexpr std::size_t PrePiece = 200;
+    // Tab stops of preformatted text, in characters from the line's start.
+    static constexpr std::size_t PreTabStop = 8;
 
     THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events);
     THtmlBuilder(const THtmlBuilder&) = delete;

@@ -7,7 +7,7 @@
 // Each source line becomes one section; the characters are taken as they
 // are, so spaces stay, and a tag's ">" is followed directly by the next text.
 // A line end right after <PRE> and one right before the tag that ends it
-// make no line.
+// make no line; a tab advances to the next multiple of PreTabStop.
 void THtmlBuilder::BuildPre(int level)
 {
     CloseSection();
@@ -37,6 +37,12 @@ void THtmlBuilder::BuildPre(int level)
         } else if (c == '&') {
             Next();
             Pending += Scan.TokenText();
+        } else if (c == ' ' && Scan.CurCharWasTab()) {
+            std::size_t column = static_cast<std::size_t>(CurSection ? CurSection->CharCount : 0) + Pending.size();
+            std::size_t spaces = PreTabStop - column % PreTabStop;
+            if (Pending.size() + spaces > PrePiece + 1) GivePending();
+            Pending.append(spaces, ' ');
+            Scan.Advance();
         } else {
             // The character and the plain ones after it, the piece kept to PrePiece + 1.
             Scan.TakeKeptRun(Pending, Pending.size() < PrePiece ? PrePiece + 1 - Pending.size() : 1);

@@ -199,7 +199,7 @@ constexpr TPreCase PreCases[] = {
     {"<PRE>x<P>y</PRE>", R"("" pre"x" pre"y")"},
     {"<PRE>a < b &lt; c &amp;</PRE>", R"("" pre"a < b < c &")"},
     {"<PRE>\nx\n\n</PRE>after", R"("" pre"x" pre" " "after")"},
-    {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre" xyz")"},
+    {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre"        xyz")"},
     {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" table[({pre"a"} {"b"})])"},
     {"<PRE><SELECT><OPTION>gone</SELECT>x<TEXTAREA><b>gone</b></TEXTAREA>y</PRE>",
      "\"\" pre\"\x02x\x02y\""},   // each control stands as its one character

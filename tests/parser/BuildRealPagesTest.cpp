@@ -38,6 +38,10 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<TABLE><TD><PRE>\ncell\n</TD></TABLE>", R"("" table[({pre"cell"})])"},
     {"<PRE>a\n<B>b</B>\n</PRE>", R"("" pre"a" pre"b")"},
     {"<PRE>end of input\n", R"("" pre"end of input" pre" ")"},
+    // A tab in PRE goes to the next multiple of 8 from the line's start.
+    {"<PRE>a\tb\nabcdefgh\tc\n\td</PRE>", R"("" pre"a       b" pre"abcdefgh        c" pre"        d")"},
+    {"<PRE>&amp;\t<B>x</B>\ty</PRE>", R"("" pre"&       x       y")"},
+    {"a\tb", R"("a b")"},
 };
 
 TEST_F(BuildFixture, RealPagesKeepTextAndShape)
