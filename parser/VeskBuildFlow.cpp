@@ -20,12 +20,13 @@ void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
         case TagBgSound: ReadSoundTag(); break;
         case TagHr: BuildRule(); break;
         case TagOl: case TagUl: case TagDir: case TagMenu: case TagDl:
-            BuildList(1, symbol, stop);
+            // One level inside the list that holds this flow, if any.
+            BuildList(level + 1, symbol, stop);
             ListEndStep();
             break;
         case TagBlockQuote:
             CloseSection();
-            BuildList(1, TagBlockQuote, stop);
+            BuildList(level + 1, TagBlockQuote, stop);
             ListEndStep();
             break;
         case TagCenter: case TagDiv: BuildCenterDiv(level, stop); break;

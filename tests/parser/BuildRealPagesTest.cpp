@@ -42,6 +42,12 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<PRE>a\tb\nabcdefgh\tc\n\td</PRE>", R"("" pre"a       b" pre"abcdefgh        c" pre"        d")"},
     {"<PRE>&amp;\t<B>x</B>\ty</PRE>", R"("" pre"&       x       y")"},
     {"a\tb", R"("a b")"},
+    // A list in a DIV or CENTER block opens inside the level around the block.
+    {"<BLOCKQUOTE><DIV ALIGN=center>x</DIV><UL><LI>item</UL></BLOCKQUOTE>",
+     R"("" "x"/c@1 ""@1 li"item"@2)"},
+    {"<UL><LI>a<DIV>d</DIV><UL><LI>n</UL></UL>", R"("" li"a"@1 "d"@1 ""@1 li"n"@2)"},
+    {"<UL><LI>a<CENTER><OL><LI>n</OL></CENTER></UL>", R"("" li"a"@1 ""/c@1 ol11"n"@2 ""@1)"},
+    {"<DIV><UL><LI>top</UL></DIV>", R"("" "" li"top"@1 "")"},
 };
 
 TEST_F(BuildFixture, RealPagesKeepTextAndShape)
