@@ -81,7 +81,7 @@ TEST_F(BuildFixture, FontFacesAndColours)
     Build("<FONT FACE=' Arial , Helvetica' COLOR=red>a</FONT><FONT COLOR=nonsense FACE=''>b</FONT>c");
     const TSection& section = *SectionWith("abc");
     ASSERT_EQ(section.Fonts.Count(), 3);
-    EXPECT_EQ(section.Fonts[0].Font().Name(), "Arial");
+    EXPECT_EQ(section.Fonts[0].Font().Name(), "Arial, Helvetica");
     EXPECT_EQ(section.Fonts[0].Font().Color(), 0x020000FFu);
     EXPECT_EQ(section.Fonts[1].Font().Name(), "Times New Roman");
     EXPECT_EQ(section.Fonts[1].Font().Color(), clBtnText);

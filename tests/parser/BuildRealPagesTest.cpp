@@ -65,6 +65,28 @@ TEST_F(BuildFixture, TitleKeepsALoneGreaterThan)
     EXPECT_EQ(Outline(), R"("text")");
 }
 
+// The whole list reaches the font, each name trimmed; the platform's face
+// mapping takes the first it has.
+TEST_F(BuildFixture, FontFaceListsKeepEveryName)
+{
+    struct {
+        const char* source;
+        const char* face;
+    } cases[] = {
+        {"<FONT FACE=\"Geneva, Arial\">x</FONT>", "Geneva, Arial"},
+        {"<FONT FACE=' Verdana ,, Helvetica , sans-serif '>x</FONT>", "Verdana, Helvetica, sans-serif"},
+        {"<FONT FACE=', ,'>x</FONT>", "Times New Roman"},
+        {"<PRE><FONT FACE='NoSuch, Courier'>x</FONT></PRE>", "NoSuch, Courier"},
+    };
+    for (const auto& c : cases) {
+        Build(c.source);
+        const TSection* section = SectionWith("x");
+        ASSERT_NE(section, nullptr) << c.source;
+        EXPECT_EQ(section->Fonts[0].Font().Name(), c.face) << c.source;
+    }
+    EXPECT_EQ(MapFontFace("Geneva, Courier New, Arial"), "Liberation Mono");
+}
+
 // A TEXTAREA's content starts after the line end that follows its tag.
 TEST_F(BuildFixture, TextAreaDropsTheLineEndAfterItsTag)
 {
