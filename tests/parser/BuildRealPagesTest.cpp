@@ -48,6 +48,11 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<UL><LI>a<DIV>d</DIV><UL><LI>n</UL></UL>", R"("" li"a"@1 "d"@1 ""@1 li"n"@2)"},
     {"<UL><LI>a<CENTER><OL><LI>n</OL></CENTER></UL>", R"("" li"a"@1 ""/c@1 ol11"n"@2 ""@1)"},
     {"<DIV><UL><LI>top</UL></DIV>", R"("" "" li"top"@1 "")"},
+    // An item that begins with a nested list keeps its marker line.
+    {"<OL><LI>a<LI><UL><LI>n</UL><LI>c</OL>", R"("" ol11"a"@1 ol21" "@1 li"n"@2 ol31"c"@1)"},
+    {"<UL><LI><BLOCKQUOTE>q</BLOCKQUOTE></UL>", R"("" li" "@1 "q"@2)"},
+    {"<UL PLAIN><LI><UL><LI>n</UL></UL>", R"("" li-""@1 li"n"@2)"},
+    {"<DL><DD><UL><LI>n</UL></DL>", R"("" dd""@1 li"n"@2)"},
 };
 
 TEST_F(BuildFixture, RealPagesKeepTextAndShape)
