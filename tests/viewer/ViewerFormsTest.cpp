@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -225,6 +226,25 @@ TEST_F(ViewerForms, SelectsPickTheirKindAndRows)
     ASSERT_EQ(Submissions.size(), 1u);
     EXPECT_EQ(Submissions[0].Results, (std::vector<std::string>{"=a", "=a", "=a"}))
         << "single choices send their current item; a multiple list with nothing selected sends nothing";
+}
+
+// Drop-down lists and list boxes are wide enough for their longest option
+// in the face they show it in.
+TEST_F(ViewerForms, SelectsFitTheirLongestOption)
+{
+    const std::string longest = "WWW Mostly wide MMMM options";
+    Load("<FORM><SELECT><OPTION>a<OPTION>" + longest + "<OPTION>b</SELECT>"
+         "<SELECT SIZE=3><OPTION>" + longest + "<OPTION>c</SELECT>"
+         "<SELECT><OPTION>x</SELECT></FORM>");
+    auto& combo = Platform<TComboBox>(0);
+    auto& list = Platform<TListBox>(1);
+    auto* comboWidget = static_cast<QComboBox*>(plat::WidgetOf(combo));
+    EXPECT_GE(combo.ClientWidth(), ScreenDevice().TextWidth(combo.Font(), longest) + 20);
+    EXPECT_GE(comboWidget->width(), comboWidget->sizeHint().width()) << "the toolkit's own size for the longest item";
+    EXPECT_GE(list.ClientWidth(), ScreenDevice().TextWidth(list.Font(), longest) + 15);
+    // A short list keeps the width of its three-character minimum.
+    auto& small = Platform<TComboBox>(2);
+    EXPECT_EQ(small.ClientWidth(), ScreenDevice().TextWidth(TFont(), "A") * 3 + 30);
 }
 
 TEST_F(ViewerForms, AnImageInputSendsTheClickPointOnce)
