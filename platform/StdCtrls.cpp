@@ -395,14 +395,22 @@ constexpr int EditTextLimit = 32767;
 
 TEdit::TEdit(TWinControl* parent) : TStdControl(parent) {}
 
+// The toolkit's limit cuts every text it is given, so it is kept at the
+// longer of the limit and the text in the box: typing cannot make the text
+// longer than the limit, while a longer text set by the program stays whole.
 void TEdit::MakeInner()
 {
     auto* edit = new plat::Contained<QLineEdit>;
     Adopt(edit);
-    if (Limit > 0) edit->setMaxLength(Limit);
+    edit->setMaxLength(std::max(TypingLimit(), static_cast<int>(Inner->Text.size())));
     edit->setText(Inner->Text);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit](const QString& text) {
+        edit->setMaxLength(std::max(TypingLimit(), static_cast<int>(text.size())));
+    });
     ApplyMask();
 }
+
+int TEdit::TypingLimit() const { return Limit > 0 ? Limit : EditTextLimit; }
 
 std::string TEdit::Text() const
 {
@@ -411,17 +419,23 @@ std::string TEdit::Text() const
 
 void TEdit::SetText(std::string_view text)
 {
-    QString s = FromCodePage(text, Font());
-    if (HasInner()) Inner->As<QLineEdit>().setText(s);
-    else Inner->Text = s.left(Limit > 0 ? Limit : EditTextLimit);
+    QString s = FromCodePage(text, Font()).left(std::max(TypingLimit(), EditTextLimit));
+    if (HasInner()) {
+        auto& edit = Inner->As<QLineEdit>();
+        edit.setMaxLength(std::max(TypingLimit(), static_cast<int>(s.size())));
+        edit.setText(s);
+    } else {
+        Inner->Text = s;
+    }
 }
 
 void TEdit::SetMaxLength(int length)
 {
     Limit = std::max(0, length);
-    int limit = Limit > 0 ? Limit : EditTextLimit;
-    if (HasInner()) Inner->As<QLineEdit>().setMaxLength(limit);
-    else Inner->Text.truncate(limit);
+    if (HasInner()) {
+        auto& edit = Inner->As<QLineEdit>();
+        edit.setMaxLength(std::max(TypingLimit(), static_cast<int>(edit.text().size())));
+    }
 }
 
 void TEdit::SetPasswordChar(char c)

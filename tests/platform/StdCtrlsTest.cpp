@@ -471,7 +471,7 @@ TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenS
                     combo.ItemIndex(), selected, box.Checked(), radio.Checked(), combo.Item(3)};
     };
     Seen before = seen();
-    EXPECT_EQ(before.Text, "abcd");
+    EXPECT_EQ(before.Text, "abcdef");   // the limit holds for typing only
     EXPECT_EQ(before.MemoLines, (Lines{"one", "two", "three"}));
     EXPECT_EQ(before.ListIndex, 2);
     EXPECT_TRUE(list.Selected(2));
@@ -499,9 +499,13 @@ TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenS
     EXPECT_EQ(memo.ClientWidth(), memoClient);
     EXPECT_EQ(list.ClientHeight(), listClient);
     auto* inner = static_cast<QLineEdit*>(plat::WidgetOf(edit)->focusProxy());
-    EXPECT_EQ(inner->displayText(), QString("****"));
-    EXPECT_EQ(inner->text(), QString("abcd"));
+    EXPECT_EQ(inner->displayText(), QString("******"));
+    EXPECT_EQ(inner->text(), QString("abcdef"));
     edit.SetText("xyzzy");
+    EXPECT_EQ(inner->text(), QString("xyzzy")) << "a text set by the program stays whole";
+    edit.SetText("xy");
+    edit.SetFocus();
+    QTest::keyClicks(FocusWidget(), "zzzz");
     EXPECT_EQ(inner->text(), QString("xyzz")) << "the limit went with the text";
 }
 

@@ -286,6 +286,33 @@ TEST_F(ViewerForms, EditBoxesKeepToTheirLengthAndHideTheirText)
     EXPECT_EQ(size(5), 20) << "nor may the comma come first";
 }
 
+// MAXLENGTH limits typing only: a longer VALUE is shown and sent whole, and
+// typing never makes the text longer than the limit or than it already is.
+TEST_F(ViewerForms, MaxLengthLimitsOnlyTyping)
+{
+    Load("<FORM><INPUT NAME=a VALUE=abcdef MAXLENGTH=3><INPUT NAME=b VALUE=xy MAXLENGTH=3>"
+         "<INPUT TYPE=submit><INPUT TYPE=reset></FORM>");
+    auto& a = Platform<TEdit>(0);
+    auto& b = Platform<TEdit>(1);
+    EXPECT_EQ(a.Text(), "abcdef");
+    Type(a, "g");
+    EXPECT_EQ(a.Text(), "abcdef") << "a full box takes no more";
+    a.SetSelStart(6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    Type(a, "XYZ");
+    EXPECT_EQ(a.Text(), "abcd") << "typing stops at the length the text had";
+    Type(b, "zzz");
+    EXPECT_EQ(b.Text(), "xyz");
+    ClickOn(Platform<TButton>(2));
+    Settle();
+    ASSERT_EQ(Submissions.size(), 1u);
+    EXPECT_EQ(Submissions[0].Results, (std::vector<std::string>{"a=abcd", "b=xyz"}));
+    ClickOn(Platform<TButton>(3));
+    EXPECT_EQ(a.Text(), "abcdef") << "reset brings the whole value back";
+    EXPECT_EQ(b.Text(), "xy");
+}
+
 TEST_F(ViewerForms, ClicksRaiseOnObjectClickWithTheirText)
 {
     std::vector<std::string> clicks;
