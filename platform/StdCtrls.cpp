@@ -156,6 +156,23 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
     }
 }
 
+void PaintSunkenEdge(QWidget& widget)
+{
+    QPainter p(&widget);
+    int right = widget.width() - 1;
+    int bottom = widget.height() - 1;
+    auto edge = [&](TColor topLeft, TColor bottomRight, int inset) {
+        p.setPen(ToQColor(ColorToRGB(topLeft)));
+        p.drawLine(inset, bottom - inset, inset, inset);
+        p.drawLine(inset, inset, right - inset, inset);
+        p.setPen(ToQColor(ColorToRGB(bottomRight)));
+        p.drawLine(right - inset, inset, right - inset, bottom - inset);
+        p.drawLine(right - inset, bottom - inset, inset, bottom - inset);
+    };
+    edge(clBtnShadow, clBtnHighlight, 0);
+    edge(cl3DDkShadow, cl3DLight, 1);
+}
+
 } // namespace plat
 
 using plat::FromCodePage;
@@ -400,7 +417,9 @@ TEdit::TEdit(TWinControl* parent) : TStdControl(parent) {}
 // longer than the limit, while a longer text set by the program stays whole.
 void TEdit::MakeInner()
 {
-    auto* edit = new plat::Contained<QLineEdit>;
+    auto* edit = new plat::SunkenEdged<QLineEdit>;
+    edit->setFrame(false);
+    edit->setTextMargins(plat::SunkenEdgeWidth, plat::SunkenEdgeWidth, plat::SunkenEdgeWidth, plat::SunkenEdgeWidth);
     Adopt(edit);
     edit->setMaxLength(std::max(TypingLimit(), static_cast<int>(Inner->Text.size())));
     edit->setText(Inner->Text);
