@@ -105,6 +105,10 @@ int THorzLine::Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, 
     if (HasRuleColor) {
         canvas.SetBrush({RuleColor | PaletteRelative, TBrushStyle::bsSolid});
         canvas.FillRect({x1, top, x2, top + Thickness});
+    } else if (Unshaded) {
+        // A solid bar in the document's text colour.
+        canvas.SetBrush({Owner ? Owner->FontColor : clBlack, TBrushStyle::bsSolid});
+        canvas.FillRect({x1, top, x2, top + Thickness});
     } else {
         DrawOutline(canvas, x1, x2, top);
     }
@@ -136,11 +140,11 @@ void THorzLine::DrawOutline(TCanvas& canvas, int x1, int x2, int top) const
 {
     int bottomY = top + Thickness;
     TColor background = Owner ? Owner->BackgroundColor : clWhite;
-    canvas.Pen().Color = Unshaded ? clBlack : clBtnShadow;
+    canvas.Pen().Color = clBtnShadow;
     canvas.MoveTo(x1, bottomY);
     canvas.LineTo(x1, top);
     canvas.LineTo(x2, top);
-    canvas.Pen().Color = Unshaded ? clBlack : WhiteBackground(background) ? RGB(192, 192, 192) : clBtnHighlight;
+    canvas.Pen().Color = WhiteBackground(background) ? RGB(192, 192, 192) : clBtnHighlight;
     canvas.LineTo(x2, bottomY);
     canvas.LineTo(x1, bottomY);
 }

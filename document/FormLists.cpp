@@ -88,9 +88,19 @@ void TListBoxFormControlObj::SizeControl(const TMeasuringDevice& device)
         VisibleRows = std::clamp(Options.Count(), 1, 8);
     long long rows = std::max(VisibleRows, 1);   // a list shows one row at least
     long long height = static_cast<long long>(device.TextHeight(box->Font())) * rows;
-    int width = device.TextWidth(box->Font(), "A") * MaxChars + 15;
+    int width = std::max(device.TextWidth(box->Font(), "A") * MaxChars, WidestOption(device, box->Font())) + 15;
     box->SetClientHeight(Extent(static_cast<int>(std::min<long long>(height, MaxControlExtent))));
     box->SetClientWidth(Extent(width));
+}
+
+// The widest option text in the font the box shows it in, so that no option
+// is cut; at most the bound on control sizes.
+int TListBoxFormControlObj::WidestOption(const TMeasuringDevice& device, const TFont& font) const
+{
+    int widest = 0;
+    for (int i = 0; i < Options.Count() && widest < MaxControlExtent; ++i)
+        widest = std::max(widest, device.TextWidth(font, Options.Strings(i)));
+    return std::min(widest, MaxControlExtent);
 }
 
 TComboFormControlObj::TComboFormControlObj(TSectionList* document, ThtmlForm*& currentForm,
@@ -132,5 +142,6 @@ void TComboFormControlObj::SizeControl(const TMeasuringDevice& device)
     if (!combo)
         return;
     static const TFont screenFont;   // the screen's default font
-    combo->SetClientWidth(Extent(device.TextWidth(screenFont, "A") * MaxChars + 30));
+    int width = std::max(device.TextWidth(screenFont, "A") * MaxChars, WidestOption(device, combo->Font()));
+    combo->SetClientWidth(Extent(width + 30));
 }

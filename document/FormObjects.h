@@ -196,6 +196,7 @@ protected:
     TListBoxFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes,
                            int position, NoListBox);
     std::string OptionEntry(int index) const;
+    int WidestOption(const TMeasuringDevice& device, const TFont& font) const;
 };
 
 // Any other SELECT: a drop-down list to pick from, nothing typed.

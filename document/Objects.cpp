@@ -57,12 +57,6 @@ TFont PlaceholderFont()
     return font;
 }
 
-void UsePlaceholderFont(TCanvas& canvas)
-{
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(8);
-}
-
 } // namespace
 
 TImageObj::TImageObj(int position, const TAttributeList& attributes) : TextPos(position)
@@ -222,9 +216,9 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
 
     TSavedText saved(canvas);
     canvas.SetBrushStyle(TBrushStyle::bsClear);
-    TColor textColor = canvas.Font().Color();
+    // The placeholder's own font, whatever text was painted before it.
+    canvas.Font().Assign(PlaceholderFont());
     canvas.Font().SetColor(clBlack);
-    UsePlaceholderFont(canvas);
 
     int frameTop = top;
     if (ImageAlign == TImageAlign::Bottom)
@@ -242,7 +236,7 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
 
     if (!HasBorder) {
         if (placeholder) {
-            canvas.Font().SetColor(textColor);
+            canvas.Font().SetColor(span.Font().Color());
             int ft = ImageAlign == TImageAlign::Bottom ? baseline - ImageHeight : frameTop;
             if (!Alt.empty())
                 WrapTextInRect(canvas, x + PlaceholderSize, ft + inset, x + ImageWidth - 2, ft + ImageHeight - 1, Alt);

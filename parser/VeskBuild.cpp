@@ -87,7 +87,7 @@ void THtmlBuilder::InitBuilder()
 void THtmlBuilder::ParseHtml()
 {
     Next();
-    BuildFlow(0, {});
+    BuildFlow(0, {}, true);
 }
 
 // No symbol is read first: it would take the first line of the text with it.

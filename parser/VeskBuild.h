@@ -28,6 +28,8 @@ public:
     // Preformatted text goes to its section in pieces of at most this many
     // characters and one more, so that the section's buffer grows in steps.
     static constexpr std::size_t PrePiece = 200;
+    // Tab stops of preformatted text, in characters from the line's start.
+    static constexpr std::size_t PreTabStop = 8;
 
     THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events);
     THtmlBuilder(const THtmlBuilder&) = delete;
@@ -48,13 +50,16 @@ private:
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
     void Next() { Scan.NextSymbol(); }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
+    // A ">" outside a tag: the scanner gives it as a lone character, and
+    // wherever text may stand it is text.
+    bool IsLoneGreaterThan() const { return Sym() == LoneChar && Scan.TokenText() == ">"; }
     void OpenSection(int level, THorzAlign justify);
     void OpenSectionIfNone(int level);
     void CloseSection();
     void AddToFlow(std::unique_ptr<TSectionBase> section);
 
     // Block structure.
-    void BuildFlow(int level, TSymbolSet stop);
+    void BuildFlow(int level, TSymbolSet stop, bool topLevel = false);
     void BuildBody(int level);
     void ReadTitle();
     void ReadBaseTag();
@@ -88,6 +93,7 @@ private:
     // Inline content.
     void HandleCommonTag(int level);
     void AddText(int level);
+    void AddLoneText(int level);
     void BreakLine(int level);
     bool ChangeStyle(THtmlSymbol symbol);
     void StartShift(int level, TVShift shift);
@@ -105,6 +111,7 @@ private:
     void ReadTextAreaContent(TFormControlObj& control);
     void BuildPre(int level);
     bool PreTag(int level);
+    static bool PreEnds(THtmlSymbol symbol);
     void NewPreLine(int level);
     void GivePending();
     void EndPreformatted();

@@ -2,10 +2,16 @@
 // stop set, the shared tags handed to HandleCommonTag.
 #include "VeskBuild.h"
 
-void THtmlBuilder::BuildFlow(int level, TSymbolSet stop)
+// The top-level flow reads to the end of input: a stray </BODY> or </HTML>
+// in the middle of a page ends nothing there. Nested flows end at </BODY>.
+void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
 {
-    while (Sym() != InputEnd && Sym() != EndBody) {
+    while (Sym() != InputEnd && (topLevel || Sym() != EndBody)) {
         THtmlSymbol symbol = Sym();
+        if (IsLoneGreaterThan()) {
+            AddLoneText(level);
+            continue;
+        }
         switch (symbol) {
         case TagTitle: ReadTitle(); break;
         case TagBody: BuildBody(level); break;
@@ -14,12 +20,13 @@ void THtmlBuilder::BuildFlow(int level, TSymbolSet stop)
         case TagBgSound: ReadSoundTag(); break;
         case TagHr: BuildRule(); break;
         case TagOl: case TagUl: case TagDir: case TagMenu: case TagDl:
-            BuildList(1, symbol, stop);
+            // One level inside the list that holds this flow, if any.
+            BuildList(level + 1, symbol, stop);
             ListEndStep();
             break;
         case TagBlockQuote:
             CloseSection();
-            BuildList(1, TagBlockQuote, stop);
+            BuildList(level + 1, TagBlockQuote, stop);
             ListEndStep();
             break;
         case TagCenter: case TagDiv: BuildCenterDiv(level, stop); break;

@@ -41,11 +41,22 @@ constexpr auto StyleBySymbol = [] {
     return table;
 }();
 
-// The FONT face: the first of a list, trimmed.
-std::string FirstFace(std::string_view text)
+// The FONT face: the names of its list, each trimmed, empty ones left out.
+// The platform's face mapping takes the first of them that it has.
+std::string FaceList(std::string_view text)
 {
     text = text.substr(0, MaxFaceLength);
-    return TrimText(text.substr(0, text.find(',')));
+    std::string faces;
+    for (;;) {
+        std::size_t comma = text.find(',');
+        if (std::string name = TrimText(text.substr(0, comma)); !name.empty()) {
+            if (!faces.empty()) faces += ", ";
+            faces += name;
+        }
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    return faces;
 }
 
 }  // namespace
@@ -138,7 +149,7 @@ bool THtmlBuilder::ApplyFontTag(THtmlSymbol symbol, bool preformatted)
             TColor value = 0;
             if (ReadColor(text, value)) color = value;
         } else if (isFont && attribute.Code == AttrFace) {
-            if (std::string first = FirstFace(attribute.Text); !first.empty()) face = first;
+            if (std::string faces = FaceList(attribute.Text); !faces.empty()) face = faces;
         }
     }
     if (!isFont && (CurFlow != &DocRoot || DocRoot.Count() > 0)) return false;

@@ -77,6 +77,8 @@ void THtmlBuilder::ReadTextAreaContent(TFormControlObj& control)
     auto* area = dynamic_cast<TTextAreaFormControlObj*>(&control);
     std::string line;
     Scan.NextTextAreaSymbol();
+    // A line end right after the tag starts no line.
+    if (Sym() == SourceLineEnd) Scan.NextTextAreaSymbol();
     while (Sym() != EndTextArea && Sym() != InputEnd) {
         if (Sym() == SourceLineEnd) {
             if (area)

@@ -53,7 +53,7 @@ void THtmlBuilder::ReadTitle()
 {
     Results.Title.clear();
     Next();
-    while (Sym() == TextToken) {
+    while (Sym() == TextToken || IsLoneGreaterThan()) {
         Results.Title += Scan.TokenText();
         Next();
     }

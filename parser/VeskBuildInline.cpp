@@ -93,6 +93,13 @@ void THtmlBuilder::AddText(int level)
     Next();
 }
 
+// A lone ">" is content as a text span is: it ends the stretch after a gap too.
+void THtmlBuilder::AddLoneText(int level)
+{
+    Scan.GapPlaced = false;
+    AddText(level);
+}
+
 // An empty line keeps its height; CLEAR acts where the new section begins.
 void THtmlBuilder::BreakLine(int level)
 {

@@ -38,10 +38,16 @@ void THtmlBuilder::BuildList(int level, THtmlSymbol kind, TSymbolSet stop)
     Next();
     while (!ListEnds.Contains(Sym()) && Sym() != InputEnd) {
         THtmlSymbol symbol = Sym();
-        if (symbol == TagLi || symbol == TagDd || symbol == TagDt) {
+        if (IsLoneGreaterThan()) {
+            AddLoneText(contentLevel);
+        } else if (symbol == TagLi || symbol == TagDd || symbol == TagDt) {
             BuildListItem(level, kind, style, number, plain);
             contentLevel = symbol == TagDt ? level - 1 : level;
         } else if (ListStarts.Contains(symbol) || symbol == TagBlockQuote) {
+            // An item that begins with a nested list keeps its marker line.
+            if (auto* item = dynamic_cast<TUListItem*>(CurSection.get());
+                item && item->ListKind != TListKind::Definition && !item->NoBullet)
+                item->FinishText();
             if (symbol == TagBlockQuote) CloseSection();
             BuildList(level + 1, symbol, stop);
             ListEndStep();

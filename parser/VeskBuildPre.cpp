@@ -6,6 +6,8 @@
 
 // Each source line becomes one section; the characters are taken as they
 // are, so spaces stay, and a tag's ">" is followed directly by the next text.
+// A line end right after <PRE> and one right before the tag that ends it
+// make no line; a tab advances to the next multiple of PreTabStop.
 void THtmlBuilder::BuildPre(int level)
 {
     CloseSection();
@@ -14,27 +16,44 @@ void THtmlBuilder::BuildPre(int level)
     CurSection = DocRoot.Make<TPreFormated>(Context, level, TopFont(), &ActiveLink, THorzAlign::Left);
     Pending.clear();
     Scan.KeepWhitespace = true;
+    if (Scan.CurChar() == 13) Scan.Advance();
+    // A line end read but not yet made a new line: it waits for what follows.
+    bool lineEnd = false;
     for (bool done = false; !done;) {
         char c = Scan.CurChar();
+        if (c == THtmlScanner::EndMark) break;
+        if (c == '<') {
+            Next();
+            if (lineEnd && !PreEnds(Sym())) NewPreLine(level);
+            lineEnd = false;
+            done = PreTag(level);
+            continue;
+        }
+        if (lineEnd) NewPreLine(level);
+        lineEnd = false;
         if (c == 13) {
-            NewPreLine(level);
+            lineEnd = true;
             Scan.Advance();
-        } else if (c == THtmlScanner::EndMark) {
-            done = true;
         } else if (c == '&') {
             Next();
             Pending += Scan.TokenText();
-        } else if (c == '<') {
-            Next();
-            done = PreTag(level);
+        } else if (c == ' ' && Scan.CurCharWasTab()) {
+            std::size_t column = static_cast<std::size_t>(CurSection ? CurSection->CharCount : 0) + Pending.size();
+            std::size_t spaces = PreTabStop - column % PreTabStop;
+            if (Pending.size() + spaces > PrePiece + 1) GivePending();
+            Pending.append(spaces, ' ');
+            Scan.Advance();
         } else {
             // The character and the plain ones after it, the piece kept to PrePiece + 1.
             Scan.TakeKeptRun(Pending, Pending.size() < PrePiece ? PrePiece + 1 - Pending.size() : 1);
             if (Pending.size() > PrePiece) GivePending();
         }
     }
+    if (lineEnd) NewPreLine(level);
     EndPreformatted();
 }
+
+bool THtmlBuilder::PreEnds(THtmlSymbol symbol) { return symbol == EndPre || symbol == EndTd || symbol == EndTh; }
 
 // Acts on a symbol read inside PRE; true when it ends the PRE. Sizes,
 // headings, lists, tables and rules mean nothing here.
@@ -42,7 +61,7 @@ bool THtmlBuilder::PreTag(int level)
 {
     THtmlSymbol symbol = Sym();
     switch (symbol) {
-    case EndPre: case EndTd: case EndTh: return true;
+    case EndPre: case EndTd: case EndTh: return true;   // as PreEnds
     case TagP: case TagBr:
         // The tag and a line end right after it make one break.
         NewPreLine(level);

@@ -92,6 +92,10 @@ void THtmlBuilder::BuildTable(int level)
 
 void THtmlBuilder::TableSymbol(TTableBuild& build)
 {
+    if (IsLoneGreaterThan()) {
+        BuildTextBetweenTags(build);
+        return;
+    }
     switch (Sym()) {
     case TextToken: BuildTextBetweenTags(build); break;
     case TagTd: case TagTh: BuildCell(build); break;

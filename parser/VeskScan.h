@@ -81,6 +81,9 @@ public:
     // After normalisation: every line end is 13, a tab is a space.
     char CurChar() const { return static_cast<char>(CurChar_); }
     char CurCharUpper() const { return static_cast<char>(CurCharUpper_); }
+    // The current character is a space that was a tab in the source
+    // (preformatted text expands it to the next tab stop).
+    bool CurCharWasTab() const { return CurCharWasTab_; }
     // 1 to 6 after a heading tag with that digit, else 0.
     int HeadingDigit() const { return HeadingDigit_; }
     // The attributes of the last tag of AttributeTags.
@@ -169,6 +172,7 @@ private:
     std::string TokenText_;
     std::uint8_t CurChar_ = EndMark;
     std::uint8_t CurCharUpper_ = EndMark;
+    bool CurCharWasTab_ = false;
     std::uint8_t PendingChar = 0;   // a raw byte read ahead; 0 means none
     int HeadingDigit_ = 0;
     TAttributeList TagAttrs_;
@@ -205,6 +209,7 @@ inline void THtmlScanner::ReadChar()
 
 inline void THtmlScanner::Normalise(std::uint8_t c)
 {
+    CurCharWasTab_ = false;
     CurChar_ = c;
     CurCharUpper_ = c >= 'a' && c <= 'z' ? std::uint8_t(c - 32) : c;
 }

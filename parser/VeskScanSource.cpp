@@ -87,10 +87,10 @@ void THtmlScanner::ReadControlChar(std::uint8_t c)
         bool pair = (c == 10 && next == 13) || (c == 13 && next == 10);
         if (!pair) PendingChar = next;
         c = 13;
-    } else if (c == 9) {
-        c = ' ';
     }
-    Normalise(c);
+    bool tab = c == 9;
+    Normalise(tab ? std::uint8_t(' ') : c);
+    CurCharWasTab_ = tab;
     if (c == EndMark && CommentOpen) throw EParseError("Open Comment at End of HTML File");
 }
 

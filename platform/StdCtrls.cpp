@@ -156,6 +156,23 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
     }
 }
 
+void PaintSunkenEdge(QWidget& widget)
+{
+    QPainter p(&widget);
+    int right = widget.width() - 1;
+    int bottom = widget.height() - 1;
+    auto edge = [&](TColor topLeft, TColor bottomRight, int inset) {
+        p.setPen(ToQColor(ColorToRGB(topLeft)));
+        p.drawLine(inset, bottom - inset, inset, inset);
+        p.drawLine(inset, inset, right - inset, inset);
+        p.setPen(ToQColor(ColorToRGB(bottomRight)));
+        p.drawLine(right - inset, inset, right - inset, bottom - inset);
+        p.drawLine(right - inset, bottom - inset, inset, bottom - inset);
+    };
+    edge(clBtnShadow, clBtnHighlight, 0);
+    edge(cl3DDkShadow, cl3DLight, 1);
+}
+
 } // namespace plat
 
 using plat::FromCodePage;
@@ -395,14 +412,24 @@ constexpr int EditTextLimit = 32767;
 
 TEdit::TEdit(TWinControl* parent) : TStdControl(parent) {}
 
+// The toolkit's limit cuts every text it is given, so it is kept at the
+// longer of the limit and the text in the box: typing cannot make the text
+// longer than the limit, while a longer text set by the program stays whole.
 void TEdit::MakeInner()
 {
-    auto* edit = new plat::Contained<QLineEdit>;
+    auto* edit = new plat::SunkenEdged<QLineEdit>;
+    edit->setFrame(false);
+    edit->setTextMargins(plat::SunkenEdgeWidth, plat::SunkenEdgeWidth, plat::SunkenEdgeWidth, plat::SunkenEdgeWidth);
     Adopt(edit);
-    if (Limit > 0) edit->setMaxLength(Limit);
+    edit->setMaxLength(std::max(TypingLimit(), static_cast<int>(Inner->Text.size())));
     edit->setText(Inner->Text);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this, edit](const QString& text) {
+        edit->setMaxLength(std::max(TypingLimit(), static_cast<int>(text.size())));
+    });
     ApplyMask();
 }
+
+int TEdit::TypingLimit() const { return Limit > 0 ? Limit : EditTextLimit; }
 
 std::string TEdit::Text() const
 {
@@ -411,17 +438,23 @@ std::string TEdit::Text() const
 
 void TEdit::SetText(std::string_view text)
 {
-    QString s = FromCodePage(text, Font());
-    if (HasInner()) Inner->As<QLineEdit>().setText(s);
-    else Inner->Text = s.left(Limit > 0 ? Limit : EditTextLimit);
+    QString s = FromCodePage(text, Font()).left(std::max(TypingLimit(), EditTextLimit));
+    if (HasInner()) {
+        auto& edit = Inner->As<QLineEdit>();
+        edit.setMaxLength(std::max(TypingLimit(), static_cast<int>(s.size())));
+        edit.setText(s);
+    } else {
+        Inner->Text = s;
+    }
 }
 
 void TEdit::SetMaxLength(int length)
 {
     Limit = std::max(0, length);
-    int limit = Limit > 0 ? Limit : EditTextLimit;
-    if (HasInner()) Inner->As<QLineEdit>().setMaxLength(limit);
-    else Inner->Text.truncate(limit);
+    if (HasInner()) {
+        auto& edit = Inner->As<QLineEdit>();
+        edit.setMaxLength(std::max(TypingLimit(), static_cast<int>(edit.text().size())));
+    }
 }
 
 void TEdit::SetPasswordChar(char c)

@@ -86,7 +86,8 @@ public:
     std::string Text() const;
     void SetText(std::string_view text);
     int MaxLength() const { return Limit; }
-    // 0 for no limit; a longer text set afterwards is cut to the limit.
+    // 0 for no limit. The limit holds for typing only: a longer text set by
+    // the program is kept whole, and typing cannot lengthen it.
     void SetMaxLength(int length);
     char PasswordChar() const { return Mask; }
     void SetPasswordChar(char c);    // 0 shows the text
@@ -101,6 +102,7 @@ protected:
 
 private:
     void ApplyMask();
+    int TypingLimit() const;
     int Limit = 0;
     char Mask = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -57,6 +58,7 @@ const FrameMetrics& Metrics()
         list.ensurePolished();
         m.ListFrame = list.frameWidth();
         QPlainTextEdit memo;
+        plat::KeepRoomForSunkenEdge(memo);
         memo.ensurePolished();
         m.MemoFrame = memo.frameWidth();
         m.ScrollBarExtent = memo.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &memo);
@@ -325,11 +327,16 @@ TMemo::TMemo(TWinControl* parent) : TStdControl(parent) {}
 
 void TMemo::MakeInner()
 {
-    auto* memo = new plat::Contained<QPlainTextEdit>;
+    auto* memo = new plat::SunkenEdged<QPlainTextEdit>;
+    plat::KeepRoomForSunkenEdge(*memo);
     // As the system's memo without tabs wanted: Tab moves the focus on.
     memo->setTabChangesFocus(true);
     memo->document()->setDocumentMargin(2);
     Adopt(memo);
+    // The text area moves inside the new frame now, not at the next turn of
+    // the event loop, so that a page captured at once shows the whole edge.
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(memo, &relayout);
     SetScrollBars(Bars);
     SetWordWrap(Wrap);
     if (!Inner->Text.isEmpty()) memo->setPlainText(Inner->Text);

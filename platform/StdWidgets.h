@@ -6,6 +6,7 @@
 #include "StdCtrls.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,34 @@ protected:
         default:
             return done;
         }
+    }
+};
+
+// The sunken edge of the system's edit boxes, two pixels wide: shadow and
+// dark shadow above and on the left, highlight and light below and on the
+// right, so that it shows on white pages and on dark ones alike.
+constexpr int SunkenEdgeWidth = 2;
+void PaintSunkenEdge(QWidget& widget);
+// A frame that keeps the edge's pixels free for it.
+inline void KeepRoomForSunkenEdge(QFrame& frame)
+{
+    frame.setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame.setLineWidth(SunkenEdgeWidth);
+}
+
+// A contained widget with that edge painted over its outer pixels after
+// the widget has painted itself; the widget keeps those pixels free.
+template <class W>
+class SunkenEdged : public Contained<W> {
+public:
+    using Contained<W>::Contained;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        bool done = Contained<W>::event(e);
+        if (e->type() == QEvent::Paint) PaintSunkenEdge(*this);
+        return done;
     }
 };
 

@@ -114,8 +114,8 @@ TEST_F(Rules, EveryWidthFormPlacesTheBar)
 TEST_F(Rules, ShadingColourAndThickness)
 {
     PaintRule(Attributes({{AttrNoShade, "", 0}}));
-    EXPECT_EQ(At(50, 9), clBlack);
-    EXPECT_EQ(At(50, 11), clBlack);
+    EXPECT_EQ(At(50, 9), ColorToRGB(Root.FontColor));
+    EXPECT_EQ(At(50, 10), ColorToRGB(Root.FontColor));
 
     PaintRule(Attributes({}), clSilver);   // a grey page lights the lower edge in the highlight colour
     EXPECT_EQ(At(50, 11), ColorToRGB(clBtnHighlight));
@@ -133,6 +133,40 @@ TEST_F(Rules, ShadingColourAndThickness)
     Bitmap.Canvas().FillRectColor({0, 0, Bitmap.Width(), Bitmap.Height()}, clWhite);
     Root.PaintCell(Bitmap.Canvas(), {0, 0, 800, 200}, 400, 0, 0);
     EXPECT_EQ(At(200, 10), clWhite);
+}
+
+// NOSHADE is a solid bar of the rule's size, in the text colour or COLOR.
+TEST_F(Rules, UnshadedRulesAreSolidBars)
+{
+    struct Case {
+        TAttributeList attributes;
+        TColor textColor;
+        TColor bar;
+        int rows;
+    };
+    Case cases[] = {
+        {Attributes({{AttrNoShade, "", 0}, {AttrSize, "4", 4}}), 0x02008000, RGB(0, 128, 0), 4},
+        {Attributes({{AttrNoShade, "", 0}, {AttrSize, "1", 1}}), 0x020000FF, RGB(255, 0, 0), 1},
+        {Attributes({{AttrNoShade, "", 0}, {AttrSize, "6", 6}, {AttrColor, "blue", 0}}), 0x02008000, clBlue, 6},
+        {Attributes({{AttrNoShade, "", 0}, {AttrWidth, "100", 100}, {AttrAlign, "left", 0}, {AttrSize, "3", 3}}),
+         0x02000080, RGB(128, 0, 0), 3},
+    };
+    for (const Case& c : cases) {
+        Root.FontColor = c.textColor;
+        THorzLine& rule = PaintRule(c.attributes);
+        int top = (rule.BlockHeight - c.rows) / 2;
+        int x1 = rule.SpecWidth < 0 ? 10 : 0;
+        int x2 = rule.SpecWidth < 0 ? 390 : 100;
+        for (int y = top; y < top + c.rows; ++y)
+            for (int x : {x1, x1 + 1, (x1 + x2) / 2, x2 - 1})
+                EXPECT_EQ(At(x, y), c.bar) << x << "," << y << " rows " << c.rows;
+        for (int x : {x1, (x1 + x2) / 2}) {
+            EXPECT_EQ(At(x, top - 1), clWhite) << c.rows;
+            EXPECT_EQ(At(x, top + c.rows), clWhite) << c.rows;
+        }
+        EXPECT_EQ(At(x1 - 1 < 0 ? x2 : x1 - 1, top), clWhite) << c.rows;
+        EXPECT_EQ(At(x2, top), clWhite) << c.rows;
+    }
 }
 
 TEST_F(BlockItems, PreformattedTextNeverWrapsAndIsAsWideAsItsLine)

@@ -62,7 +62,7 @@ constexpr TOutlineCase BlockCases[] = {
     {"<CENTER><DIV ALIGN=left>a</DIV>b</CENTER>c", R"("" ""/c "a" "b"/c "c")"},
     {"<CENTER>unclosed", R"("" "unclosed"/c "")"},
     {"<CENTER>a</BODY>b</CENTER>c", R"("" "a"/c "bc")"},
-    {"a</BODY>never read", R"("a")"},
+    {"a</BODY></HTML>still read", R"("astill read")"},
 };
 
 TEST_F(BuildFixture, CenterAndDivBlocks)

@@ -81,7 +81,7 @@ TEST_F(BuildFixture, FontFacesAndColours)
     Build("<FONT FACE=' Arial , Helvetica' COLOR=red>a</FONT><FONT COLOR=nonsense FACE=''>b</FONT>c");
     const TSection& section = *SectionWith("abc");
     ASSERT_EQ(section.Fonts.Count(), 3);
-    EXPECT_EQ(section.Fonts[0].Font().Name(), "Arial");
+    EXPECT_EQ(section.Fonts[0].Font().Name(), "Arial, Helvetica");
     EXPECT_EQ(section.Fonts[0].Font().Color(), 0x020000FFu);
     EXPECT_EQ(section.Fonts[1].Font().Name(), "Times New Roman");
     EXPECT_EQ(section.Fonts[1].Font().Color(), clBtnText);
@@ -198,8 +198,8 @@ constexpr TPreCase PreCases[] = {
     {"<PRE>x<BR>\ny</PRE>", R"("" pre"x" pre"y")"},
     {"<PRE>x<P>y</PRE>", R"("" pre"x" pre"y")"},
     {"<PRE>a < b &lt; c &amp;</PRE>", R"("" pre"a < b < c &")"},
-    {"<PRE>\nx\n\n</PRE>after", R"("" pre" " pre"x" pre" " pre" " "after")"},
-    {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre" xyz")"},
+    {"<PRE>\nx\n\n</PRE>after", R"("" pre"x" pre" " "after")"},
+    {"<PRE>\t<H1>x<UL><LI>y<HR><TABLE><BIG>z</PRE>", R"("" pre"        xyz")"},
     {"<TABLE><TD><PRE>a</TD><TD>b</TABLE>", R"("" table[({pre"a"} {"b"})])"},
     {"<PRE><SELECT><OPTION>gone</SELECT>x<TEXTAREA><b>gone</b></TEXTAREA>y</PRE>",
      "\"\" pre\"\x02x\x02y\""},   // each control stands as its one character

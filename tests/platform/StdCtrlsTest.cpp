@@ -181,6 +181,42 @@ TEST_F(StdCtrls, ChecksAndRadiosToggleOnClicksOnly)
     EXPECT_EQ(shot.Pixel(12, 13), clRed);
 }
 
+// Edit boxes and memos wear the system's sunken edge: shadow and dark
+// shadow above and left, highlight and light below and right, two pixels in
+// all, so that the frame shows whatever the page behind it.
+TEST_F(StdCtrls, EditBoxesAndMemosHaveTheSunkenEdge)
+{
+    auto& edit = Make<TEdit>(10, 10, 120, 20);
+    auto& memo = Make<TMemo>(10, 40, 150, 60);
+    edit.SetText("text");
+    memo.SetLines({"one", "two"});
+    QApplication::processEvents();
+    for (TControl* control : std::vector<TControl*>{&edit, &memo}) {
+        TBitmap shot;
+        CaptureControl(*control, shot);
+        int right = shot.Width() - 1;
+        int bottom = shot.Height() - 1;
+        int midX = shot.Width() / 2;
+        int midY = shot.Height() / 2;
+        EXPECT_EQ(shot.Pixel(midX, 0), ColorToRGB(clBtnShadow));
+        EXPECT_EQ(shot.Pixel(0, midY), ColorToRGB(clBtnShadow));
+        EXPECT_EQ(shot.Pixel(midX, 1), ColorToRGB(cl3DDkShadow));
+        EXPECT_EQ(shot.Pixel(1, midY), ColorToRGB(cl3DDkShadow));
+        EXPECT_EQ(shot.Pixel(midX, bottom), ColorToRGB(clBtnHighlight));
+        EXPECT_EQ(shot.Pixel(right, midY), ColorToRGB(clBtnHighlight));
+        EXPECT_EQ(shot.Pixel(midX, bottom - 1), ColorToRGB(cl3DLight));
+        EXPECT_EQ(shot.Pixel(right - 1, 3), ColorToRGB(cl3DLight));
+        // Each edge has a dark and a light side, distinct from white and from black.
+        for (TColor c : {ColorToRGB(clBtnShadow), ColorToRGB(cl3DLight)}) {
+            EXPECT_NE(c, clWhite);
+            EXPECT_NE(c, clBlack);
+        }
+    }
+    // The memo's text stands inside the edge.
+    auto* inner = static_cast<QAbstractScrollArea*>(plat::WidgetOf(memo)->focusProxy());
+    EXPECT_EQ(inner->viewport()->geometry().topLeft(), QPoint(2, 2));
+}
+
 TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
 {
     auto& list = Make<TListBox>(10, 10, 100, 100);
@@ -471,7 +507,7 @@ TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenS
                     combo.ItemIndex(), selected, box.Checked(), radio.Checked(), combo.Item(3)};
     };
     Seen before = seen();
-    EXPECT_EQ(before.Text, "abcd");
+    EXPECT_EQ(before.Text, "abcdef");   // the limit holds for typing only
     EXPECT_EQ(before.MemoLines, (Lines{"one", "two", "three"}));
     EXPECT_EQ(before.ListIndex, 2);
     EXPECT_TRUE(list.Selected(2));
@@ -499,9 +535,13 @@ TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenS
     EXPECT_EQ(memo.ClientWidth(), memoClient);
     EXPECT_EQ(list.ClientHeight(), listClient);
     auto* inner = static_cast<QLineEdit*>(plat::WidgetOf(edit)->focusProxy());
-    EXPECT_EQ(inner->displayText(), QString("****"));
-    EXPECT_EQ(inner->text(), QString("abcd"));
+    EXPECT_EQ(inner->displayText(), QString("******"));
+    EXPECT_EQ(inner->text(), QString("abcdef"));
     edit.SetText("xyzzy");
+    EXPECT_EQ(inner->text(), QString("xyzzy")) << "a text set by the program stays whole";
+    edit.SetText("xy");
+    edit.SetFocus();
+    QTest::keyClicks(FocusWidget(), "zzzz");
     EXPECT_EQ(inner->text(), QString("xyzz")) << "the limit went with the text";
 }
 

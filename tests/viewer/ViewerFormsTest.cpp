@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,25 @@ TEST_F(ViewerForms, SelectsPickTheirKindAndRows)
         << "single choices send their current item; a multiple list with nothing selected sends nothing";
 }
 
+// Drop-down lists and list boxes are wide enough for their longest option
+// in the face they show it in.
+TEST_F(ViewerForms, SelectsFitTheirLongestOption)
+{
+    const std::string longest = "WWW Mostly wide MMMM options";
+    Load("<FORM><SELECT><OPTION>a<OPTION>" + longest + "<OPTION>b</SELECT>"
+         "<SELECT SIZE=3><OPTION>" + longest + "<OPTION>c</SELECT>"
+         "<SELECT><OPTION>x</SELECT></FORM>");
+    auto& combo = Platform<TComboBox>(0);
+    auto& list = Platform<TListBox>(1);
+    auto* comboWidget = static_cast<QComboBox*>(plat::WidgetOf(combo));
+    EXPECT_GE(combo.ClientWidth(), ScreenDevice().TextWidth(combo.Font(), longest) + 20);
+    EXPECT_GE(comboWidget->width(), comboWidget->sizeHint().width()) << "the toolkit's own size for the longest item";
+    EXPECT_GE(list.ClientWidth(), ScreenDevice().TextWidth(list.Font(), longest) + 15);
+    // A short list keeps the width of its three-character minimum.
+    auto& small = Platform<TComboBox>(2);
+    EXPECT_EQ(small.ClientWidth(), ScreenDevice().TextWidth(TFont(), "A") * 3 + 30);
+}
+
 TEST_F(ViewerForms, AnImageInputSendsTheClickPointOnce)
 {
     WriteFile(Disc / "go.bmp", std::string());   // no picture: the placeholder is clicked
@@ -264,6 +284,33 @@ TEST_F(ViewerForms, EditBoxesKeepToTheirLengthAndHideTheirText)
     EXPECT_EQ(size(3), 40);
     EXPECT_EQ(size(4), 20) << "the comma rule wants a space as well";
     EXPECT_EQ(size(5), 20) << "nor may the comma come first";
+}
+
+// MAXLENGTH limits typing only: a longer VALUE is shown and sent whole, and
+// typing never makes the text longer than the limit or than it already is.
+TEST_F(ViewerForms, MaxLengthLimitsOnlyTyping)
+{
+    Load("<FORM><INPUT NAME=a VALUE=abcdef MAXLENGTH=3><INPUT NAME=b VALUE=xy MAXLENGTH=3>"
+         "<INPUT TYPE=submit><INPUT TYPE=reset></FORM>");
+    auto& a = Platform<TEdit>(0);
+    auto& b = Platform<TEdit>(1);
+    EXPECT_EQ(a.Text(), "abcdef");
+    Type(a, "g");
+    EXPECT_EQ(a.Text(), "abcdef") << "a full box takes no more";
+    a.SetSelStart(6);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    Type(a, "XYZ");
+    EXPECT_EQ(a.Text(), "abcd") << "typing stops at the length the text had";
+    Type(b, "zzz");
+    EXPECT_EQ(b.Text(), "xyz");
+    ClickOn(Platform<TButton>(2));
+    Settle();
+    ASSERT_EQ(Submissions.size(), 1u);
+    EXPECT_EQ(Submissions[0].Results, (std::vector<std::string>{"a=abcd", "b=xyz"}));
+    ClickOn(Platform<TButton>(3));
+    EXPECT_EQ(a.Text(), "abcdef") << "reset brings the whole value back";
+    EXPECT_EQ(b.Text(), "xy");
 }
 
 TEST_F(ViewerForms, ClicksRaiseOnObjectClickWithTheirText)

@@ -259,6 +259,40 @@ TEST_F(ViewerImages, AMissingPictureShowsAFramedPlaceholderWithItsAltText)
         EXPECT_EQ(shot.Pixel(left + 22, y) & 0xFFFFFF, TColor(clWhite)) << y;
 }
 
+// A placeholder is drawn in its own font and colour, whatever text was
+// painted before it: the same pixels after bold, underlined red text as alone.
+TEST_F(ViewerImages, APlaceholderKeepsItsOwnFontAndColour)
+{
+    auto placeholder = [&](const std::string& page, int& width) {
+        Load(page);
+        std::vector<TImageObj*> images = Images();
+        EXPECT_EQ(images.size(), 1u);
+        if (images.empty()) return std::vector<TColor>();
+        const TImageObj& image = *images[0];
+        width = image.ImageWidth;
+        std::unique_ptr<TBitmap> shot = Shot();
+        int left = image.DrawX - 4;
+        int top = image.DrawY - View->DocumentRoot->ScrollY - 4;
+        std::vector<TColor> pixels;
+        for (int y = top; y < top + image.ImageHeight; ++y)
+            for (int x = left; x < left + image.ImageWidth; ++x)
+                pixels.push_back(shot->Pixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    int aloneWidth = 0;
+    int afterWidth = 0;
+    std::vector<TColor> alone = placeholder("<BODY BGCOLOR=white TEXT=black><IMG SRC=lost.jpg ALT=\"Lost at sea\">", aloneWidth);
+    std::vector<TColor> after = placeholder("<BODY BGCOLOR=white TEXT=black><B><U><FONT COLOR=red SIZE=7>before</FONT>"
+                                            "</U></B><BR><IMG SRC=lost.jpg ALT=\"Lost at sea\">", afterWidth);
+    EXPECT_EQ(aloneWidth, afterWidth);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(alone, after);
+    int red = 0;
+    for (TColor pixel : after)
+        red += (pixel & 0xFF) > 0x80 && ((pixel >> 8) & 0xFF) < 0x60;
+    EXPECT_EQ(red, 0);
+}
+
 TEST_F(ViewerImages, MapAreasAreLinksUnderTheMouse)
 {
     Load("<MAP NAME=band><AREA SHAPE=RECT COORDS=\"0,0,50,50\" HREF=\"left.htm\">"
