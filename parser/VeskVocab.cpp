@@ -4,6 +4,7 @@
 
 namespace {
 
+// clang-format off (hand-laid tables)
 constexpr TTagWord TagWordTable[] = {
     {"HTML", TagHtml, EndHtml},
     {"TITLE", TagTitle, EndTitle},
@@ -160,6 +161,7 @@ constexpr std::string_view SymbolNames[] = {
     "AttrEncType", "SourceLineEnd", "",
 };
 static_assert(std::size(SymbolNames) == LastHtmlSymbol + 1);
+// clang-format on
 
 // Tag and attribute words are looked up once per tag and attribute, so each
 // table has a hash index: open addressing over a power of two at least four

@@ -4,6 +4,7 @@
 #include "CodePages.h"
 
 namespace {
+// clang-format off (hand-laid tables)
 constexpr CodePageTable Cp1250 = {{
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
     0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
@@ -319,6 +320,7 @@ constexpr CodePageTable Cp437 = {{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
 
+// clang-format on
 } // namespace
 
 const CodePageTable& CodePageToUnicode(int codePage)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+// clang-format off (hand-laid tables)
 enum THtmlSymbol : std::uint8_t {
     TagHtml = 0, TagTitle = 1, TagBody = 2, TagHead = 3, TagP = 4, EndP = 5,
     TagB = 6, EndB = 7, TagI = 8, EndI = 9, EndHtml = 10, EndTitle = 11,
@@ -46,6 +47,7 @@ enum THtmlSymbol : std::uint8_t {
     AttrHttpEquiv = 169, AttrContent = 170, AttrEncType = 171, SourceLineEnd = 172,
     // 173 is never produced.
 };
+// clang-format on
 
 // The highest code of the dialect; symbol sets hold a few more bits (0 .. 175).
 constexpr int LastHtmlSymbol = 173;
