@@ -20,8 +20,7 @@ int HeadingGap(int level)
 // One line end in the copy for a block without text.
 void CopyLineEnd(TSectionList* owner)
 {
-    if (owner)
-        WriteCopyLine(owner->CopyBuffer, "", 0);
+    if (owner) WriteCopyLine(owner->CopyBuffer, "", 0);
 }
 
 // White pages, and the window colour while it is white, make the rule's lit
@@ -31,7 +30,7 @@ bool WhiteBackground(TColor background)
     return (background & 0xFFFFFF) == 0xFFFFFF || (background == clWindow && GetSysColor(COLOR_WINDOW) == clWhite);
 }
 
-} // namespace
+}   // namespace
 
 void TParagraphSpace::CopySelectedText() { CopyLineEnd(Owner); }
 
@@ -51,8 +50,7 @@ void THorzLine::ReadAttribute(const TAttribute& attribute)
 {
     switch (attribute.Code) {
     case AttrSize:
-        if (attribute.Number >= 1 && attribute.Number <= 20)
-            Thickness = attribute.Number;
+        if (attribute.Number >= 1 && attribute.Number <= 20) Thickness = attribute.Number;
         break;
     case AttrAlign: {
         std::string align = LowerCase(std::string_view(attribute.Text).substr(0, 10));
@@ -63,12 +61,10 @@ void THorzLine::ReadAttribute(const TAttribute& attribute)
         break;
     }
     case AttrWidth:
-        if (attribute.Number <= 0)
-            break;
+        if (attribute.Number <= 0) break;
         if (attribute.Text.find('%') != std::string::npos) {
             SpecWidthIsPercent = true;
-            if (attribute.Number <= 100)
-                SpecWidth = attribute.Number;
+            if (attribute.Number <= 100) SpecWidth = attribute.Number;
         } else {
             // Clamped to 2^24 pixels, far wider than any page lays out, so
             // that the rule's ends cannot overflow.
@@ -80,11 +76,8 @@ void THorzLine::ReadAttribute(const TAttribute& attribute)
         HasRuleColor = ReadColor(text, RuleColor);
         break;
     }
-    case AttrNoShade:
-        Unshaded = true;
-        break;
-    default:
-        break;
+    case AttrNoShade: Unshaded = true; break;
+    default: break;
     }
 }
 
@@ -96,8 +89,7 @@ int THorzLine::Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, 
 {
     int bottom = TSectionBase::Paint(canvas, clip, indent, x, y);
     int screenY = y - (Owner ? Owner->ScrollY : 0);
-    if (screenY + BlockHeight < clip.Top || screenY >= clip.Bottom)
-        return bottom;
+    if (screenY + BlockHeight < clip.Top || screenY >= clip.Bottom) return bottom;
     int top = screenY + (BlockHeight - Thickness) / 2;
     int x1 = 0;
     int x2 = 0;

@@ -20,7 +20,7 @@ struct TBuildContext {
     explicit TBuildContext(TSectionList& document) : Document(document) {}
 
     TSectionList& Document;
-    TFontStyles Style = 0;        // added to every new span: bold, italic, ...
+    TFontStyles Style = 0;           // added to every new span: bold, italic, ...
     TVShift Shift = TVShift::None;   // of new spans
-    ThtmlForm* Form = nullptr;    // the form new controls join
+    ThtmlForm* Form = nullptr;       // the form new controls join
 };

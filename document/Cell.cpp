@@ -15,8 +15,7 @@ TCell::~TCell() = default;
 
 void TCell::AddSection(std::unique_ptr<TSectionBase> section)
 {
-    if (!section)
-        return;
+    if (!section) return;
     TSectionBase& added = Add(std::move(section));
     added.TakenByFlow(Owner ? &Owner->Texts : nullptr);
     added.SetOwner(Owner);
@@ -26,8 +25,7 @@ void TCell::AddSection(std::unique_ptr<TSectionBase> section)
 void TCell::ContentChanged()
 {
     SteadyMark = 0;
-    if (Owner)
-        Owner->LayoutInputsChanged();
+    if (Owner) Owner->LayoutInputsChanged();
 }
 
 void TCell::ClearSections()
@@ -55,8 +53,7 @@ int TCell::LayoutCell(const TMeasuringDevice& device, int y, int width, int& max
 
 bool TCell::MoveLayout(int y, int& curs)
 {
-    if (!Movable())
-        return false;
+    if (!Movable()) return false;
     ShiftLayout(y, curs);
     return true;
 }
@@ -84,8 +81,7 @@ bool TCell::SteadyLayout() const
 {
     // Asked by every table around the flow, each time it lays out: without
     // the mark, nested tables would walk their whole depth at every level.
-    if (Owner && Owner->Memos.Holds(SteadyMark))
-        return Steady;
+    if (Owner && Owner->Memos.Holds(SteadyMark)) return Steady;
     bool steady = std::all_of(begin(), end(), [](const TSectionBase& section) { return section.SteadyLayout(); });
     if (Owner) {
         Steady = steady;
@@ -128,8 +124,7 @@ int TCell::LayoutSections(const TMeasuringDevice& device, int y, int& maxWidth, 
             MessageBox(e.Message, "Error", MB_OK | MB_ICONERROR);
             TSectionSet gone;
             CollectSectionsWithin(section, gone);
-            if (Owner)
-                Owner->ForgetSections(gone);
+            if (Owner) Owner->ForgetSections(gone);
             Delete(i);
             ContentChanged();
             curs = before;
@@ -175,8 +170,7 @@ int TCell::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, int x, i
     int yOff = Owner->ScrollY;
     for (int i = FirstSectionReaching(clip.Top + yOff - y); i < Count(); ++i) {
         int sectionY = top + BandTop(i);
-        if (sectionY - yOff >= clip.Bottom)
-            break;
+        if (sectionY - yOff >= clip.Bottom) break;
         (*this)[i].Paint(canvas, clip, IndentManager, x, sectionY);
     }
     return top + Bands.back();
@@ -226,18 +220,16 @@ bool TCell::FindCellImage(int x, int y, TImageObj*& obj, int& xInImage, int& yIn
     return false;
 }
 
-int TCell::FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
-                             TCell*& cell, bool& inText)
+int TCell::FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                             bool& inText)
 {
     int top = 0;
     int index = 0;
     TSectionBase* section = FindSectionAtY(y, top, index);
-    if (!section)
-        return -1;
+    if (!section) return -1;
     int result = section->FindCharIndex(canvas, x, y - top, charX, lineTop, lineHeight, cell, inText);
     lineTop += top;
-    if (result >= 0 && !cell)
-        cell = this;
+    if (result >= 0 && !cell) cell = this;
     return result;
 }
 
@@ -245,8 +237,7 @@ int TCell::FindCellText(int startIndex, std::string_view text, bool matchCase)
 {
     for (TSectionBase& section : *this) {
         int found = section.FindText(startIndex, text, matchCase);
-        if (found >= 0)
-            return found;
+        if (found >= 0) return found;
     }
     return -1;
 }
@@ -254,30 +245,24 @@ int TCell::FindCellText(int startIndex, std::string_view text, bool matchCase)
 bool TCell::CellCharIndexToPoint(TCanvas& canvas, int index, int& x, int& y)
 {
     for (TSectionBase& section : *this)
-        if (section.CharIndexToPoint(canvas, index, x, y))
-            return true;
+        if (section.CharIndexToPoint(canvas, index, x, y)) return true;
     return false;
 }
 
 bool TCell::CellCharAt(int index, char& ch, TSectionBase*& section)
 {
-    if (index < StartIndex || index > StartIndex + CharCount)
-        return false;
+    if (index < StartIndex || index > StartIndex + CharCount) return false;
     for (TSectionBase& item : *this)
-        if (item.CharAt(index, ch, section))
-            return true;
+        if (item.CharAt(index, ch, section)) return true;
     return false;
 }
 
 void TCell::CopyCellSelection()
 {
-    if (Owner->SelEnd <= Owner->SelStart)
-        return;
+    if (Owner->SelEnd <= Owner->SelStart) return;
     for (TSectionBase& section : *this) {
-        if (section.FirstIndex >= Owner->SelEnd)
-            break;
-        if (section.FirstIndex + section.CharCount > Owner->SelStart)
-            section.CopySelectedText();
+        if (section.FirstIndex >= Owner->SelEnd) break;
+        if (section.FirstIndex + section.CharCount > Owner->SelStart) section.CopySelectedText();
     }
 }
 
@@ -285,8 +270,7 @@ void TCell::RefreshCellFonts()
 {
     for (TSectionBase& section : *this)
         section.RefreshFonts();
-    if (Owner)
-        Owner->LayoutInputsChanged();
+    if (Owner) Owner->LayoutInputsChanged();
 }
 
 void TCell::RemeasureCellFonts()

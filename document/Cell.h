@@ -59,8 +59,8 @@ public:
     virtual bool FindCellLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                               TFormControlObj*& formControl);
     bool FindCellImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage);
-    int FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
-                          TCell*& cell, bool& inText);
+    int FindCellCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                          bool& inText);
     int FindCellText(int startIndex, std::string_view text, bool matchCase);
     bool CellCharIndexToPoint(TCanvas& canvas, int index, int& x, int& y);
     bool CellCharAt(int index, char& ch, TSectionBase*& section);

@@ -6,12 +6,9 @@
 namespace {
 
 // The point size of a size on the document's scale (12 is the base size).
-int ScaledSize(const TSectionList& document, int normalSize)
-{
-    return MulDiv(document.FontSize, normalSize, 12);
-}
+int ScaledSize(const TSectionList& document, int normalSize) { return MulDiv(document.FontSize, normalSize, 12); }
 
-} // namespace
+}   // namespace
 
 void TMyFont::Assign(const TMyFont& source)
 {
@@ -39,12 +36,11 @@ void TMyFont::ApplyDefaults(const TSectionList& document, TColor color)
 
 bool SameFont(const TMyFont& a, const TMyFont& b)
 {
-    return a.NormalSize == b.NormalSize && a.Fixed == b.Fixed && a.Height() == b.Height() && a.Style() == b.Style()
-           && a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
+    return a.NormalSize == b.NormalSize && a.Fixed == b.Fixed && a.Height() == b.Height() && a.Style() == b.Style() &&
+           a.Color() == b.Color() && a.CharSet() == b.CharSet() && a.Name() == b.Name();
 }
 
-TSpanLook::TSpanLook(const TMyFont& font, const TMeasuringDevice& device)
-    : Font(font), Metrics(&device.Metrics(Font))
+TSpanLook::TSpanLook(const TMyFont& font, const TMeasuringDevice& device) : Font(font), Metrics(&device.Metrics(Font))
 {
     const TTextMetric& tm = Metrics->Metric;
     LineSpacing = static_cast<std::int16_t>(tm.tmHeight + tm.tmExternalLeading);
@@ -55,8 +51,7 @@ TSpanLook::TSpanLook(const TMyFont& font, const TMeasuringDevice& device)
 
 TSharedRef<const TSpanLook> TFontCache::Look(const TMyFont& font)
 {
-    if (Recent[Last] && SameFont(Recent[Last]->Font, font))
-        return Recent[Last];
+    if (Recent[Last] && SameFont(Recent[Last]->Font, font)) return Recent[Last];
     for (std::size_t i = 0; i < Kept; ++i)
         if (Recent[i] && SameFont(Recent[i]->Font, font)) {
             Last = i;
@@ -71,8 +66,7 @@ TSharedRef<const TSpanLook> TFontCache::Look(const TMyFont& font)
 
 void TFontCache::SetDevice(const TMeasuringDevice& device)
 {
-    if (device == MeasuringDevice)
-        return;
+    if (device == MeasuringDevice) return;
     MeasuringDevice = device;
     Recent = {};
     Next = 0;
@@ -81,8 +75,7 @@ void TFontCache::SetDevice(const TMeasuringDevice& device)
 
 TSharedRef<TMyFont> TFontCache::BulletFont(const TMyFont& font)
 {
-    if (LastBullet && SameFont(*LastBullet, font))
-        return LastBullet;
+    if (LastBullet && SameFont(*LastBullet, font)) return LastBullet;
     auto made = TSharedRef<TMyFont>::Make(font);
     LastBullet = made;
     return made;
@@ -92,8 +85,7 @@ TFontObj::TFontObj(TFontCache& fonts, const TMyFont& font, int position) : TextP
 
 void TFontObj::SetFont(TFontCache& fonts, const TMyFont& font)
 {
-    if (!SameFont(Look->Font, font))
-        Look = fonts.Look(font);
+    if (!SameFont(Look->Font, font)) Look = fonts.Look(font);
 }
 
 const TUrlTarget& TFontObj::UrlTarget() const

@@ -6,8 +6,7 @@
 using namespace FormControlParts;
 
 TButtonFormControlObj::TButtonFormControlObj(TSectionList* document, ThtmlForm*& currentForm,
-                                             const TAttributeList& attributes, int position,
-                                             std::string_view typeText)
+                                             const TAttributeList& attributes, int position, std::string_view typeText)
     : TFormControlObj(document, currentForm, attributes, position)
 {
     const char* caption = "Button";
@@ -18,8 +17,7 @@ TButtonFormControlObj::TButtonFormControlObj(TSectionList* document, ThtmlForm*&
         ButtonKind = TButtonKind::Reset;
         caption = "Reset";
     }
-    if (ControlValue.empty())
-        ControlValue = caption;
+    if (ControlValue.empty()) ControlValue = caption;
     OnClickText = TextOf(attributes, AttrOnClick);
     MakeControl<TButton>([this](TButton& button) {
         button.SetCaption(ControlValue);
@@ -30,8 +28,7 @@ TButtonFormControlObj::TButtonFormControlObj(TSectionList* document, ThtmlForm*&
 void TButtonFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     auto* button = static_cast<TButton*>(Control.get());
-    if (!button)
-        return;
+    if (!button) return;
     int height = device.TextHeight(button->Font()) + 8;
     int width = device.TextWidth(button->Font(), ControlValue) + 20;
     button->SetBounds(button->Left(), button->Top(), Extent(width), Extent(height));
@@ -43,8 +40,7 @@ void TButtonFormControlObj::ButtonClick()
     TSectionList* document = Document;
     unsigned page = document->ClearCount;
     RaiseObjectClick(OnClickText);
-    if (document->ClearCount != page)
-        return;
+    if (document->ClearCount != page) return;
     if (ButtonKind == TButtonKind::Reset) {
         Form->ResetAll();
     } else if (ButtonKind == TButtonKind::Submit) {

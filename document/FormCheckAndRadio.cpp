@@ -10,8 +10,7 @@ TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionList* document, ThtmlFo
     : TFormControlObj(document, currentForm, attributes, position)
 {
     OnClickText = TextOf(attributes, AttrOnClick);
-    if (ControlValue.empty())
-        ControlValue = "On";
+    if (ControlValue.empty()) ControlValue = "On";
     SitsOnBaseline = true;
     InitChecked = Find(attributes, AttrChecked) != nullptr;
     MakeControl<TCheckBox>(13, 13, [this](TCheckBox& box) {
@@ -24,14 +23,12 @@ TCheckBox* TCheckBoxFormControlObj::CheckBox() const { return static_cast<TCheck
 
 void TCheckBoxFormControlObj::ResetControl()
 {
-    if (TCheckBox* box = CheckBox())
-        box->SetChecked(InitChecked);
+    if (TCheckBox* box = CheckBox()) box->SetChecked(InitChecked);
 }
 
 bool TCheckBoxFormControlObj::GetSubmission(int index, std::string& text)
 {
-    if (index != 0)
-        return false;
+    if (index != 0) return false;
     bool checked = CheckBox() ? CheckBox()->Checked() : InitChecked;
     text = checked ? Entry(ControlValue) : std::string();
     return true;
@@ -42,16 +39,14 @@ void TCheckBoxFormControlObj::CheckBoxClick() { RaiseObjectClick(OnClickText); }
 // The radio button sits in a panel of its own (Control), which takes no
 // focus: the button gets the focus handlers, not the panel.
 TRadioButtonFormControlObj::TRadioButtonFormControlObj(TSectionList* document, ThtmlForm*& currentForm,
-                                                       const TAttributeList& attributes, int position,
-                                                       TCell* hostCell)
+                                                       const TAttributeList& attributes, int position, TCell* hostCell)
     : TFormControlObj(document, currentForm, attributes, position), HostCell(hostCell)
 {
     SitsOnBaseline = true;
     InitChecked = Find(attributes, AttrChecked) != nullptr;
     OnClickText = TextOf(attributes, AttrOnClick);
     TWinControl* parent = ControlParent();
-    if (!parent)
-        return;
+    if (!parent) return;
     auto panel = std::make_unique<TPanel>(parent);
     panel->SetBounds(0, UnplacedTop, 13, 14);
     panel->BevelOuter = TPanelBevel::bvNone;
@@ -82,16 +77,14 @@ bool TRadioButtonFormControlObj::Checked() const { return RadioButton ? RadioBut
 
 void TRadioButtonFormControlObj::SetChecked(bool checked)
 {
-    if (RadioButton)
-        RadioButton->SetChecked(checked);
+    if (RadioButton) RadioButton->SetChecked(checked);
 }
 
 void TRadioButtonFormControlObj::ResetControl() { SetChecked(InitChecked); }
 
 bool TRadioButtonFormControlObj::GetSubmission(int index, std::string& text)
 {
-    if (index != 0)
-        return false;
+    if (index != 0) return false;
     text = Checked() ? Entry(ControlValue) : std::string();
     return true;
 }
@@ -105,10 +98,8 @@ void TRadioButtonFormControlObj::RadioClick()
 void TRadioButtonFormControlObj::PaintPanelColor()
 {
     auto* panel = static_cast<TPanel*>(Control.get());
-    if (!panel)
-        return;
+    if (!panel) return;
     TColor color = HostCell && HostCell->HasBgColor ? HostCell->BgColor : Document->BackgroundColor;
-    if (panel->Color() != (color | PaletteRelative))
-        panel->SetColor(color | PaletteRelative);
+    if (panel->Color() != (color | PaletteRelative)) panel->SetColor(color | PaletteRelative);
     RadioButton->Invalidate();
 }

@@ -11,13 +11,10 @@ TFormControlObj::TFormControlObj(TSectionList* document, ThtmlForm*& currentForm
     : TextPos(position), Document(document)
 {
     // Controls outside any FORM share one form until the next FORM or its end.
-    if (!currentForm)
-        currentForm = &ThtmlForm::Create(*document, nullptr);
+    if (!currentForm) currentForm = &ThtmlForm::Create(*document, nullptr);
     Form = currentForm;
-    if (const TAttribute* value = Find(attributes, AttrValue))
-        ControlValue = value->Text;
-    if (const TAttribute* name = Find(attributes, AttrName))
-        ControlName = name->Text;
+    if (const TAttribute* value = Find(attributes, AttrValue)) ControlValue = value->Text;
+    if (const TAttribute* name = Find(attributes, AttrName)) ControlName = name->Text;
 }
 
 TFormControlObj::TFormControlObj(TSectionList* document, int position) : TextPos(position), Document(document) {}

@@ -37,14 +37,13 @@ inline void SetFont(TFont& font, const TSectionList& document)
     font.SetCharSet(document.CharSet);
 }
 
-} // namespace FormControlParts
+}   // namespace FormControlParts
 
 template <class C, class SetUp>
 C* TFormControlObj::MakeControl(SetUp&& setUp)
 {
     TWinControl* parent = ControlParent();
-    if (!parent)
-        return nullptr;
+    if (!parent) return nullptr;
     auto control = std::make_unique<C>(parent);
     std::forward<SetUp>(setUp)(*control);
     control->SetBounds(0, UnplacedTop, control->Width(), control->Height());

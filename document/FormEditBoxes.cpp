@@ -16,15 +16,12 @@ namespace {
 // there and the nearer stands after the first character.
 int EditWidthInChars(const TAttribute& size)
 {
-    if (size.Number > 0)
-        return size.Number;
+    if (size.Number > 0) return size.Number;
     std::size_t space = size.Text.find(' ');
     std::size_t comma = size.Text.find(',');
-    if (space == std::string::npos || comma == std::string::npos)
-        return 20;
+    if (space == std::string::npos || comma == std::string::npos) return 20;
     std::size_t nearer = std::min(space, comma);
-    if (nearer == 0)
-        return 20;
+    if (nearer == 0) return 20;
     int value = DecimalValue(std::string_view(size.Text).substr(0, nearer), 20);
     return value;
 }
@@ -35,21 +32,19 @@ auto KeysToForm(ThtmlForm* form)
     return [form](TObject* sender, unsigned short& key, TShiftState) { form->FormKeyDown(sender, key); };
 }
 
-} // namespace
+}   // namespace
 
 TEditFormControlObj::TEditFormControlObj(TSectionList* document, ThtmlForm*& currentForm,
                                          const TAttributeList& attributes, int position, std::string_view typeText)
     : TFormControlObj(document, currentForm, attributes, position)
 {
-    if (const TAttribute* size = Find(attributes, AttrSize))
-        EditSize = EditWidthInChars(*size);
+    if (const TAttribute* size = Find(attributes, AttrSize)) EditSize = EditWidthInChars(*size);
     MakeControl<TEdit>(120, 20, [&](TEdit& edit) {
         edit.SetText(ControlValue);
         SetFont(edit.Font(), *document);
         if (const TAttribute* length = Find(attributes, AttrMaxLength); length && length->Number > 0)
             edit.SetMaxLength(length->Number);
-        if (typeText == "password")
-            edit.SetPasswordChar('*');
+        if (typeText == "password") edit.SetPasswordChar('*');
         edit.OnKeyDown = KeysToForm(Form);
     });
 }
@@ -58,14 +53,12 @@ TEdit* TEditFormControlObj::Edit() const { return static_cast<TEdit*>(Control.ge
 
 void TEditFormControlObj::ResetControl()
 {
-    if (TEdit* edit = Edit())
-        edit->SetText(ControlValue);
+    if (TEdit* edit = Edit()) edit->SetText(ControlValue);
 }
 
 bool TEditFormControlObj::GetSubmission(int index, std::string& text)
 {
-    if (index != 0)
-        return false;
+    if (index != 0) return false;
     text = Entry(Edit() ? Edit()->Text() : ControlValue);
     return true;
 }
@@ -73,8 +66,7 @@ bool TEditFormControlObj::GetSubmission(int index, std::string& text)
 void TEditFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TEdit* edit = Edit();
-    if (!edit)
-        return;
+    if (!edit) return;
     long long width = static_cast<long long>(device.TextWidth(edit->Font(), "A")) * EditSize + 5;
     edit->SetWidth(Extent(static_cast<int>(std::min<long long>(width, MaxControlExtent))));
 }
@@ -83,10 +75,8 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionList* document, ThtmlFo
                                                  const TAttributeList& attributes, int position)
     : TFormControlObj(document, currentForm, attributes, position)
 {
-    if (const TAttribute* cols = Find(attributes, AttrCols))
-        TextCols = cols->Number;
-    if (const TAttribute* rows = Find(attributes, AttrRows))
-        TextRows = rows->Number;
+    if (const TAttribute* cols = Find(attributes, AttrCols)) TextCols = cols->Number;
+    if (const TAttribute* rows = Find(attributes, AttrRows)) TextRows = rows->Number;
     const TAttribute* wrap = Find(attributes, AttrWrap);
     std::string wrapText = wrap ? LowerCase(wrap->Text) : std::string();
     bool wraps = wrapText == "soft" || wrapText == "hard";
@@ -105,8 +95,7 @@ void TTextAreaFormControlObj::AddLine(std::string_view text) { InitialLines.empl
 void TTextAreaFormControlObj::ResetControl()
 {
     TMemo* memo = Memo();
-    if (!memo)
-        return;
+    if (!memo) return;
     memo->SetLines(InitialLines);
     memo->SetSelStart(0);
     memo->SetSelLength(0);
@@ -115,12 +104,9 @@ void TTextAreaFormControlObj::ResetControl()
 bool TTextAreaFormControlObj::GetSubmission(int index, std::string& text)
 {
     TMemo* memo = Memo();
-    if (!memo)
-        return false;
-    if (index == 0)
-        SubmittedLines = memo->Lines();
-    if (index >= static_cast<int>(SubmittedLines.size()))
-        return false;
+    if (!memo) return false;
+    if (index == 0) SubmittedLines = memo->Lines();
+    if (index >= static_cast<int>(SubmittedLines.size())) return false;
     text = Entry(SubmittedLines[static_cast<std::size_t>(index)]);
     return true;
 }
@@ -128,8 +114,7 @@ bool TTextAreaFormControlObj::GetSubmission(int index, std::string& text)
 void TTextAreaFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TMemo* memo = Memo();
-    if (!memo)
-        return;
+    if (!memo) return;
     long long height = static_cast<long long>(device.TextHeight(memo->Font())) * TextRows + 5;
     long long width = static_cast<long long>(device.TextWidth(memo->Font(), "A")) * TextCols + 5;
     memo->SetClientHeight(Extent(static_cast<int>(std::clamp<long long>(height, 1, MaxControlExtent))));

@@ -5,8 +5,7 @@
 
 bool THiddenFormControlObj::GetSubmission(int index, std::string& text)
 {
-    if (index != 0)
-        return false;
+    if (index != 0) return false;
     text = Entry(ControlValue);
     return true;
 }
@@ -19,8 +18,7 @@ TImageFormControlObj::TImageFormControlObj(TSectionList* document, ThtmlForm*& c
 
 bool TImageFormControlObj::GetSubmission(int index, std::string& text)
 {
-    if (SubmitX < 0 || index > 1)
-        return false;
+    if (SubmitX < 0 || index > 1) return false;
     text = ControlName.empty() ? std::string() : ControlName + '.';
     if (index == 0) {
         text += "x=" + std::to_string(SubmitX);

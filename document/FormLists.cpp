@@ -11,8 +11,7 @@ TListBoxFormControlObj::TListBoxFormControlObj(TSectionList* document, ThtmlForm
                                                const TAttributeList& attributes, int position, NoListBox)
     : TFormControlObj(document, currentForm, attributes, position)
 {
-    if (const TAttribute* size = Find(attributes, AttrSize))
-        VisibleRows = size->Number;
+    if (const TAttribute* size = Find(attributes, AttrSize)) VisibleRows = size->Number;
 }
 
 TListBoxFormControlObj::TListBoxFormControlObj(TSectionList* document, ThtmlForm*& currentForm,
@@ -44,8 +43,7 @@ const TOptionObj& TListBoxFormControlObj::Option(int index) const { return *Opti
 void TListBoxFormControlObj::ResetControl()
 {
     TListBox* box = ListBox();
-    if (!box)
-        return;
+    if (!box) return;
     box->Clear();
     for (int i = 0; i < Options.Count(); ++i)
         box->AddItem(Options.Strings(i));
@@ -56,10 +54,8 @@ void TListBoxFormControlObj::ResetControl()
         else if (Option(i).InitiallySelected)
             current = i;
     }
-    if (!box->MultiSelect() && current >= 0)
-        box->SetItemIndex(current);
-    if (box->ItemIndex() < 0 && Options.Count() > 0)
-        box->SetItemIndex(0);
+    if (!box->MultiSelect() && current >= 0) box->SetItemIndex(current);
+    if (box->ItemIndex() < 0 && Options.Count() > 0) box->SetItemIndex(0);
     box->SetTopIndex(0);
 }
 
@@ -72,8 +68,7 @@ std::string TListBoxFormControlObj::OptionEntry(int index) const
 bool TListBoxFormControlObj::GetSubmission(int index, std::string& text)
 {
     TListBox* box = ListBox();
-    if (!box || index >= box->Count())
-        return false;
+    if (!box || index >= box->Count()) return false;
     bool chosen = box->MultiSelect() ? box->Selected(index) : index == box->ItemIndex();
     text = chosen ? OptionEntry(index) : std::string();
     return true;
@@ -82,10 +77,8 @@ bool TListBoxFormControlObj::GetSubmission(int index, std::string& text)
 void TListBoxFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TListBox* box = ListBox();
-    if (!box)
-        return;
-    if (VisibleRows == -1)
-        VisibleRows = std::clamp(Options.Count(), 1, 8);
+    if (!box) return;
+    if (VisibleRows == -1) VisibleRows = std::clamp(Options.Count(), 1, 8);
     long long rows = std::max(VisibleRows, 1);   // a list shows one row at least
     long long height = static_cast<long long>(device.TextHeight(box->Font())) * rows;
     int width = std::max(device.TextWidth(box->Font(), "A") * MaxChars, WidestOption(device, box->Font())) + 15;
@@ -115,14 +108,12 @@ TComboBox* TComboFormControlObj::ComboBox() const { return static_cast<TComboBox
 void TComboFormControlObj::ResetControl()
 {
     TComboBox* combo = ComboBox();
-    if (!combo)
-        return;
+    if (!combo) return;
     combo->Clear();
     int current = -1;
     for (int i = 0; i < Options.Count(); ++i) {
         combo->AddItem(Options.Strings(i));
-        if (Option(i).InitiallySelected)
-            current = i;
+        if (Option(i).InitiallySelected) current = i;
     }
     combo->SetItemIndex(current >= 0 ? current : (Options.Count() > 0 ? 0 : -1));
 }
@@ -130,8 +121,7 @@ void TComboFormControlObj::ResetControl()
 bool TComboFormControlObj::GetSubmission(int index, std::string& text)
 {
     TComboBox* combo = ComboBox();
-    if (!combo || index >= combo->Count())
-        return false;
+    if (!combo || index >= combo->Count()) return false;
     text = index == combo->ItemIndex() ? OptionEntry(index) : std::string();
     return true;
 }
@@ -139,8 +129,7 @@ bool TComboFormControlObj::GetSubmission(int index, std::string& text)
 void TComboFormControlObj::SizeControl(const TMeasuringDevice& device)
 {
     TComboBox* combo = ComboBox();
-    if (!combo)
-        return;
+    if (!combo) return;
     static const TFont screenFont;   // the screen's default font
     int width = std::max(device.TextWidth(screenFont, "A") * MaxChars, WidestOption(device, combo->Font()));
     combo->SetClientWidth(Extent(width + 30));

@@ -37,8 +37,7 @@ class TFormControlObj : public TObject {
 public:
     // Joins the form new controls join (making one when there is none) and
     // the document's list of controls, and takes VALUE and NAME.
-    TFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes,
-                    int position);
+    TFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes, int position);
     // A control of no form, standing at the position (made by hand).
     TFormControlObj(TSectionList* document, int position);
     ~TFormControlObj() override;
@@ -49,9 +48,9 @@ public:
     ThtmlForm* Form = nullptr;
     std::string ControlValue;
     std::string ControlName;
-    bool SitsOnBaseline = false;   // check boxes and radio buttons line up with the baseline
+    bool SitsOnBaseline = false;            // check boxes and radio buttons line up with the baseline
     std::unique_ptr<TWinControl> Control;   // none for hidden and image controls
-    bool Placed = false;   // the painter put it at its character since the last scroll
+    bool Placed = false;                    // the painter put it at its character since the last scroll
 
     // The platform control that takes the focus.
     virtual TWinControl* TheControl();
@@ -102,7 +101,7 @@ public:
                          int position);
     int SubmitX = -1;   // -1 when no point is to be sent
     int SubmitY = 0;
-    int ClickX = 0;     // where the link hit test found the mouse in the picture
+    int ClickX = 0;   // where the link hit test found the mouse in the picture
     int ClickY = 0;
     bool GetSubmission(int index, std::string& text) override;
     // The left button was released over the picture.
@@ -112,8 +111,8 @@ public:
 // INPUT TYPE=text or password (and any type not known): a single-line edit box.
 class TEditFormControlObj : public TFormControlObj {
 public:
-    TEditFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes,
-                        int position, std::string_view typeText);
+    TEditFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes, int position,
+                        std::string_view typeText);
     int EditSize = 20;   // width in characters
     TEdit* Edit() const;
     void ResetControl() override;
@@ -156,7 +155,7 @@ public:
     ~TRadioButtonFormControlObj() override;
     bool InitChecked = false;
     std::unique_ptr<TRadioButton> RadioButton;   // inside Control, the panel
-    TCell* HostCell;                              // the flow holding the control
+    TCell* HostCell;                             // the flow holding the control
     std::string OnClickText;
     bool Checked() const;
     void SetChecked(bool checked);
@@ -180,8 +179,8 @@ class TListBoxFormControlObj : public TFormControlObj {
 public:
     TListBoxFormControlObj(TSectionList* document, ThtmlForm*& currentForm, const TAttributeList& attributes,
                            int position);
-    int VisibleRows = -1;   // -1: as many as there are options, 1 to 8
-    int MaxChars = 3;       // the longest option text, at least 3
+    int VisibleRows = -1;                    // -1: as many as there are options, 1 to 8
+    int MaxChars = 3;                        // the longest option text, at least 3
     TStringObjectList<TOptionObj> Options;   // display texts, each with its TOptionObj
     TListBox* ListBox() const;
     void AddOption(std::string_view text, std::string_view value, bool selected);

@@ -10,8 +10,7 @@
 
 ThtmlForm::ThtmlForm(TSectionList& document, const TAttributeList* attributes) : Document(&document)
 {
-    if (!attributes)
-        return;
+    if (!attributes) return;
     for (const TAttribute& attribute : *attributes) {
         switch (attribute.Code) {
         case AttrMethod: SubmitMethod = attribute.Text.substr(0, 4); break;
@@ -36,23 +35,19 @@ TFormControlObj& ThtmlForm::AddControl(std::unique_ptr<TFormControlObj> control)
     TFormControlObj& added = *control;
     // Room first, so that the control is in both lists or in neither.
     std::vector<TFormControlObj*>& all = Document->FormControls;
-    if (all.size() == all.capacity())
-        all.reserve(std::max<std::size_t>(16, 2 * all.capacity()));
+    if (all.size() == all.capacity()) all.reserve(std::max<std::size_t>(16, 2 * all.capacity()));
     Controls.Add(std::move(control));
     all.push_back(&added);
-    if (!dynamic_cast<THiddenFormControlObj*>(&added))
-        ++ShownCount;
+    if (!dynamic_cast<THiddenFormControlObj*>(&added)) ++ShownCount;
     return added;
 }
 
 void ThtmlForm::UncheckRadioGroup(TRadioButtonFormControlObj& radio)
 {
-    if (radio.ControlName.empty())
-        return;
+    if (radio.ControlName.empty()) return;
     for (TFormControlObj& control : Controls) {
         auto* other = dynamic_cast<TRadioButtonFormControlObj*>(&control);
-        if (other && other != &radio && SameText(other->ControlName, radio.ControlName))
-            other->SetChecked(false);
+        if (other && other != &radio && SameText(other->ControlName, radio.ControlName)) other->SetChecked(false);
     }
 }
 
@@ -76,22 +71,18 @@ bool ThtmlForm::SizeControls(const TMeasuringDevice& device)
 
 void ThtmlForm::FormKeyDown(TObject* sender, unsigned short key)
 {
-    if (key == VK_RETURN && ShownCount == 1 && dynamic_cast<TEdit*>(sender))
-        Submit();
+    if (key == VK_RETURN && ShownCount == 1 && dynamic_cast<TEdit*>(sender)) Submit();
 }
 
 void ThtmlForm::Submit(const std::string* extra)
 {
     TViewerCallbacks& viewer = Document->Viewer();
-    if (!viewer.HandlesFormSubmits())
-        return;
+    if (!viewer.HandlesFormSubmits()) return;
     TStringList results;
     std::string entry;
     for (TFormControlObj& control : Controls)
         for (int i = 0; control.GetSubmission(i, entry); ++i)
-            if (!entry.empty())
-                results.Add(entry);
-    if (extra)
-        results.Add(*extra);
+            if (!entry.empty()) results.Add(entry);
+    if (extra) results.Add(*extra);
     viewer.FormSubmitted(SubmitAction, SubmitTarget, SubmitEncType, SubmitMethod, results);
 }

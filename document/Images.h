@@ -50,12 +50,12 @@ public:
     std::string Alt;
     TImageAlign ImageAlign = TImageAlign::Bottom;
     bool NoBorder = false;
-    TGraphic Graphic;                  // from the cache, or a shared placeholder
-    TBitmap* MaskBitmap = nullptr;     // belongs to the cache or the unit
+    TGraphic Graphic;                // from the cache, or a shared placeholder
+    TBitmap* MaskBitmap = nullptr;   // belongs to the cache or the unit
     TSectionList* Owner = nullptr;
     TMaskKind MaskKind = TMaskKind::None;
-    bool IsMap = false;         // server-side map: clicks send the point
-    bool UseMap = false;        // client-side map named by UsedMapName
+    bool IsMap = false;    // server-side map: clicks send the point
+    bool UseMap = false;   // client-side map named by UsedMapName
     bool HasBorder = false;
     int DrawX = 0;
     int FloatX = 0;
@@ -70,7 +70,8 @@ public:
     bool ShowsPlaceholder() const;
     // Fetches the picture once and settles the size taken in the line for
     // the available width.
-    virtual void UpdateImage(TSectionList& document, const TMeasuringDevice& device, const TFontObj& span, int available);
+    virtual void UpdateImage(TSectionList& document, const TMeasuringDevice& device, const TFontObj& span,
+                             int available);
     // Draws the image at canvas X with top and baseline in document Y, and
     // records where its picture went (DrawX, DrawY) for the hit tests.
     virtual void PaintImage(TCanvas& canvas, int x, int top, int baseline, const TFontObj& span);
@@ -80,8 +81,8 @@ private:
     void DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int y);
     TGifBackdrop Backdrop() const;
 
-    std::string CacheName;               // the entry this object is a user of
-    std::unique_ptr<TGIFImage> OwnCopy;  // an animated picture of its own
+    std::string CacheName;                // the entry this object is a user of
+    std::unique_ptr<TGIFImage> OwnCopy;   // an animated picture of its own
 };
 
 // A section's images in ascending TextPos; owns them. Most sections have
@@ -96,12 +97,14 @@ public:
     TImageObj& operator[](int index) { return Made()[index]; }
     const TImageObj& operator[](int index) const
     {
-        if (!List)
-            throw EListError(SListIndexError(index));
+        if (!List) throw EListError(SListIndexError(index));
         return std::as_const(*List)[index];
     }
     template <class U>
-    U& Add(std::unique_ptr<U> image) { return Made().Add(std::move(image)); }
+    U& Add(std::unique_ptr<U> image)
+    {
+        return Made().Add(std::move(image));
+    }
     Items::iterator begin() { return List ? List->begin() : Items::iterator(); }
     Items::iterator end() { return List ? List->end() : Items::iterator(); }
     Items::const_iterator begin() const { return List ? std::as_const(*List).begin() : Items::const_iterator(); }
@@ -122,8 +125,7 @@ public:
 private:
     Items& Made()
     {
-        if (!List)
-            List = std::make_unique<Items>();
+        if (!List) List = std::make_unique<Items>();
         return *List;
     }
     std::unique_ptr<Items> List;

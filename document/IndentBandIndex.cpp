@@ -37,8 +37,10 @@ bool IndentBandIndex::Advance(const std::vector<IndentRec>& bands, int y) const
         RetiredLowest = std::max(RetiredLowest, band.ToY);
         auto at = std::find_if(RetiredByEdge.begin(), RetiredByEdge.end(),
                                [&](const auto& entry) { return entry.first == band.EdgeX; });
-        if (at == RetiredByEdge.end()) RetiredByEdge.emplace_back(band.EdgeX, band.ToY);
-        else at->second = std::max(at->second, band.ToY);
+        if (at == RetiredByEdge.end())
+            RetiredByEdge.emplace_back(band.EdgeX, band.ToY);
+        else
+            at->second = std::max(at->second, band.ToY);
         return true;
     });
     return true;

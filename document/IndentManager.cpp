@@ -17,9 +17,11 @@ template <class F>
 void ForBandsAt(const std::vector<IndentRec>& bands, const IndentBandIndex& index, int y, F&& f)
 {
     if (index.Advance(bands, y)) {
-        for (int i : index.Live()) f(bands[std::size_t(i)]);
+        for (int i : index.Live())
+            f(bands[std::size_t(i)]);
     } else {
-        for (const IndentRec& band : bands) f(band);
+        for (const IndentRec& band : bands)
+            f(band);
     }
 }
 
@@ -37,12 +39,11 @@ bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
                                              [&](int i) { return bands[std::size_t(i)].LevelTag == 0; });
 }
 
-} // namespace
+}   // namespace
 
 IndentManagerBasic::TBandState& IndentManagerBasic::MadeState()
 {
-    if (!State)
-        State = std::make_unique<TBandState>();
+    if (!State) State = std::make_unique<TBandState>();
     return *State;
 }
 
@@ -99,7 +100,7 @@ void HoldsUntil(const IndentRec& band, int y, int& until)
         until = std::min(until, band.FromY);
 }
 
-} // namespace
+}   // namespace
 
 // Lines ask for the edges at their top one after the other, and the bands
 // change far less often than that: an answer serves until a band begins,
@@ -107,11 +108,9 @@ void HoldsUntil(const IndentRec& band, int y, int& until)
 int IndentManagerBasic::BandedLeftEdge(int y) const
 {
     const std::vector<IndentRec>& bands = State->LeftFloats;
-    if (bands.empty())
-        return LeftBase;
+    if (bands.empty()) return LeftBase;
     TEdgeCache& cache = State->LeftCache;
-    if (y >= cache.From && y < cache.Until)
-        return LeftBase + cache.Edge;
+    if (y >= cache.From && y < cache.Until) return LeftBase + cache.Edge;
     int edge = 0;
     int until = INT_MAX;
     ForBandsAt(bands, State->LeftIndex, y, [&](const IndentRec& band) {
@@ -125,11 +124,9 @@ int IndentManagerBasic::BandedLeftEdge(int y) const
 int IndentManagerBasic::BandedRightEdge(int y) const
 {
     const std::vector<IndentRec>& bands = State->RightFloats;
-    if (bands.empty())
-        return RightBase;
+    if (bands.empty()) return RightBase;
     TEdgeCache& cache = State->RightCache;
-    if (y >= cache.From && y < cache.Until)
-        return RightBase + cache.Edge;
+    if (y >= cache.From && y < cache.Until) return RightBase + cache.Edge;
     bool found = false;
     int edge = 0;
     int until = INT_MAX;

@@ -14,10 +14,10 @@ class TImageObj;
 
 // A band narrowing one side of a flow over [FromY, ToY).
 struct IndentRec {
-    int EdgeX = 0;     // left: pushed right of LeftBase; right: offset from RightBase (negative)
+    int EdgeX = 0;   // left: pushed right of LeftBase; right: offset from RightBase (negative)
     int FromY = 0;
     int ToY = 0;
-    int LevelTag = 0;  // list level of an open list band, 0 otherwise
+    int LevelTag = 0;   // list level of an open list band, 0 otherwise
 };
 
 // The bands of one side that can still narrow a line. Layout asks for
@@ -43,11 +43,11 @@ public:
     int RetiredBottomBeyond(int edge) const;
 
 private:
-    mutable std::vector<int> LiveBands;            // indexes into the side's bands
+    mutable std::vector<int> LiveBands;                       // indexes into the side's bands
     mutable std::vector<std::pair<int, int>> RetiredByEdge;   // EdgeX, its lowest ToY
     mutable int RetiredLowest = 0;
     mutable int RetiredCount = 0;
-    mutable int NextExpiry = INT_MAX;              // the first ToY at which a live band ends
+    mutable int NextExpiry = INT_MAX;   // the first ToY at which a live band ends
 };
 
 // The left and right bands of one flow: "what are the edges at y?".
@@ -71,8 +71,7 @@ public:
     void AddSideIndent(int y, int width, THorzAlign side, int height);
     void SetListLevel(int y, int level)
     {
-        if (level != Level)
-            ChangeListLevel(y, level);
+        if (level != Level) ChangeListLevel(y, level);
     }
     // The lowest ToY of the float bands (LevelTag 0) of both sides; 0 when none.
     int FloatBottom() const { return State ? BandedFloatBottom() : 0; }
@@ -111,8 +110,7 @@ private:
     };
     void ForgetEdges() const
     {
-        if (State)
-            State->LeftCache = State->RightCache = TEdgeCache();
+        if (State) State->LeftCache = State->RightCache = TEdgeCache();
     }
     TBandState& MadeState();
     // The index of a side; an empty one while there is no band.

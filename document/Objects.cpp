@@ -30,10 +30,7 @@ TImageAlign AlignOf(const std::string& text)
 // The canvas's font and text alignment, put back when an image is done with them.
 class TSavedText {
 public:
-    explicit TSavedText(TCanvas& canvas) : Canvas(canvas), Align(canvas.TextAlign())
-    {
-        Font.Assign(canvas.Font());
-    }
+    explicit TSavedText(TCanvas& canvas) : Canvas(canvas), Align(canvas.TextAlign()) { Font.Assign(canvas.Font()); }
     ~TSavedText()
     {
         Canvas.Font().Assign(Font);
@@ -57,7 +54,7 @@ TFont PlaceholderFont()
     return font;
 }
 
-} // namespace
+}   // namespace
 
 TImageObj::TImageObj(int position, const TAttributeList& attributes) : TextPos(position)
 {
@@ -94,8 +91,7 @@ TImageObj::TImageObj(int position, const TAttributeList& attributes) : TextPos(p
 // took from the cache would take a use from another image of that picture.
 TImageObj::~TImageObj()
 {
-    if (!CacheName.empty())
-        ImageCache().Release(CacheName);
+    if (!CacheName.empty()) ImageCache().Release(CacheName);
 }
 
 bool TImageObj::ShowsPlaceholder() const
@@ -112,20 +108,17 @@ void TImageObj::Fetch(TSectionList& document)
     TGraphic picture;
     bool pending = false;
     if (!Source.empty()) {
-        if (!viewer.HandlesImageRequests())
-            Source = viewer.ExpandLinkName(Source);
+        if (!viewer.HandlesImageRequests()) Source = viewer.ExpandLinkName(Source);
         pending = document.IsPendingImage(Source);
         if (!pending) {
             TFetchOutcome outcome;
             picture = document.FetchImage(Source, MaskKind, outcome);
             pending = outcome.Pending;
             MaskBitmap = outcome.Mask;
-            if (picture)
-                CacheName = ImageCacheKey(Source);
+            if (picture) CacheName = ImageCacheKey(Source);
             if (picture.Gif && outcome.FromCache) {
                 OwnCopy = picture.Gif->CreateCopy();
-                if (OwnCopy)
-                    OwnCopy->OwnedCopy = true;
+                if (OwnCopy) OwnCopy->OwnedCopy = true;
                 picture.Gif = OwnCopy.get();
             }
         }
@@ -149,13 +142,11 @@ void TImageObj::UpdateImage(TSectionList& document, const TMeasuringDevice& devi
 {
     Owner = &document;
     bool shown = document.ViewImages;
-    if (shown && !Graphic)
-        Fetch(document);
+    if (shown && !Graphic) Fetch(document);
     TGraphic g = shown ? Graphic : TGraphic{&PendingPicture(), nullptr};
     int w = g.Gif ? g.Gif->Width() : g.Bitmap->Width();
     int h = g.Gif ? g.Gif->Height() : g.Bitmap->Height();
-    if ((w != PictureWidth || h != PictureHeight) && PictureWidth + PictureHeight > 0)
-        document.LayoutInputsChanged();
+    if ((w != PictureWidth || h != PictureHeight) && PictureWidth + PictureHeight > 0) document.LayoutInputsChanged();
     PictureWidth = w;
     PictureHeight = h;
     if (!SizeFixed) {
@@ -249,8 +240,8 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
     canvas.Pen().Color = linkColor;
     canvas.Font().SetColor(linkColor);
     if (placeholder && !Alt.empty())
-        WrapTextInRect(canvas, x + PlaceholderSize, frameTop + inset, x + ImageWidth - 2,
-                       frameTop + ImageHeight - 1, Alt);
+        WrapTextInRect(canvas, x + PlaceholderSize, frameTop + inset, x + ImageWidth - 2, frameTop + ImageHeight - 1,
+                       Alt);
     canvas.SetBrushStyle(TBrushStyle::bsClear);
     canvas.Rectangle(x, frameTop, x + ObjWidth, frameTop + ObjHeight);
 }
@@ -261,8 +252,7 @@ void TImageObj::PaintImage(TCanvas& canvas, int x, int top, int baseline, const 
 TGifBackdrop TImageObj::Backdrop() const
 {
     TGifBackdrop backdrop;
-    if (!Owner)
-        return backdrop;
+    if (!Owner) return backdrop;
     backdrop.ScrollY = Owner->ScrollY;
     if (Cell && Cell != Owner && Cell->HasBgColor) {
         backdrop.Color = Cell->BgColor;
@@ -289,8 +279,7 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
         }
         return;
     }
-    if (!picture.Bitmap)
-        return;
+    if (!picture.Bitmap) return;
     TBitmap& bitmap = *picture.Bitmap;
     bool broken = &bitmap == &BrokenPicture();
     bool shared = broken || &bitmap == &PendingPicture();
@@ -308,8 +297,8 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
             AlphaStretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap, 0, 0, bitmap.Width(), bitmap.Height());
         } else {
             int mode = canvas.SetStretchBltMode(COLORONCOLOR);
-            StretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap.Canvas(), 0, 0, bitmap.Width(),
-                       bitmap.Height(), SRCCOPY);
+            StretchBlt(canvas, x, y, ImageWidth, ImageHeight, bitmap.Canvas(), 0, 0, bitmap.Width(), bitmap.Height(),
+                       SRCCOPY);
             canvas.SetStretchBltMode(mode);
         }
     } catch (const std::exception&) {
@@ -319,16 +308,14 @@ void TImageObj::DrawPicture(TCanvas& canvas, const TGraphic& picture, int x, int
 TImageObj* TImageObjList::ImageAt(int index) const
 {
     for (const TImageObj& image : *this)
-        if (image.TextPos == index)
-            return const_cast<TImageObj*>(&image);
+        if (image.TextPos == index) return const_cast<TImageObj*>(&image);
     return nullptr;
 }
 
 int TImageObjList::DistanceToImage(int index) const
 {
     for (const TImageObj& image : *this)
-        if (image.TextPos >= index)
-            return image.TextPos - index;
+        if (image.TextPos >= index) return image.TextPos - index;
     return NoObjectDistance;
 }
 

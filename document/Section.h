@@ -72,8 +72,8 @@ public:
     virtual bool FindLink(TCanvas& canvas, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
                           TFormControlObj*& formControl);
     virtual bool FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage);
-    virtual int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
-                              TCell*& cell, bool& inText);
+    virtual int FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                              bool& inText);
     virtual int FindText(int startIndex, std::string_view text, bool matchCase);
     virtual bool CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y);
     virtual bool CharAt(int index, char& ch, TSectionBase*& section);

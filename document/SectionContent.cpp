@@ -16,7 +16,7 @@ constexpr int BufferSlack = 100;
 
 void AddBuilderStyle(const TBuildContext& context, TMyFont& font) { font.SetStyle(font.Style() | context.Style); }
 
-} // namespace
+}   // namespace
 
 TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, const TUrlTarget* link,
                    THorzAlign justify)
@@ -29,8 +29,7 @@ TSection::TSection(TBuildContext& context, int listLevel, const TMyFont& font, c
         AddBuilderStyle(context, styled);
         first.SetFont(fonts, styled);
     }
-    if (link)
-        first.SetUrlTarget(*link);
+    if (link) first.SetUrlTarget(*link);
     context.Shift = TVShift::None;
 }
 
@@ -38,35 +37,29 @@ void TSection::MakeBulletFont(TFontCache& fonts) { BulletFont = fonts.BulletFont
 
 void TSection::AppendText(std::string_view text)
 {
-    if (text.empty() || CharCount > TextLimit)
-        return;
+    if (text.empty() || CharCount > TextLimit) return;
     bool afterSpace = CharCount == 0 || Buffer[CharCount - 1] == ' ';
-    if (text.front() == ' ' && (afterSpace || OnlyFloats()))
-        text.remove_prefix(1);
+    if (text.front() == ' ' && (afterSpace || OnlyFloats())) text.remove_prefix(1);
     AppendRaw(text);
 }
 
 // True when the text so far is floating images only: they do not count as words.
 bool TSection::OnlyFloats() const
 {
-    if (CharCount == 0)
-        return false;
+    if (CharCount == 0) return false;
     for (int i = 0; i < CharCount; ++i) {
         TImageObj* image = Buffer[i] == ImageChar ? Images.ImageAt(i) : nullptr;
-        if (!image || !image->Floating())
-            return false;
+        if (!image || !image->Floating()) return false;
     }
     return true;
 }
 
 void TSection::AppendRaw(std::string_view text)
 {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     OneLineWidth = -1;
     int length = static_cast<int>(text.size());
-    if (CharCount + length + 1 > BufferSize)
-        GrowBuffer(CharCount + length + BufferSlack);
+    if (CharCount + length + 1 > BufferSize) GrowBuffer(CharCount + length + BufferSlack);
     std::memcpy(Buffer + CharCount, text.data(), text.size());
     CharCount += length;
 }
@@ -90,19 +83,16 @@ void TSection::ChangeFont(const TBuildContext& context, const TMyFont& font)
     if ((font.Style() | context.Style) != font.Style() || context.Shift != TVShift::None) {
         copy.emplace(font);
         AddBuilderStyle(context, *copy);
-        if (context.Shift != TVShift::None)
-            copy->SetNormalSize(document, MulDiv(copy->NormalSize, 3, 4));
+        if (context.Shift != TVShift::None) copy->SetNormalSize(document, MulDiv(copy->NormalSize, 3, 4));
     }
     const TMyFont& changed = copy ? *copy : font;
     if (Fonts.Last().TextPos != CharCount) {
         // The new span stays in the link of the one before (copied first:
         // adding may move the spans).
         std::optional<TUrlTarget> link;
-        if (const TUrlTarget& last = Fonts.Last().UrlTarget(); !last.Url.empty() || !last.Target.empty())
-            link = last;
+        if (const TUrlTarget& last = Fonts.Last().UrlTarget(); !last.Url.empty() || !last.Target.empty()) link = last;
         TFontObj& added = Fonts.Add(Texts->Pool, TFontObj(document.SharedFonts, changed, CharCount));
-        if (link)
-            added.SetUrlTarget(*link);
+        if (link) added.SetUrlTarget(*link);
     } else {
         Fonts.Last().SetFont(document.SharedFonts, changed);
     }
@@ -119,16 +109,14 @@ void TSection::ChangeFontAndLink(const TBuildContext& context, THtmlSymbol symbo
 void TSection::SetClear(const TAttributeList& attributes)
 {
     const TAttribute* clear = attributes.FindAttribute(AttrClear);
-    if (!clear)
-        return;
+    if (!clear) return;
     std::string value = LowerCase(std::string_view(clear->Text).substr(0, 15));
     ClearMode = value == "left" ? TClearMode::Left : value == "right" ? TClearMode::Right : TClearMode::All;
 }
 
 void TSection::GrowBuffer(int size)
 {
-    if (BufferSize >= size)
-        return;
+    if (BufferSize >= size) return;
     Buffer = Texts->Reserve(Buffer, static_cast<std::size_t>(CharCount), static_cast<std::size_t>(size));
     BufferSize = size;
 }
@@ -136,10 +124,8 @@ void TSection::GrowBuffer(int size)
 void TSection::TakenByFlow(TTextStore* store)
 {
     // Taken by another document, the spans' room moves to its pool, as the text to its store.
-    if (store && store != Texts)
-        Fonts.MoveTo(store->Pool);
-    if (CharCount > 0)
-        TerminateText(store);
+    if (store && store != Texts) Fonts.MoveTo(store->Pool);
+    if (CharCount > 0) TerminateText(store);
     Fonts.Fit((store ? store : Texts)->Pool);
 }
 
@@ -147,8 +133,7 @@ void TSection::TakenByFlow(TTextStore* store)
 // pieces is given back.
 void TSection::TerminateText(TTextStore* store)
 {
-    if (!Buffer)
-        return;
+    if (!Buffer) return;
     if (store && store != Texts) {
         Buffer = store->Keep(Text());
         Texts = store;
@@ -176,8 +161,7 @@ TImageObj& TSection::AddImage(const TAttributeList& attributes, TCell* cell)
 
 void TSection::PlaceFormControl(TFormControlObj& control)
 {
-    if (!InlineControls)
-        InlineControls = std::make_unique<TFormControlList>();
+    if (!InlineControls) InlineControls = std::make_unique<TFormControlList>();
     control.TextPos = CharCount;
     InlineControls->Items.push_back(&control);
     AppendRaw(std::string_view(&ControlChar, 1));
@@ -226,8 +210,7 @@ TFormControlObj& TSection::AddFormControl(TBuildContext& context, THtmlSymbol sy
 void TSection::RemeasureFonts()
 {
     OneLineWidth = -1;
-    if (Owner)
-        Fonts.RemeasureAll(Owner->SharedFonts);
+    if (Owner) Fonts.RemeasureAll(Owner->SharedFonts);
 }
 
 void TSection::RefreshFonts()
@@ -240,8 +223,7 @@ void TSection::RefreshFonts()
         } else if (BulletFont) {
             TMyFont refreshed(*BulletFont);
             refreshed.ApplyDefaults(*Owner, Owner->FontColor);
-            if (!SameFont(refreshed, *BulletFont))
-                BulletFont = Owner->SharedFonts.BulletFont(refreshed);
+            if (!SameFont(refreshed, *BulletFont)) BulletFont = Owner->SharedFonts.BulletFont(refreshed);
         }
     }
     TSectionBase::RefreshFonts();

@@ -18,16 +18,14 @@ int TSection::CharsInWidth(int width, int count, int start) const
     for (TTextPiece piece; walk.Next(piece);) {
         if (!piece.IsText()) {
             used += ObjectPieceWidth(piece);
-            if (used > width)
-                return taken;
+            if (used > width) return taken;
             ++taken;
             continue;
         }
         const TFontObj& span = *piece.Span;
         Fit fit = FitPrefix(span.Widths(), Buffer + piece.Pos, piece.Length, width - used + span.Overhang());
         taken += fit.Count;
-        if (fit.Count < piece.Length)
-            return taken;
+        if (fit.Count < piece.Length) return taken;
         used += fit.Width - span.Overhang();
     }
     return taken;
@@ -51,8 +49,7 @@ int TSection::LineAt(int y, int& lineTop, int& before) const
     return -1;
 }
 
-bool TSection::FindLink(TCanvas&, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget,
-                        TFormControlObj*& formControl)
+bool TSection::FindLink(TCanvas&, int x, int y, std::unique_ptr<TUrlTarget>& urlTarget, TFormControlObj*& formControl)
 {
     int ix = 0;
     int iy = 0;
@@ -62,15 +59,12 @@ bool TSection::FindLink(TCanvas&, int x, int y, std::unique_ptr<TUrlTarget>& url
     int lineTop = 0;
     int before = 0;
     int i = LineAt(y, lineTop, before);
-    if (i < 0 || x < Lines[static_cast<std::size_t>(i)].DrawX)
-        return false;
+    if (i < 0 || x < Lines[static_cast<std::size_t>(i)].DrawX) return false;
     const LineRec& line = Lines[static_cast<std::size_t>(i)];
     int k = CharsInWidth(x - line.DrawX, line.Count, line.Start);
-    if (k >= line.Count)
-        return false;
+    if (k >= line.Count) return false;
     const TUrlTarget& link = Fonts.FontObjAt(line.Start + k).UrlTarget();
-    if (link.Url.empty())
-        return false;
+    if (link.Url.empty()) return false;
     urlTarget = std::make_unique<TUrlTarget>(link);
     return true;
 }
@@ -92,37 +86,30 @@ bool TSection::ImageLink(TImageObj& image, int ix, int iy, std::unique_ptr<TUrlT
         for (const TMapItem& map : Owner->MapList)
             if (map.MapId == image.UsedMapName) {
                 std::optional<TUrlTarget> area = map.AreaLinkAt(ix, iy);
-                if (area)
-                    urlTarget = std::make_unique<TUrlTarget>(*area);
+                if (area) urlTarget = std::make_unique<TUrlTarget>(*area);
                 return area.has_value();
             }
     const TUrlTarget& link = Fonts.FontObjAt(image.TextPos).UrlTarget();
-    if (link.Url.empty())
-        return false;
+    if (link.Url.empty()) return false;
     urlTarget = std::make_unique<TUrlTarget>(link);
-    if (image.IsMap)
-        urlTarget->Url += "?" + IntToStr(ix) + "," + IntToStr(iy);
+    if (image.IsMap) urlTarget->Url += "?" + IntToStr(ix) + "," + IntToStr(iy);
     return true;
 }
 
 bool TSection::FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yInImage)
 {
-    if (Images.Empty())
-        return false;
+    if (Images.Empty()) return false;
     TImageObj* image = Images.ImageHitTest(x, y + TopY, xInImage, yInImage);
-    if (image)
-        obj = image;
+    if (image) obj = image;
     return image != nullptr;
 }
 
-int TSection::FindCharIndex(TCanvas&, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*&,
-                            bool& inText)
+int TSection::FindCharIndex(TCanvas&, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*&, bool& inText)
 {
     int top = 0;
     int before = 0;
     int i = LineAt(y, top, before);
-    if (i < 0)
-        return -1;
+    if (i < 0) return -1;
     const LineRec& line = Lines[static_cast<std::size_t>(i)];
     inText = true;
     lineHeight = line.LineHeight;
@@ -150,8 +137,7 @@ int TSection::FindCharIndex(TCanvas&, int x, int y, int& charX, int& lineTop, in
 
 bool TSection::CharIndexToPoint(TCanvas&, int index, int& x, int& y)
 {
-    if (CharCount == 0 || index < FirstIndex || index > FirstIndex + CharCount)
-        return false;
+    if (CharCount == 0 || index < FirstIndex || index > FirstIndex + CharCount) return false;
     int rest = index - FirstIndex;
     int top = TopY;
     for (const LineRec& line : Lines) {
@@ -169,8 +155,7 @@ bool TSection::CharIndexToPoint(TCanvas&, int index, int& x, int& y)
 
 bool TSection::CharAt(int index, char& ch, TSectionBase*& section)
 {
-    if (index < FirstIndex || index >= FirstIndex + CharCount)
-        return false;
+    if (index < FirstIndex || index >= FirstIndex + CharCount) return false;
     ch = Buffer[index - FirstIndex];
     section = this;
     return true;

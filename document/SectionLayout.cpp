@@ -44,12 +44,10 @@ int TSection::Layout(const TMeasuringDevice& device, int y, IndentManager& inden
     }
     FirstLineX = indent.LeftEdge(y);
     maxWidth = indent.FlowWidth;
-    if (!Images.Empty() || InlineControls)
-        UpdateObjects(device, indent.RightEdge(y) - FirstLineX, maxWidth);
+    if (!Images.Empty() || InlineControls) UpdateObjects(device, indent.RightEdge(y) - FirstLineX, maxWidth);
     LayoutLines(indent, y);
     curs = FirstIndex + CharCount;
-    if (ListLevel > 0)
-        BlockHeight = std::max(BlockHeight, indent.ListBottom() - TopY);
+    if (ListLevel > 0) BlockHeight = std::max(BlockHeight, indent.ListBottom() - TopY);
     PaintHeight = std::max(indent.FloatBottom() - TopY, BlockHeight);
     return BlockHeight;
 }
@@ -67,13 +65,11 @@ void TSection::MoveLayout(int y, int firstIndex)
         for (LineRec& line : Lines)
             line.DrawX = 0;
     LinesDrawn = false;
-    if (!InlineControls)
-        return;
+    if (!InlineControls) return;
     int lineY = y;
     for (const LineRec& line : Lines) {
         for (TFormControlObj* control : InlineControls->Items)
-            if (control->TextPos >= line.Start && control->TextPos < line.Start + line.Count)
-                control->LineY = lineY;
+            if (control->TextPos >= line.Start && control->TextPos < line.Start + line.Count) control->LineY = lineY;
         lineY += line.Height();
     }
 }
@@ -87,8 +83,7 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
         }
     if (InlineControls)
         for (const TFormControlObj* control : InlineControls->Items)
-            if (control->Control)
-                maxWidth = std::max(maxWidth, control->Control->Width() + Indent);
+            if (control->Control) maxWidth = std::max(maxWidth, control->Control->Width() + Indent);
 }
 
 [[gnu::flatten]] void TSection::LayoutLines(IndentManager& indent, int y)
@@ -125,10 +120,8 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
         state.FittedWidth = -1;
         int fits = FitChars(state, available, remaining);
         int fitted = std::max(1, fits);
-        if (objects || fits != fitted)
-            state.FittedWidth = -1;
-        if (state.P == 0 && fitted == remaining)
-            KeepOneLineWidth(state.FittedWidth);
+        if (objects || fits != fitted) state.FittedWidth = -1;
+        if (state.P == 0 && fitted == remaining) KeepOneLineWidth(state.FittedWidth);
         state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
@@ -136,20 +129,13 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
     LinesDrawn = false;
 }
 
-int TSection::KnownOneLineWidth() const
-{
-    return Shortcuts() ? OneLineWidth : -1;
-}
+int TSection::KnownOneLineWidth() const { return Shortcuts() ? OneLineWidth : -1; }
 
-void TSection::KeepOneLineWidth(int width)
-{
-    OneLineWidth = width;
-}
+void TSection::KeepOneLineWidth(int width) { OneLineWidth = width; }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const
 {
-    if (ClearMode == TClearMode::None)
-        return 0;
+    if (ClearMode == TClearMode::None) return 0;
     int left = 0;
     int right = 0;
     indent.ClearBottoms(left, right);
@@ -172,8 +158,7 @@ int TSection::SpanFrom(int spanIndex, int pos) const
 // the next line.
 int TSection::FitChars(LineState& state, int available, int remaining)
 {
-    if (Images.Empty() && !InlineControls && Shortcuts())
-        return FitText(state, available, remaining);
+    if (Images.Empty() && !InlineControls && Shortcuts()) return FitText(state, available, remaining);
     int used = 0;
     int taken = 0;
     bool atStart = true;
@@ -182,10 +167,8 @@ int TSection::FitChars(LineState& state, int available, int remaining)
     for (TTextPiece piece; walk.Next(piece);) {
         if (!piece.IsText()) {
             used += FitObject(state, piece, atStart);
-            if (used > available)
-                return taken;
-            if (taken + 1 >= remaining)
-                return remaining;
+            if (used > available) return taken;
+            if (taken + 1 >= remaining) return remaining;
             ++taken;
             continue;
         }
@@ -269,16 +252,12 @@ int TSection::ChooseBreak(int p, int fitted, int remaining) const
             ++end;
         return end - p;
     };
-    if (fitted >= remaining)
-        return remaining;
+    if (fitted >= remaining) return remaining;
     int last = p + fitted - 1;
-    if (text[last] == ' ')
-        return withSpaces(last + 1);
-    if (IsObjectChar(text[last + 1]))
-        return fitted;
+    if (text[last] == ' ') return withSpaces(last + 1);
+    if (IsObjectChar(text[last + 1])) return fitted;
     for (int s = last; s > p; --s)
-        if (IsBreakChar(text[s]))
-            return s + 1 - p;
+        if (IsBreakChar(text[s])) return s + 1 - p;
     int end = last + 1;
     while (end < CharCount && !IsBreakChar(text[end]))
         ++end;
@@ -293,8 +272,7 @@ void TSection::FinishLine(LineState& state, int count)
     line.Start = state.P;
     line.Count = count;
     TextBand(line, state.Span);
-    if (!Images.Empty() || InlineControls)
-        ObjectSpace(line, state.Y);
+    if (!Images.Empty() || InlineControls) ObjectSpace(line, state.Y);
     line.LineX = LineX(state, line);
     state.P += count;
     BlockHeight += line.Height();
@@ -310,8 +288,7 @@ void TSection::FinishLine(LineState& state, int count)
 void TSection::TextBand(LineRec& line, int first) const
 {
     const char* text = Buffer + line.Start;
-    if (std::all_of(text, text + line.Count, IsObjectChar))
-        return;
+    if (std::all_of(text, text + line.Count, IsObjectChar)) return;
     int end = line.Start + line.Count;
     const TFontObj* spans = Fonts.begin();
     int count = Fonts.Count();
@@ -328,8 +305,7 @@ void TSection::ObjectSpace(LineRec& line, int y) const
     int baseline = h - line.MaxDescent;
     int end = line.Start + line.Count;
     for (const TImageObj& image : Images) {
-        if (image.TextPos < line.Start || image.TextPos >= end)
-            continue;
+        if (image.TextPos < line.Start || image.TextPos >= end) continue;
         int objHeight = image.ObjHeight;
         if (image.ImageAlign == TImageAlign::Top) {
             line.SpaceAfter = std::max(line.SpaceAfter, objHeight - h);
@@ -341,11 +317,9 @@ void TSection::ObjectSpace(LineRec& line, int y) const
             line.SpaceBefore = std::max(line.SpaceBefore, objHeight - baseline);
         }
     }
-    if (!InlineControls)
-        return;
+    if (!InlineControls) return;
     for (TFormControlObj* control : InlineControls->Items) {
-        if (control->TextPos < line.Start || control->TextPos >= end)
-            continue;
+        if (control->TextPos < line.Start || control->TextPos >= end) continue;
         bool onBaseline = false;
         int objHeight = InlineControls->ControlHeightAt(control->TextPos, onBaseline);
         line.SpaceBefore = std::max(line.SpaceBefore, objHeight - (onBaseline ? baseline : h));
@@ -358,12 +332,10 @@ int TSection::LineX(const LineState& state, const LineRec& line) const
     // Floats met on the line may have moved the edges since it was fitted.
     bool floats = !Images.Empty();
     int x = floats ? state.Indent.LeftEdge(state.Y) : state.Left;
-    if (Justify == THorzAlign::Left)
-        return x;
+    if (Justify == THorzAlign::Left) return x;
     int right = floats ? state.Indent.RightEdge(state.Y) : state.Right;
     int width = LineWidth(state, line);
-    if (Justify == THorzAlign::Centre)
-        return std::max(x, (right + x - width) / 2);
+    if (Justify == THorzAlign::Centre) return std::max(x, (right + x - width) / 2);
     return right - width - 1;
 }
 
@@ -371,8 +343,7 @@ int TSection::LineX(const LineState& state, const LineRec& line) const
 // fitting found, corrected by the few characters the break moved it by.
 int TSection::LineWidth(const LineState& state, const LineRec& line) const
 {
-    if (state.FittedWidth < 0)
-        return TextWidth(line.Start, line.Count, true);
+    if (state.FittedWidth < 0) return TextWidth(line.Start, line.Count, true);
     int end = line.Start + line.Count;
     while (end > line.Start + 1 && Buffer[end - 1] == ' ')
         --end;

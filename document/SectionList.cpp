@@ -28,7 +28,7 @@ TViewerCallbacks& NoViewer()
     return none;
 }
 
-} // namespace
+}   // namespace
 
 TSectionList::TSectionList(TViewerCallbacks* viewer)
     : TCell(this, *this), AnimationTimer(std::make_unique<TTimer>()), FViewer(viewer ? viewer : &NoViewer())
@@ -48,8 +48,7 @@ TSectionList::~TSectionList()
 // The background's cache entry loses this document as a user, if it was one.
 void TSectionList::ReleaseBackground()
 {
-    if (!BackgroundCacheName.empty())
-        ImageCache().Release(BackgroundCacheName);
+    if (!BackgroundCacheName.empty()) ImageCache().Release(BackgroundCacheName);
     BackgroundCacheName.clear();
 }
 
@@ -72,8 +71,7 @@ void TSectionList::Clear()
     SelEnd = 0;
     MapList.Clear();
     PendingImages.clear();
-    if (large)
-        ReturnFreeMemory(KeptReserve);
+    if (large) ReturnFreeMemory(KeptReserve);
 }
 
 void TSectionList::SetViewer(TViewerCallbacks* viewer) { FViewer = viewer ? viewer : &NoViewer(); }
@@ -105,8 +103,7 @@ void TSectionList::SetBackgroundName(std::string_view name)
 bool TSectionList::IsPendingImage(std::string_view name) const
 {
     for (const TPendingImage& pending : PendingImages)
-        if (SameText(pending.Name, name))
-            return true;
+        if (SameText(pending.Name, name)) return true;
     return false;
 }
 
@@ -120,19 +117,15 @@ TGraphic TSectionList::FetchImage(std::string_view name, TMaskKind& maskKind, TF
 
 TBitmap* TSectionList::FetchBackground()
 {
-    if (!ViewImages || BackgroundName.empty() || BackgroundFetched || BackgroundBitmap)
-        return BackgroundBitmap;
+    if (!ViewImages || BackgroundName.empty() || BackgroundFetched || BackgroundBitmap) return BackgroundBitmap;
     std::string name = BackgroundName;
-    if (!FViewer->HandlesImageRequests())
-        name = FViewer->ExpandLinkName(name);
+    if (!FViewer->HandlesImageRequests()) name = FViewer->ExpandLinkName(name);
     TMaskKind maskKind = TMaskKind::None;
     TFetchOutcome outcome;
     TGraphic picture = FetchImage(name, maskKind, outcome);
-    if (picture && BackgroundCacheName.empty())
-        BackgroundCacheName = ImageCacheKey(name);
+    if (picture && BackgroundCacheName.empty()) BackgroundCacheName = ImageCacheKey(name);
     BackgroundBitmap = picture.Bitmap;
-    if (outcome.Pending)
-        PendingImages.push_back({name, nullptr});
+    if (outcome.Pending) PendingImages.push_back({name, nullptr});
     BackgroundFetched = true;
     return BackgroundBitmap;
 }
@@ -148,8 +141,7 @@ void TSectionList::ForgetSections(const TSectionSet& sections)
         std::erase_if(PendingImages, [&](const TPendingImage& p) { return p.Image && images.count(p.Image); });
         std::erase_if(AnimatedImages, [&](const TGIFImage* gif) {
             for (const TImageObj* image : images)
-                if (image->Graphic.Gif == gif)
-                    return true;
+                if (image->Graphic.Gif == gif) return true;
             return false;
         });
     }
@@ -158,8 +150,7 @@ void TSectionList::ForgetSections(const TSectionSet& sections)
 
 void TSectionList::SetScrollY(int y)
 {
-    if (y == ScrollY)
-        return;
+    if (y == ScrollY) return;
     ScrollY = y;
     ControlsMoved = true;
     // The next paint finds out which controls are still in view.
@@ -170,8 +161,7 @@ void TSectionList::SetScrollY(int y)
 
 void TSectionList::PlaceFormControls()
 {
-    if (FormControls.empty())
-        return;
+    if (FormControls.empty()) return;
     bool focusInPage = false;
     if (TWinControl* focus = FocusedControl())
         for (TFormControlObj* control : FormControls)
@@ -185,15 +175,13 @@ void TSectionList::PlaceFormControls()
         return;
     }
     for (TFormControlObj* control : FormControls)
-        if (!control->Placed && control->Control)
-            control->Control->SetVisible(false);
+        if (!control->Placed && control->Control) control->Control->SetVisible(false);
 }
 
 void TSectionList::ParkFormControls()
 {
     for (TFormControlObj* control : FormControls) {
-        if (control->Placed || !control->Control)
-            continue;
+        if (control->Placed || !control->Control) continue;
         TWinControl& platform = *control->Control;
         // Moved first, so that a control is never shown in view on its way out.
         platform.SetBounds(ParkedLeft, platform.Top(), platform.Width(), platform.Height());
@@ -203,8 +191,7 @@ void TSectionList::ParkFormControls()
 
 int TSectionList::GetSectionTop(int index) const
 {
-    if (index <= 0 || Count() <= 1)
-        return 0;
+    if (index <= 0 || Count() <= 1) return 0;
     int last = std::min(index, Count() - 1);
     int top = 0;
     for (int i = 0; i < last; ++i)
@@ -238,12 +225,10 @@ int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, i
     try {
         bottom = TCell::PaintCell(canvas, clip, clipWidth, x, y);
     } catch (...) {
-        if (SharedPalette())
-            SelectPalette(canvas, previous, true);
+        if (SharedPalette()) SelectPalette(canvas, previous, true);
         throw;
     }
-    if (SharedPalette())
-        SelectPalette(canvas, previous, true);
+    if (SharedPalette()) SelectPalette(canvas, previous, true);
     if (ControlsMoved) {
         PlaceFormControls();
         ControlsMoved = false;
@@ -254,8 +239,7 @@ int TSectionList::PaintCell(TCanvas& canvas, const TRect& clip, int clipWidth, i
 
 void TSectionList::SetMeasuringDevice(const TMeasuringDevice& device)
 {
-    if (device == MeasuringDevice())
-        return;
+    if (device == MeasuringDevice()) return;
     SharedFonts.SetDevice(device);
     RemeasureCellFonts();
     LayoutInputsChanged();
@@ -263,16 +247,14 @@ void TSectionList::SetMeasuringDevice(const TMeasuringDevice& device)
 
 void TSectionList::SetViewImages(bool value)
 {
-    if (value == ViewImages)
-        return;
+    if (value == ViewImages) return;
     ViewImages = value;
     LayoutInputsChanged();
 }
 
 void TSectionList::SetCharSet(TFontCharset value)
 {
-    if (value == CharSet)
-        return;
+    if (value == CharSet) return;
     CharSet = value;
     LayoutInputsChanged();
 }
@@ -284,8 +266,7 @@ void TSectionList::SizeFormControls(const TMeasuringDevice& device)
     bool resized = false;
     for (ThtmlForm& form : Forms)
         resized = form.SizeControls(device) || resized;
-    if (resized)
-        LayoutInputsChanged();
+    if (resized) LayoutInputsChanged();
 }
 
 // Every layout starts the animations again from frame 1 with a fresh play count.
@@ -312,16 +293,13 @@ void TSectionList::ClearPaintedPictures()
 void TSectionList::AnimationTick()
 {
     TControl* window = FViewer->PaintWindow();
-    if (window && !window->OnScreen())
-        return;
+    if (window && !window->OnScreen()) return;
     for (TGIFImage* image : AnimatedImages)
-        if (image->Painted)
-            image->Tick(window);
+        if (image->Painted) image->Tick(window);
     AnimationTimer->SetInterval(AnimationInterval);
 }
 
 void TSectionList::ResumeAnimation()
 {
-    if (!AnimatedImages.empty())
-        AnimationTimer->SetEnabled(true);
+    if (!AnimatedImages.empty()) AnimationTimer->SetEnabled(true);
 }

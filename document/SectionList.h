@@ -139,7 +139,4 @@ private:
     std::string BackgroundCacheName;   // the cache entry the background holds
 };
 
-inline bool TSection::Shortcuts() const
-{
-    return !Owner || Owner->Memos.IsOn();
-}
+inline bool TSection::Shortcuts() const { return !Owner || Owner->Memos.IsOn(); }

@@ -14,8 +14,8 @@ using namespace section_text;
 
 namespace {
 
-constexpr int MarkerGap = 5;     // between an ordered marker and the text
-constexpr int BulletOffset = 8;  // from the text edge to the bullet's centre
+constexpr int MarkerGap = 5;      // between an ordered marker and the text
+constexpr int BulletOffset = 8;   // from the text edge to the bullet's centre
 constexpr std::size_t MarkerLimit = 7;
 
 // The light backgrounds on which bullets are filled discs: button face,
@@ -31,9 +31,12 @@ bool FillsBullets(TColor background)
 bool LevelColor(int level, TColor& color)
 {
     switch (level) {
-    case 1: case 4: color = clNavy; return true;
-    case 2: case 5: color = clMaroon; return true;
-    case 0: case 3: color = clRed; return true;
+    case 1:
+    case 4: color = clNavy; return true;
+    case 2:
+    case 5: color = clMaroon; return true;
+    case 0:
+    case 3: color = clRed; return true;
     default: return false;
     }
 }
@@ -48,13 +51,12 @@ char LetterAfter(char first, int n)
 
 std::string RomanNumeral(int n)
 {
-    static const char* const Numerals[] = {"i",   "ii",   "iii", "iv",  "v",   "vi",  "vii",
-                                           "viii", "ix",  "x",   "xi",  "xii", "xiii", "xiv",
-                                           "xv",  "xvi",  "xvii", "xviii", "xix", "xx"};
+    static const char* const Numerals[] = {"i",  "ii",  "iii",  "iv",  "v",  "vi",  "vii",  "viii",  "ix",  "x",
+                                           "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx"};
     return Numerals[std::clamp(n, 1, 20) - 1];
 }
 
-} // namespace
+}   // namespace
 
 std::string TOListItem::MarkerText() const
 {
@@ -67,8 +69,7 @@ std::string TOListItem::MarkerText() const
     case 'i': text = RomanNumeral(n); break;
     default: text = IntToStr(n); break;
     }
-    if (text.size() < MarkerLimit)
-        text += '.';
+    if (text.size() < MarkerLimit) text += '.';
     return text.substr(0, MarkerLimit);
 }
 
@@ -76,11 +77,11 @@ std::string TOListItem::MarkerText() const
 struct TSection::PaintState {
     TCanvas& Canvas;
     IndentManager& Indent;
-    int X;           // canvas X of the flow's left edge
-    int SelStart;    // the selection in buffer positions
+    int X;          // canvas X of the flow's left edge
+    int SelStart;   // the selection in buffer positions
     int SelEnd;
     int YOff;
-    int CursorX = 0; // where the next piece goes
+    int CursorX = 0;   // where the next piece goes
     bool AtStart = true;
 };
 
@@ -88,18 +89,15 @@ int TSection::Paint(TCanvas& canvas, const TRect& clip, IndentManager& indent, i
 {
     TopY = y;
     int bottom = y + BlockHeight;
-    if (!Owner)
-        return bottom;
+    if (!Owner) return bottom;
     int yOff = Owner->ScrollY;
-    if (y - yOff + PaintHeight < clip.Top || y - yOff >= clip.Bottom)
-        return bottom;
+    if (y - yOff + PaintHeight < clip.Top || y - yOff >= clip.Bottom) return bottom;
     canvas.SetTextAlign(TA_BASELINE);
     PaintState state{canvas, indent, x, Owner->SelStart - FirstIndex, Owner->SelEnd - FirstIndex, yOff};
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         LineRec& line = Lines[i];
         y += line.SpaceBefore + line.LineHeight;   // the bottom of the text band
-        if (i == 0)
-            PaintMarker(canvas, x, y, line);
+        if (i == 0) PaintMarker(canvas, x, y, line);
         PaintLine(state, line, y);
         y += line.SpaceAfter;
     }
@@ -119,8 +117,7 @@ void TSection::PaintMarker(TCanvas& canvas, int x, int y, const LineRec& line) c
         canvas.TextOut(m - MarkerGap - canvas.TextWidth(text), y - line.MaxDescent - yOff, text);
     } else if (ListKind == TListKind::Bullet) {
         auto* item = dynamic_cast<const TUListItem*>(this);
-        if (!item || !item->NoBullet)
-            PaintBullet(canvas, m - BulletOffset, y - line.LineHeight / 2 - yOff);
+        if (!item || !item->NoBullet) PaintBullet(canvas, m - BulletOffset, y - line.LineHeight / 2 - yOff);
     }
 }
 
@@ -179,15 +176,13 @@ void TSection::PaintImageAt(PaintState& state, const LineRec& line, TImageObj& i
 void TSection::PlaceControl(PaintState& state, const LineRec& line, TFormControlObj& control, int y)
 {
     state.AtStart = false;
-    if (!control.Control)
-        return;
+    if (!control.Control) return;
     TWinControl& platform = *control.Control;
     int bottom = control.SitsOnBaseline ? y - line.MaxDescent : y;
     control.Placed = true;
     platform.SetBounds(state.CursorX, bottom - platform.Height() - state.YOff, platform.Width(), platform.Height());
     platform.SetVisible(true);
-    if (auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(&control))
-        radio->PaintPanelColor();
+    if (auto* radio = dynamic_cast<TRadioButtonFormControlObj*>(&control)) radio->PaintPanelColor();
     state.CursorX += platform.Width();
 }
 

@@ -23,23 +23,20 @@ bool IsLowerLetter(unsigned char c)
 char ToLower(char ch)
 {
     auto c = static_cast<unsigned char>(ch);
-    if (c == 0x9F)
-        return static_cast<char>(0xFF);
+    if (c == 0x9F) return static_cast<char>(0xFF);
     return IsUpperLetter(c) ? static_cast<char>(c + (c < 0x80 || c >= 0xC0 ? 0x20 : 0x10)) : ch;
 }
 
 char ToUpper(char ch)
 {
     auto c = static_cast<unsigned char>(ch);
-    if (c == 0xFF)
-        return static_cast<char>(0x9F);
+    if (c == 0xFF) return static_cast<char>(0x9F);
     return IsLowerLetter(c) ? static_cast<char>(c - (c < 0x80 || c >= 0xC0 ? 0x20 : 0x10)) : ch;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return ToLower(x) == ToLower(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return ToLower(x) == ToLower(y); });
 }
 
 // A zero-terminated text as far as its terminator.
@@ -55,41 +52,35 @@ std::size_t FindIgnoringCase(std::string_view buffer, std::string_view text, std
     std::string_view firsts(forms, 2);
     for (std::size_t at = buffer.find_first_of(firsts, from); at != std::string_view::npos;
          at = buffer.find_first_of(firsts, at + 1)) {
-        if (buffer.size() - at < wanted.size())
-            return std::string_view::npos;
-        if (SameIgnoringCase(buffer.substr(at, wanted.size()), wanted))
-            return at;
+        if (buffer.size() - at < wanted.size()) return std::string_view::npos;
+        if (SameIgnoringCase(buffer.substr(at, wanted.size()), wanted)) return at;
     }
     return std::string_view::npos;
 }
 
-} // namespace
+}   // namespace
 
 int TSection::FindText(int startIndex, std::string_view text, bool matchCase)
 {
     text = UpToZero(text);
     // An empty text would be found everywhere and never let a search go on.
-    if (CharCount == 0 || text.empty() || startIndex >= FirstIndex + CharCount)
-        return -1;
+    if (CharCount == 0 || text.empty() || startIndex >= FirstIndex + CharCount) return -1;
     auto from = static_cast<std::size_t>(std::max(0, startIndex - FirstIndex));
     std::string_view buffer = UpToZero(Text());
-    if (from >= buffer.size())
-        return -1;
+    if (from >= buffer.size()) return -1;
     std::size_t at = matchCase ? buffer.find(text, from) : FindIgnoringCase(buffer, text, from);
     return at == std::string_view::npos ? -1 : FirstIndex + static_cast<int>(at);
 }
 
 void TSection::CopySelectedText()
 {
-    if (!Owner)
-        return;
+    if (!Owner) return;
     int selStart = Owner->SelStart - FirstIndex;
     int selEnd = Owner->SelEnd - FirstIndex;
     TCopyBuffer& copy = Owner->CopyBuffer;
     for (const LineRec& line : Lines) {
         int o = line.Start;
-        if (o >= selEnd || o + line.Count < selStart)
-            continue;
+        if (o >= selEnd || o + line.Count < selStart) continue;
         int from = std::max(0, selStart - o);
         int to = std::min(selEnd - o, line.Count);
         // A line copied from its start keeps its indentation as spaces.
@@ -97,7 +88,6 @@ void TSection::CopySelectedText()
             for (int i = 0; i < line.LineX / ListIndent; ++i)
                 copy.Append("   ", 3);
         copy.Append(Text().substr(static_cast<std::size_t>(o + from)), to - from);
-        if (to == line.Count)
-            copy.Append("\r\n", 2);
+        if (to == line.Count) copy.Append("\r\n", 2);
     }
 }

@@ -34,21 +34,18 @@ struct Fit {
 // do, and reads each character once.
 inline Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room)
 {
-    if (room < 0 || count == 0)
-        return {};
+    if (room < 0 || count == 0) return {};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int i = 0;
     int width = 0;
     for (; i + 4 <= count; i += 4) {
         int four = widths[bytes[i]] + widths[bytes[i + 1]] + widths[bytes[i + 2]] + widths[bytes[i + 3]];
-        if (width + four > room)
-            break;
+        if (width + four > room) break;
         width += four;
     }
     for (; i < count; ++i) {
         int next = width + widths[bytes[i]];
-        if (next > room)
-            break;
+        if (next > room) break;
         width = next;
     }
     return {i, width};
@@ -70,7 +67,7 @@ inline int SpanStretchEnd(const TFontObj* spans, int last, int charCount, int& s
 struct TTextPiece {
     int Pos = 0;
     int Length = 0;
-    const TFontObj* Span = nullptr;     // the span in effect at Pos
+    const TFontObj* Span = nullptr;   // the span in effect at Pos
     TImageObj* Image = nullptr;
     TFormControlObj* Control = nullptr;
 
@@ -111,8 +108,7 @@ public:
     // Inlined: the line fitter asks for a piece or two per line.
     [[gnu::always_inline]] bool Next(TTextPiece& piece)
     {
-        if (Pos >= End)
-            return false;
+        if (Pos >= End) return false;
         if (Pos >= SpanEnd) {
             while (Span != LastSpan && Span[1].TextPos <= Pos)
                 ++Span;
@@ -157,8 +153,9 @@ private:
     }
     int ControlPosition() const
     {
-        return Controls && NextControl < ControlCount() ? Controls->Items[static_cast<std::size_t>(NextControl)]->TextPos
-                                                        : INT_MAX;
+        return Controls && NextControl < ControlCount()
+                   ? Controls->Items[static_cast<std::size_t>(NextControl)]->TextPos
+                   : INT_MAX;
     }
     int SpanEndPosition() const { return Span != LastSpan ? Span[1].TextPos : Section.CharCount; }
 
@@ -183,12 +180,11 @@ private:
 // span's overhang.
 inline int TextPieceWidth(const TSection& section, const TTextPiece& piece)
 {
-    return Advance(piece.Span->Widths(), section.Buffer, piece.Pos, piece.Pos + piece.Length) -
-           piece.Span->Overhang();
+    return Advance(piece.Span->Widths(), section.Buffer, piece.Pos, piece.Pos + piece.Length) - piece.Span->Overhang();
 }
 
 // The width an object takes in the text: none for a floating image, its
 // own for an inline image, the platform control's for a form control.
 int ObjectPieceWidth(const TTextPiece& piece);
 
-} // namespace section_text
+}   // namespace section_text

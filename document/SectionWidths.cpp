@@ -36,8 +36,7 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
 
 int section_text::ObjectPieceWidth(const TTextPiece& piece)
 {
-    if (piece.Image)
-        return piece.Image->Floating() ? 0 : piece.Image->ObjWidth;
+    if (piece.Image) return piece.Image->Floating() ? 0 : piece.Image->ObjWidth;
     return piece.Control && piece.Control->Control ? piece.Control->Control->Width() : 0;
 }
 
@@ -45,14 +44,11 @@ void TSection::GetWidthRange(const TMeasuringDevice& device, int& minWidth, int&
 {
     minWidth = 0;
     maxWidth = 0;
-    if (!Buffer)
-        return;
+    if (!Buffer) return;
     int floats = 0;
     for (TImageObj& image : Images) {
-        if (Owner)
-            image.UpdateImage(*Owner, device, Fonts.FontObjAt(image.TextPos), 0);
-        if (image.PercentWidth)
-            continue;
+        if (Owner) image.UpdateImage(*Owner, device, Fonts.FontObjAt(image.TextPos), 0);
+        if (image.PercentWidth) continue;
         if (image.Floating())
             floats += image.ObjWidth + image.HSpace;
         else
@@ -104,11 +100,9 @@ int TSection::WordWidths(int& whole) const
             int stretch = 0;
             while (p != end && !endsWord(static_cast<char>(*p)))
                 stretch += widths[*p++];
-            if (p != stretchStart)
-                word += stretch - overhang;
+            if (p != stretchStart) word += stretch - overhang;
             advance += stretch;
-            if (p == end)
-                break;
+            if (p == end) break;
             advance += widths[*p++];
             widest = std::max(widest, word);
             word = 0;

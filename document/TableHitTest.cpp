@@ -46,11 +46,9 @@ TCell* ThtmlTable::FlowAt(int x, int y, int& flowY, int& flowTop)
         flowTop = BodyHeight;
         return InBox(x) ? Caption->Cell.get() : nullptr;
     }
-    if (!InGrid(x))
-        return nullptr;
+    if (!InGrid(x)) return nullptr;
     TCellObj* cell = CellAt(x, gridY, flowY, flowTop);
-    if (!cell)
-        return nullptr;
+    if (!cell) return nullptr;
     flowTop += gridTop;
     return cell->Cell.get();
 }
@@ -72,14 +70,13 @@ bool ThtmlTable::FindImage(int x, int y, TImageObj*& obj, int& xInImage, int& yI
     return flow && flow->FindCellImage(x, flowY, obj, xInImage, yInImage);
 }
 
-int ThtmlTable::FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight,
-                              TCell*& cell, bool& inText)
+int ThtmlTable::FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& lineTop, int& lineHeight, TCell*& cell,
+                              bool& inText)
 {
     int flowY = 0;
     int flowTop = 0;
     TCell* flow = y > BlockHeight ? nullptr : FlowAt(x, y, flowY, flowTop);
-    if (!flow)
-        return -1;
+    if (!flow) return -1;
     int index = flow->FindCellCharIndex(canvas, x, flowY, charX, lineTop, lineHeight, cell, inText);
     lineTop += flowTop;
     return index;
@@ -88,12 +85,10 @@ int ThtmlTable::FindCharIndex(TCanvas& canvas, int x, int y, int& charX, int& li
 template <class Visit>
 bool ThtmlTable::ForEachFlow(Visit visit)
 {
-    if (CaptionOnTop && visit(*Caption->Cell))
-        return true;
+    if (CaptionOnTop && visit(*Caption->Cell)) return true;
     for (TCellList& row : Rows)
         for (TCellObj& cell : row)
-            if (visit(*cell.Cell))
-                return true;
+            if (visit(*cell.Cell)) return true;
     return !CaptionOnTop && visit(*Caption->Cell);
 }
 
@@ -109,22 +104,18 @@ int ThtmlTable::FindText(int startIndex, std::string_view text, bool matchCase)
 
 bool ThtmlTable::CharIndexToPoint(TCanvas& canvas, int index, int& x, int& y)
 {
-    if (CharCount == 0 || index > FirstIndex + CharCount)
-        return false;
+    if (CharCount == 0 || index > FirstIndex + CharCount) return false;
     return ForEachFlow([&](TCell& flow) { return flow.CellCharIndexToPoint(canvas, index, x, y); });
 }
 
 bool ThtmlTable::CharAt(int index, char& ch, TSectionBase*& section)
 {
-    if (CharCount == 0 || index < FirstIndex || index > FirstIndex + CharCount)
-        return false;
+    if (CharCount == 0 || index < FirstIndex || index > FirstIndex + CharCount) return false;
     // The caption first, wherever it stands.
-    if (Caption->Cell->CellCharAt(index, ch, section))
-        return true;
+    if (Caption->Cell->CellCharAt(index, ch, section)) return true;
     for (TCellList& row : Rows)
         for (TCellObj& cell : row)
-            if (cell.Cell->CellCharAt(index, ch, section))
-                return true;
+            if (cell.Cell->CellCharAt(index, ch, section)) return true;
     return false;
 }
 

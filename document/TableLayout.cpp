@@ -20,7 +20,7 @@ std::vector<int> RowTops(const std::vector<int>& heights)
     return tops;
 }
 
-}  // namespace
+}   // namespace
 
 int ThtmlTable::Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs)
 {
@@ -63,8 +63,7 @@ int ThtmlTable::Layout(const TMeasuringDevice& device, int y, IndentManager& ind
     CharCount = curs - FirstIndex;
     maxWidth = TotalWidth;
     PaintHeight = BlockHeight;
-    if (!Floating)
-        return BlockHeight;
+    if (!Floating) return BlockHeight;
     indent.AddSideIndent(TopY, TotalWidth + HSpace + 1, TableAlign, BlockHeight);
     BlockHeight = 0;
     return 0;
@@ -88,8 +87,7 @@ void ThtmlTable::MeasureCell(const TMeasuringDevice& device, TCellObj& cell)
     int width = ContentWidth(cell);
     TTableRun& run = Root().TableRun;
     const TLayoutMemos& memos = Root().Memos;
-    if (memos.HoldsIn(run, cell.MeasuredRun) && cell.MeasuredWidth == width)
-        return;
+    if (memos.HoldsIn(run, cell.MeasuredRun) && cell.MeasuredWidth == width) return;
     TMeasuringScope measuring(run);
     int scratch = 0;
     int widest = 0;
@@ -113,13 +111,11 @@ int TCellList::MeasureCells(ThtmlTable& table, const TMeasuringDevice& device, i
     int tallest = 0;
     for (int j = 0; j < Count(); ++j) {
         TCellObj& cell = (*this)[j];
-        if (cell.ColSpan <= 0)
-            continue;
+        if (cell.ColSpan <= 0) continue;
         cell.CellWidth = 0;
         for (int c = j; c < j + cell.ColSpan; ++c)
             cell.CellWidth += table.ColWidths[static_cast<std::size_t>(c)];
-        if (cell.RowSpan != rowSpan)
-            continue;
+        if (cell.RowSpan != rowSpan) continue;
         table.MeasureCell(device, cell);
         tallest = std::max({tallest, cell.ContentHeight, cell.SpecHeight - 2 * table.CellPadding});
     }
@@ -140,8 +136,7 @@ std::vector<int> ThtmlTable::RowHeights(const TMeasuringDevice& device)
         TCellList& row = Rows[r];
         heights[static_cast<std::size_t>(r)] = row.MeasureCells(*this, device, 1) + frame;
         for (const TCellObj& cell : row)
-            if (cell.ColSpan > 0 && cell.RowSpan > 1)
-                spans.emplace_back(cell.RowSpan, r);
+            if (cell.ColSpan > 0 && cell.RowSpan > 1) spans.emplace_back(cell.RowSpan, r);
     }
     std::sort(spans.begin(), spans.end());
     spans.erase(std::unique(spans.begin(), spans.end()), spans.end());
@@ -151,8 +146,7 @@ std::vector<int> ThtmlTable::RowHeights(const TMeasuringDevice& device)
         int sum = 0;
         for (auto h = first; h != first + span; ++h)
             sum += *h;
-        if (sum >= need)
-            continue;
+        if (sum >= need) continue;
         int more = need - sum;
         for (auto h = first; h != first + span; ++h)
             *h += more / span;
@@ -161,7 +155,8 @@ std::vector<int> ThtmlTable::RowHeights(const TMeasuringDevice& device)
     return heights;
 }
 
-void ThtmlTable::LayoutRows(const TMeasuringDevice& device, int y, const std::vector<int>& heights, int& curs, bool measuring)
+void ThtmlTable::LayoutRows(const TMeasuringDevice& device, int y, const std::vector<int>& heights, int& curs,
+                            bool measuring)
 {
     std::vector<int> tops = RowTops(heights);
     for (int r = 0; r < Rows.Count(); ++r) {
@@ -185,8 +180,7 @@ void TCellList::PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, in
     int spacing = table.CellSpacing;
     int padding = table.CellPadding;
     for (TCellObj& cell : *this) {
-        if (cell.Cell->Empty())
-            continue;
+        if (cell.Cell->Empty()) continue;
         int slack = cell.CellHeight - cell.ContentHeight - spacing - 2 * padding;
         cell.YOffset = cell.VAlign == TVertAlign::Middle ? slack / 2 : cell.VAlign == TVertAlign::Bottom ? slack : 0;
         if (measuring) {
@@ -195,8 +189,7 @@ void TCellList::PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, in
         }
         int top = y + padding + spacing + cell.YOffset;
         int width = table.ContentWidth(cell);
-        if (table.HoldsMeasuredLayout(cell, width) && cell.Cell->MoveLayout(top, curs))
-            continue;
+        if (table.HoldsMeasuredLayout(cell, width) && cell.Cell->MoveLayout(top, curs)) continue;
         int widest = 0;
         cell.Cell->LayoutCell(device, top, width, widest, curs);
     }
@@ -204,8 +197,7 @@ void TCellList::PlaceCells(ThtmlTable& table, const TMeasuringDevice& device, in
 
 bool ThtmlTable::Movable() const
 {
-    if (Floating || !SpansDone || !Caption->Cell->Movable())
-        return false;
+    if (Floating || !SpansDone || !Caption->Cell->Movable()) return false;
     for (const TCellList& row : Rows)
         for (const TCellObj& cell : row)
             if (!cell.Cell->Empty() && !(HoldsMeasuredLayout(cell, ContentWidth(cell)) && cell.Cell->Movable()))
@@ -224,12 +216,10 @@ void ThtmlTable::MoveLayout(int y, int firstIndex)
     }
     for (TCellList& row : Rows) {
         for (TCellObj& cell : row)
-            if (!cell.Cell->Empty())
-                cell.Cell->ShiftLayout(y + CellPadding + CellSpacing + cell.YOffset, curs);
+            if (!cell.Cell->Empty()) cell.Cell->ShiftLayout(y + CellPadding + CellSpacing + cell.YOffset, curs);
         y += row.RowHeight;
     }
-    if (!CaptionOnTop)
-        Caption->Cell->ShiftLayout(TopY + BodyHeight, curs);
+    if (!CaptionOnTop) Caption->Cell->ShiftLayout(TopY + BodyHeight, curs);
 }
 
 void ThtmlTable::PlaceHorizontally(const IndentManager& indent, int avail)

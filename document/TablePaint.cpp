@@ -16,15 +16,13 @@ struct ThtmlTable::TBorderRegion {
 
 void ThtmlTable::TBorderRegion::Fill(TCanvas& canvas, TColor color) const
 {
-    if (Area.IsEmpty())
-        return;
+    if (Area.IsEmpty()) return;
     // Bands between every top and bottom met, so that within a band each
     // hole either covers it from top to bottom or misses it.
     std::vector<int> edges{Area.Top, Area.Bottom};
     for (const TRect& hole : Holes)
         for (int edge : {hole.Top, hole.Bottom})
-            if (edge > Area.Top && edge < Area.Bottom)
-                edges.push_back(edge);
+            if (edge > Area.Top && edge < Area.Bottom) edges.push_back(edge);
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<std::pair<int, int>> covered;
@@ -38,14 +36,11 @@ void ThtmlTable::TBorderRegion::Fill(TCanvas& canvas, TColor color) const
         std::sort(covered.begin(), covered.end());
         int x = Area.Left;
         for (auto [left, right] : covered) {
-            if (left > x)
-                canvas.FillRectColor(Rect(x, top, std::min(left, Area.Right), bottom), color);
+            if (left > x) canvas.FillRectColor(Rect(x, top, std::min(left, Area.Right), bottom), color);
             x = std::max(x, right);
-            if (x >= Area.Right)
-                break;
+            if (x >= Area.Right) break;
         }
-        if (x < Area.Right)
-            canvas.FillRectColor(Rect(x, top, Area.Right, bottom), color);
+        if (x < Area.Right) canvas.FillRectColor(Rect(x, top, Area.Right, bottom), color);
     }
 }
 
@@ -53,8 +48,7 @@ int ThtmlTable::Paint(TCanvas& canvas, const TRect& clip, IndentManager&, int x,
 {
     int scrollY = Root().ScrollY;
     int after = y + BlockHeight;
-    if (y + PaintHeight - scrollY < clip.Top || y - scrollY >= clip.Bottom)
-        return after;
+    if (y + PaintHeight - scrollY < clip.Top || y - scrollY >= clip.Bottom) return after;
     DrawX = x + GridLeft;
     int rowsY = y;
     if (CaptionOnTop) {
@@ -74,13 +68,11 @@ int ThtmlTable::Paint(TCanvas& canvas, const TRect& clip, IndentManager&, int x,
             PaintRow(canvas, clip, row, rowY, HasBorderColor ? &region : nullptr);
         rowY += row.RowHeight;
     }
-    if (HasBorderColor)
-        region.Fill(canvas, BorderColor | PaletteRelative);
+    if (HasBorderColor) region.Fill(canvas, BorderColor | PaletteRelative);
     if (HasBorder)
         Draw3DFrame(canvas, Root().BackgroundColor, DrawX, rowsY - scrollY, DrawX + GridWidth - 1,
                     rowY + CellSpacing - scrollY - 1, true);
-    if (!CaptionOnTop)
-        Caption->Cell->PaintCell(canvas, clip, TotalWidth, x + BoxLeft, rowsY + BodyHeight);
+    if (!CaptionOnTop) Caption->Cell->PaintCell(canvas, clip, TotalWidth, x + BoxLeft, rowsY + BodyHeight);
     return after;
 }
 
@@ -109,10 +101,8 @@ void ThtmlTable::PaintFrames(TCanvas& canvas, TCellObj& cell, int colX, int top,
     int left = colX + CellSpacing;
     int right = colX + cell.CellWidth;
     int bottom = top + cell.CellHeight;
-    if (HasBorder)
-        Draw3DFrame(canvas, Root().BackgroundColor, left - 1, top + CellSpacing - 1, right, bottom, false);
-    if (!region)
-        return;
+    if (HasBorder) Draw3DFrame(canvas, Root().BackgroundColor, left - 1, top + CellSpacing - 1, right, bottom, false);
+    if (!region) return;
     if (HasBorder)
         region->Holes.push_back(Rect(left - 1, top + CellSpacing - 1, right + 1, bottom + 1));
     else

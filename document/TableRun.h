@@ -14,8 +14,7 @@ class ThtmlTable::TOperation {
 public:
     explicit TOperation(ThtmlTable& table) : Run(table.Root().TableRun)
     {
-        if (Run.Depth++ == 0 && ++Run.Number >= TLayoutMemos::KeptMark)
-            Run.Number = 1;
+        if (Run.Depth++ == 0 && ++Run.Number >= TLayoutMemos::KeptMark) Run.Number = 1;
     }
     ~TOperation() { --Run.Depth; }
     TOperation(const TOperation&) = delete;

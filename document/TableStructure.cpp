@@ -21,40 +21,32 @@ bool ReadColorOf(const TAttribute& a, TColor& color)
 
 int HeldLength(int value) { return std::clamp(value, -MaxTableLength, MaxTableLength); }
 
-}  // namespace
+}   // namespace
 
 TCellObj::TCellObj(TSectionList* document, const TAttributeList& attributes, TVertAlign vAlign)
     : VAlign(vAlign), Cell(document->Make<TCell>(document))
 {
     for (const TAttribute& a : attributes) {
         switch (a.Code) {
-        case AttrBgColor:
-            Cell->HasBgColor = ReadColorOf(a, Cell->BgColor);
-            break;
+        case AttrBgColor: Cell->HasBgColor = ReadColorOf(a, Cell->BgColor); break;
         case AttrColSpan:
             // Wider than the column limit raises all the same; a span held
             // to it keeps the placeholders few.
-            if (a.Number > 1)
-                ColSpan = static_cast<std::int16_t>(std::min(a.Number, MaxTableColumns + 1));
+            if (a.Number > 1) ColSpan = static_cast<std::int16_t>(std::min(a.Number, MaxTableColumns + 1));
             break;
         case AttrRowSpan:
-            if (a.Number > 1)
-                RowSpan = a.Number;
+            if (a.Number > 1) RowSpan = a.Number;
             break;
         case AttrWidth:
             if (!HasPercent(a)) {
-                if (a.Number > 0)
-                    SpecWidth = std::min(a.Number, MaxTableLength);
+                if (a.Number > 0) SpecWidth = std::min(a.Number, MaxTableLength);
             } else if (a.Number >= 1 && a.Number <= 100) {
                 SpecWidth = a.Number * 10;
                 SpecWidthIsPercent = true;
             }
             break;
-        case AttrHeight:
-            SpecHeight = HeldLength(a.Number);
-            break;
-        default:
-            break;
+        case AttrHeight: SpecHeight = HeldLength(a.Number); break;
+        default: break;
         }
     }
 }
@@ -69,14 +61,12 @@ TCellObj::~TCellObj() = default;
 void TCellList::ApplyRowAttributes(const TAttributeList& attributes)
 {
     for (const TAttribute& a : attributes)
-        if (a.Code == AttrBgColor)
-            HasBgColor = ReadColorOf(a, BgColor);
+        if (a.Code == AttrBgColor) HasBgColor = ReadColorOf(a, BgColor);
 }
 
 void TCellList::InheritRowColor()
 {
-    if (!HasBgColor)
-        return;
+    if (!HasBgColor) return;
     for (TCellObj& cell : *this)
         if (!cell.Cell->HasBgColor) {
             cell.Cell->HasBgColor = true;
@@ -102,41 +92,28 @@ ThtmlTable::ThtmlTable(TSectionList* document, int listLevel, TCell* parentCell,
                 Floating = true;
             }
             break;
-        case AttrBgColor:
-            HasBgColor = ReadColorOf(a, BgColor);
-            break;
-        case AttrBorder:
-            HasBorder = a.Number > 0;
-            break;
+        case AttrBgColor: HasBgColor = ReadColorOf(a, BgColor); break;
+        case AttrBorder: HasBorder = a.Number > 0; break;
         case AttrCellPadding:
-            if (a.Number >= 0)
-                CellPadding = std::min(a.Number, 50);
+            if (a.Number >= 0) CellPadding = std::min(a.Number, 50);
             break;
         case AttrCellSpacing:
-            if (a.Number >= 0)
-                CellSpacing = std::min(a.Number, 40);
+            if (a.Number >= 0) CellSpacing = std::min(a.Number, 40);
             break;
         case AttrWidth:
             if (HasPercent(a)) {
                 SpecWidthIsPercent = true;
-                if (a.Number >= 1 && a.Number <= 100)
-                    SpecWidth = a.Number * 10;
+                if (a.Number >= 1 && a.Number <= 100) SpecWidth = a.Number * 10;
             } else {
                 SpecWidth = HeldLength(a.Number);
             }
             break;
-        case AttrBorderColor:
-            HasBorderColor = ReadColorOf(a, BorderColor);
-            break;
-        case AttrHSpace:
-            HSpace = static_cast<int>(std::min<long long>(20, std::llabs(a.Number)));
-            break;
-        default:
-            break;
+        case AttrBorderColor: HasBorderColor = ReadColorOf(a, BorderColor); break;
+        case AttrHSpace: HSpace = static_cast<int>(std::min<long long>(20, std::llabs(a.Number))); break;
+        default: break;
         }
     }
-    if (HasBorder)
-        CellSpacing += 2;
+    if (HasBorder) CellSpacing += 2;
 }
 
 ThtmlTable::~ThtmlTable() = default;
@@ -159,10 +136,8 @@ void ThtmlTable::NormalizeSpans()
         HasBgColor = true;
         BgColor = ParentCell->BgColor;
     }
-    if (SpansDone)
-        return;
-    if (SpansFailed)
-        RaiseTooManyColumns();
+    if (SpansDone) return;
+    if (SpansFailed) RaiseTooManyColumns();
     ColCount = 0;
     HasPixelCellWidth = false;
     for (TCellList& row : Rows) {
@@ -181,8 +156,7 @@ void ThtmlTable::NormalizeSpans()
             cell.RowSpan = std::min(cell.RowSpan, rowsLeft);
         --rowsLeft;
     }
-    if (ColCount > MaxTableColumns)
-        RaiseTooManyColumns();
+    if (ColCount > MaxTableColumns) RaiseTooManyColumns();
     SpansDone = true;
 }
 
@@ -197,20 +171,17 @@ void ThtmlTable::RaiseTooManyColumns()
 // laid out, and the placeholders stay as few as the limit.
 void ThtmlTable::PadColumnSpans(TCellList& row)
 {
-    if (row.Count() > MaxTableColumns)
-        RaiseTooManyColumns();
+    if (row.Count() > MaxTableColumns) RaiseTooManyColumns();
     for (int i = row.Count() - 1; i >= 0; --i) {
         TCellObj& cell = row[i];
-        if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent)
-            HasPixelCellWidth = true;
+        if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent) HasPixelCellWidth = true;
         if (HasBgColor && !cell.Cell->HasBgColor) {
             cell.Cell->HasBgColor = true;
             cell.Cell->BgColor = BgColor;
         }
         for (int k = 1; k < cell.ColSpan; ++k) {
             row.Insert(i + 1, NewPlaceholder(cell.RowSpan));
-            if (row.Count() > MaxTableColumns)
-                RaiseTooManyColumns();
+            if (row.Count() > MaxTableColumns) RaiseTooManyColumns();
         }
     }
 }
@@ -223,8 +194,7 @@ void ThtmlTable::PushRowSpans(int columns)
     for (int j = 0; j < columns; ++j)
         for (int r = 0; r < rows; ++r) {
             TCellList& row = Rows[r];
-            if (j >= row.Count())
-                continue;
+            if (j >= row.Count()) continue;
             TCellObj& cell = row[j];
             cell.RowSpan = std::min(cell.RowSpan, rows - r);
             for (int below = r + 1; below < r + cell.RowSpan; ++below) {
@@ -240,8 +210,7 @@ void CollectSectionsWithin(const TSectionBase& section, TSectionSet& sections)
 {
     sections.insert(&section);
     auto* table = dynamic_cast<const ThtmlTable*>(&section);
-    if (!table)
-        return;
+    if (!table) return;
     auto collectCell = [&sections](const TCellObj& cell) {
         if (cell.Cell)
             for (const TSectionBase& inner : *cell.Cell)
@@ -250,6 +219,5 @@ void CollectSectionsWithin(const TSectionBase& section, TSectionSet& sections)
     for (const TCellList& row : table->Rows)
         for (const TCellObj& cell : row)
             collectCell(cell);
-    if (table->Caption)
-        collectCell(*table->Caption);
+    if (table->Caption) collectCell(*table->Caption);
 }

@@ -37,8 +37,7 @@ void VisitBySpan(TPooledList<TCellList>& rows, Handle handle)
             if (cell.ColSpan == 1) {
                 handle(cell, j, 1);
             } else if (cell.ColSpan > 1) {
-                if (count == Few)
-                    many.assign(few.begin(), few.end());
+                if (count == Few) many.assign(few.begin(), few.end());
                 if (count < Few)
                     few[count] = {cell.ColSpan, r, j};
                 else
@@ -70,8 +69,7 @@ void Widen(TColumnArray& widths, int j, int span, int need, bool onlyBelowNeed, 
     int sum = 0;
     for (int c = j; c < j + span; ++c)
         sum += widths[c];
-    if (onlyBelowNeed && sum >= need)
-        return;
+    if (onlyBelowNeed && sum >= need) return;
     for (int c = j; c < j + span; ++c) {
         if (sum == 0)
             widths[c] = need / span;
@@ -82,7 +80,7 @@ void Widen(TColumnArray& widths, int j, int span, int need, bool onlyBelowNeed, 
     }
 }
 
-}  // namespace
+}   // namespace
 
 void ThtmlTable::CellRange(const TMeasuringDevice& device, TCellObj& cell, int& minWidth, int& maxWidth)
 {
@@ -128,8 +126,7 @@ void ThtmlTable::ColumnRangesPlain(const TMeasuringDevice& device, TColumnRanges
         int mx = 0;
         PaddedCellRange(device, cell, mn, mx);
         if (span == 1) {
-            if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent)
-                mn = mx = l + std::max(mn - l, cell.SpecWidth);
+            if (cell.SpecWidth > 0 && !cell.SpecWidthIsPercent) mn = mx = l + std::max(mn - l, cell.SpecWidth);
             ranges.Min[j] = std::max(ranges.Min[j], mn);
             ranges.Max[j] = std::max(ranges.Max[j], mx);
         } else {
@@ -142,10 +139,8 @@ void ThtmlTable::ColumnRangesPlain(const TMeasuringDevice& device, TColumnRanges
 
 int ThtmlTable::CellShare(const TCellObj& cell, int reference) const
 {
-    if (cell.SpecWidth < 1)
-        return 0;
-    if (cell.SpecWidthIsPercent)
-        return cell.SpecWidth;
+    if (cell.SpecWidth < 1) return 0;
+    if (cell.SpecWidthIsPercent) return cell.SpecWidth;
     return reference < 1 ? 0 : std::min(1000, MulDiv(cell.SpecWidth, 1000, reference));
 }
 
@@ -190,10 +185,8 @@ void ThtmlTable::SpreadShared(TColumnRanges& ranges, int j, int span, int share,
     int dMin = mn - sMin;
     int dMax = mx - sMax;
     if (share <= 0 && shares <= 0) {
-        if (dMin > 0)
-            Widen(ranges.Min, j, span, mn, false, false);
-        if (dMax > 0)
-            Widen(ranges.Max, j, span, mx, false, false);
+        if (dMin > 0) Widen(ranges.Min, j, span, mn, false, false);
+        if (dMax > 0) Widen(ranges.Max, j, span, mx, false, false);
         return;
     }
     int each = shareless == 0 ? 0 : std::max(0, (share - shares) / shareless);
@@ -202,8 +195,7 @@ void ThtmlTable::SpreadShared(TColumnRanges& ranges, int j, int span, int share,
             ColPermille[c] = MulDiv(ColPermille[c], share, shares);
     } else if (each > 0) {
         for (int c = j; c < end; ++c)
-            if (ColPermille[c] == 0)
-                ColPermille[c] = each;
+            if (ColPermille[c] == 0) ColPermille[c] = each;
     }
     int whole = std::max(shares, share);
     if (dMin > 0) {
@@ -231,8 +223,7 @@ void ThtmlTable::SpreadShared(TColumnRanges& ranges, int j, int span, int share,
                 ranges.Max[c] = std::max(MulDiv(mx, ColPermille[c], whole), ranges.Max[c]);
         } else {
             for (int c = j; c < end; ++c)
-                if (ColPermille[c] == 0)
-                    ranges.Max[c] += dMax / shareless;
+                if (ColPermille[c] == 0) ranges.Max[c] += dMax / shareless;
         }
     }
 }
@@ -253,12 +244,10 @@ void ThtmlTable::GetWidthRange(const TMeasuringDevice& device, int& minWidth, in
 
 bool ThtmlTable::SteadyLayout() const
 {
-    if (!SpansDone)
-        return false;
+    if (!SpansDone) return false;
     for (const TCellList& row : Rows)
         for (const TCellObj& cell : row)
-            if (!cell.Cell->SteadyLayout())
-                return false;
+            if (!cell.Cell->SteadyLayout()) return false;
     return Caption->Cell->SteadyLayout();
 }
 
@@ -312,8 +301,7 @@ bool ThtmlTable::DistributeShares(TColumnRanges& ranges, int target)
     int total = 0;
     for (int j = 0; j < ColCount; ++j)
         total += ColPermille[j];
-    if (total <= 0 || total > 1000)
-        return false;
+    if (total <= 0 || total > 1000) return false;
     int need = 0;
     int free = 0;
     for (int j = 0; j < ColCount; ++j)
@@ -351,12 +339,10 @@ bool ThtmlTable::DistributeShares(TColumnRanges& ranges, int target)
                 kept = true;
             }
         }
-        if (!kept)
-            break;
+        if (!kept) break;
         if (target >= want + fixed) {
             for (int j = 0; j < ColCount; ++j)
-                if (ColPermille[j] > 0)
-                    ranges.Min[j] = ranges.Max[j] = MulDiv(target, ColPermille[j], 1000);
+                if (ColPermille[j] > 0) ranges.Min[j] = ranges.Max[j] = MulDiv(target, ColPermille[j], 1000);
             Sum(ranges, ColCount);
             break;
         }
@@ -381,8 +367,8 @@ void ThtmlTable::Interpolate(const TColumnRanges& ranges, int target)
     ColWidths = ranges.Max;
     if (target < ranges.SumMax && ranges.SumMax != ranges.SumMin)
         for (int j = 0; j < ColCount; ++j)
-            ColWidths[j] = ranges.Min[j] + MulDiv(ranges.Max[j] - ranges.Min[j], target - ranges.SumMin,
-                                                  ranges.SumMax - ranges.SumMin);
+            ColWidths[j] = ranges.Min[j] +
+                           MulDiv(ranges.Max[j] - ranges.Min[j], target - ranges.SumMin, ranges.SumMax - ranges.SumMin);
 }
 
 void ThtmlTable::FitColumnsPlain(const TMeasuringDevice& device, int target)
@@ -433,19 +419,16 @@ void ThtmlTable::FitToSpecWidth(const TColumnRanges& ranges, int target)
     if (diff < 0) {
         for (int j = 0; j < ColCount; ++j) {
             if (shareless == 0) {
-                if (shared(j))
-                    ColWidths[j] += MulDiv(-diff, ColPermille[j], shareSum);
+                if (shared(j)) ColWidths[j] += MulDiv(-diff, ColPermille[j], shareSum);
             } else if (ColPermille[j] <= 0) {
-                ColWidths[j] += slack <= 0 ? -diff / shareless
-                                           : MulDiv(-diff, ranges.Max[j] - ranges.Min[j], slack);
+                ColWidths[j] += slack <= 0 ? -diff / shareless : MulDiv(-diff, ranges.Max[j] - ranges.Min[j], slack);
             }
         }
     } else if (diff > 0) {
         for (int round = 0; round < 4; ++round) {
             bool fixedAny = false;
             for (int j = 0; j < ColCount; ++j) {
-                if (!shared(j))
-                    continue;
+                if (!shared(j)) continue;
                 int cut = MulDiv(diff, ColPermille[j], shareSum);
                 if (ColWidths[j] - cut < ranges.Min[j]) {
                     fixed[j] = true;
@@ -455,12 +438,10 @@ void ThtmlTable::FitToSpecWidth(const TColumnRanges& ranges, int target)
                     ColWidths[j] = ranges.Min[j];
                 }
             }
-            if (!fixedAny)
-                break;
+            if (!fixedAny) break;
         }
         for (int j = 0; j < ColCount; ++j)
-            if (shared(j))
-                ColWidths[j] -= MulDiv(diff, ColPermille[j], shareSum);
+            if (shared(j)) ColWidths[j] -= MulDiv(diff, ColPermille[j], shareSum);
     }
     int sum = widths();
     if (sum <= target) {

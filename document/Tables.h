@@ -30,7 +30,7 @@ public:
     ~TCellObj();
 
     // (The small fields share a word: a table page has many cells and placeholders.)
-    std::int16_t ColSpan = 1;    // at most MaxTableColumns + 1
+    std::int16_t ColSpan = 1;   // at most MaxTableColumns + 1
     TVertAlign VAlign = TVertAlign::Top;
     bool SpecWidthIsPercent = false;
     int RowSpan = 1;
@@ -40,7 +40,7 @@ public:
     int SpecHeight = 0;
     int YOffset = 0;
     TPixelsOrPermille SpecWidth = 0;   // per-mille when SpecWidthIsPercent
-    std::unique_ptr<TCell> Cell; // the content; its HasBgColor/BgColor are the cell's
+    std::unique_ptr<TCell> Cell;       // the content; its HasBgColor/BgColor are the cell's
 
 private:
     friend class ThtmlTable;

@@ -6,16 +6,14 @@
 void TPreFormated::AppendText(std::string_view text)
 {
     // No space rules: runs of spaces and leading spaces all stay.
-    if (CharCount > TextLimit)
-        return;
+    if (CharCount > TextLimit) return;
     AppendRaw(text);
 }
 
 // An empty preformatted block keeps one line of its own.
 void TPreFormated::TakenByFlow(TTextStore* store)
 {
-    if (CharCount == 0)
-        AppendText(" ");
+    if (CharCount == 0) AppendText(" ");
     TSection::TakenByFlow(store);
 }
 

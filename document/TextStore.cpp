@@ -43,16 +43,14 @@ char* TTextStore::Keep(std::string_view text)
 
 char* TTextStore::Reserve(char* piece, std::size_t length, std::size_t size)
 {
-    if (size > LongText)
-        return ReserveLong(piece, length, size);
+    if (size > LongText) return ReserveLong(piece, length, size);
     if (piece && piece == Last && piece + size <= Next + Left) {
         Left -= size - static_cast<std::size_t>(Next - piece);
         Next = piece + size;
         return piece;
     }
     char* room = Take(size);
-    if (length > 0)
-        std::memcpy(room, piece, length);
+    if (length > 0) std::memcpy(room, piece, length);
     Last = room;
     return room;
 }
@@ -61,8 +59,7 @@ char* TTextStore::ReserveLong(char* piece, std::size_t length, std::size_t size)
 {
     auto grown = std::make_unique_for_overwrite<char[]>(size);
     char* room = grown.get();
-    if (length > 0)
-        std::memcpy(room, piece, length);
+    if (length > 0) std::memcpy(room, piece, length);
     // The text's own block, which is near the end, is replaced.
     for (auto block = Blocks.rbegin(); piece && block != Blocks.rend(); ++block)
         if (!block->Shared && block->Data.get() == piece) {
@@ -81,22 +78,19 @@ char* TTextStore::ReserveLong(char* piece, std::size_t length, std::size_t size)
 
 void TTextStore::Trim(char* piece, std::size_t size)
 {
-    if (piece != Last || piece + size > Next)
-        return;
+    if (piece != Last || piece + size > Next) return;
     Left += static_cast<std::size_t>(Next - piece) - size;
     Next = piece + size;
 }
 
 bool TTextStore::Holds(const char* text) const
 {
-    if (text && text == Last)
-        return true;
+    if (text && text == Last) return true;
     // Pointers into different blocks are compared through their addresses.
     auto address = reinterpret_cast<std::uintptr_t>(text);
     for (const TBlock& block : Blocks) {
         auto start = reinterpret_cast<std::uintptr_t>(block.Data.get());
-        if (address >= start && address < start + block.Size)
-            return true;
+        if (address >= start && address < start + block.Size) return true;
     }
     return false;
 }

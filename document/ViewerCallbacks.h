@@ -59,7 +59,9 @@ public:
     void BackgroundChanged() override {}
     bool HandlesFormSubmits() const override { return false; }
     void FormSubmitted(const std::string&, const std::string&, const std::string&, const std::string&,
-                       const TStringList&) override {}
+                       const TStringList&) override
+    {
+    }
     bool HandlesScripts() const override { return false; }
     void ScriptMet(const std::string&, const std::string&) override {}
     void ControlFocused(TFormControlObj&) override {}

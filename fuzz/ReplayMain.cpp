@@ -49,7 +49,7 @@ std::vector<std::uint8_t> ReadAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

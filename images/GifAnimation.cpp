@@ -23,7 +23,7 @@ void CopyArea(const TBitmap& from, TBitmap& to, const TFrame& frame)
            frame.Left, frame.Top, SRCCOPY);
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TGIFImage> TGIFImage::CreateCopy() const
 {
@@ -41,8 +41,7 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy() const
     // none when the picture budget has no room for them.
     for (const auto& frame : Frames)
         copy->Frames.push_back(TFrame::CreateCopy(*frame, *copy));
-    if (!FEmpty && !FHeadersOnly && !copy->MakeSurfaces())
-        return nullptr;
+    if (!FEmpty && !FHeadersOnly && !copy->MakeSurfaces()) return nullptr;
     copy->OwnedCopy = true;
     copy->FCurrentFrame = 1;
     copy->FCurrentLoop = 1;
@@ -53,15 +52,12 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy() const
 
 void TGIFImage::RenderFrame()
 {
-    if (FHeadersOnly || FEmpty || Frames.empty() || !FImageSurface)
-        return;
+    if (FHeadersOnly || FEmpty || Frames.empty() || !FImageSurface) return;
     const TFrame& frame = *Frames[std::size_t(FCurrentFrame - 1)];
     FNeedBackground = LeavesFrame(Frames[0]->Disposal) && FCurrentFrame == 1;
-    if (frame.Width == 0 || frame.Height == 0 || !frame.Pixels)
-        return;
+    if (frame.Width == 0 || frame.Height == 0 || !frame.Pixels) return;
     if (frame.Disposal == TDisposal::RestorePrevious && FSavedImage) {
-        if (FMaskSurface && FSavedMask)
-            CopyArea(*FMaskSurface, *FSavedMask, frame);
+        if (FMaskSurface && FSavedMask) CopyArea(*FMaskSurface, *FSavedMask, frame);
         CopyArea(*FImageSurface, *FSavedImage, frame);
     }
     ComposeFrame(frame);
@@ -69,19 +65,15 @@ void TGIFImage::RenderFrame()
 
 void TGIFImage::DisposeFrame(int n)
 {
-    if (FHeadersOnly || FEmpty || n < 1 || n > FrameCount() || !FImageSurface)
-        return;
+    if (FHeadersOnly || FEmpty || n < 1 || n > FrameCount() || !FImageSurface) return;
     const TFrame& frame = *Frames[std::size_t(n - 1)];
-    if (frame.Width == 0 || frame.Height == 0)
-        return;
+    if (frame.Width == 0 || frame.Height == 0) return;
     if (frame.Disposal == TDisposal::RestoreBackground) {
         // The page shows through a transparent picture there; an opaque one turns black.
-        if (FMaskSurface)
-            PatBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, WHITENESS);
+        if (FMaskSurface) PatBlt(FMaskSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, WHITENESS);
         PatBlt(FImageSurface->Canvas(), frame.Left, frame.Top, frame.Width, frame.Height, BLACKNESS);
     } else if (frame.Disposal == TDisposal::RestorePrevious && FSavedImage) {
-        if (FMaskSurface && FSavedMask)
-            CopyArea(*FSavedMask, *FMaskSurface, frame);
+        if (FMaskSurface && FSavedMask) CopyArea(*FSavedMask, *FMaskSurface, frame);
         CopyArea(*FSavedImage, *FImageSurface, frame);
     }
 }
@@ -90,16 +82,14 @@ void TGIFImage::DisposeFrame(int n)
 // of 0 lasts one timer period.
 int TGIFImage::FrameInterval() const
 {
-    if (Frames.empty())
-        return 1;
+    if (Frames.empty()) return 1;
     int delay = Frames[std::size_t(FCurrentFrame - 1)]->Delay;
     return std::max(MulDiv(delay, 100, Speed > 0 ? Speed : 100), 1);
 }
 
 void TGIFImage::SetAnimate(bool on)
 {
-    if (FAnimate == on)
-        return;
+    if (FAnimate == on) return;
     FAnimate = on;
     FCurrentLoop = 1;
     if (on && FrameCount() > 1) {
@@ -110,8 +100,7 @@ void TGIFImage::SetAnimate(bool on)
 
 void TGIFImage::SetCurrentFrame(int n)
 {
-    if (n == FCurrentFrame)
-        return;
+    if (n == FCurrentFrame) return;
     DisposeFrame(FCurrentFrame);
     if (n > FrameCount())
         FCurrentFrame = 1;
@@ -124,11 +113,9 @@ void TGIFImage::SetCurrentFrame(int n)
 
 void TGIFImage::Tick(TControl* window)
 {
-    if (!FAnimate || FEmpty || FHeadersOnly || Frames.empty())
-        return;
+    if (!FAnimate || FEmpty || FHeadersOnly || Frames.empty()) return;
     std::uint32_t now = timeGetTime();
-    if (std::int64_t(now - LastTick) < FInterval)
-        return;
+    if (std::int64_t(now - LastTick) < FInterval) return;
     LastTick = now;
     if (FLoopCount > 0 && FCurrentFrame == FrameCount()) {
         if (FCurrentLoop >= FLoopCount) {
@@ -143,8 +130,7 @@ void TGIFImage::Tick(TControl* window)
         DisposeFrame(FCurrentFrame);
         FCurrentFrame = FCurrentFrame >= FrameCount() ? 1 : FCurrentFrame + 1;
         RenderFrame();
-        if (window)
-            window->InvalidateRect({LastX, LastY, LastX + LastWidth, LastY + LastHeight});
+        if (window) window->InvalidateRect({LastX, LastY, LastX + LastWidth, LastY + LastHeight});
     }
     FInterval = FrameInterval();
 }
@@ -156,10 +142,10 @@ void TGIFImage::Tick(TControl* window)
 void TGIFImage::FillBackground(const TGifBackdrop& backdrop, const TRect& area)
 {
     int width = area.Width(), height = area.Height();
-    if (!FScratchSurface)
-        FScratchSurface = std::make_unique<TBitmap>();
+    if (!FScratchSurface) FScratchSurface = std::make_unique<TBitmap>();
     if (FScratchSurface->Width() < width || FScratchSurface->Height() < height)
-        FScratchSurface->SetSize(std::max(FScratchSurface->Width(), width), std::max(FScratchSurface->Height(), height));
+        FScratchSurface->SetSize(std::max(FScratchSurface->Width(), width),
+                                 std::max(FScratchSurface->Height(), height));
     const TBitmap* tile = backdrop.Tile && !backdrop.Tile->Empty() ? backdrop.Tile : nullptr;
     if (!tile) {
         TCanvas& scratch = FScratchSurface->Canvas();
@@ -187,17 +173,14 @@ void TGIFImage::FillBackground(const TGifBackdrop& backdrop, const TRect& area)
     // document Y 0 and canvas X 0.
     for (int y = 0; y < height; ++y) {
         int ty = int((std::int64_t(backdrop.ScrollY) + area.Top + y) % bh);
-        if (ty < 0)
-            ty += bh;
+        if (ty < 0) ty += bh;
         const std::uint32_t* from = tile->ScanLine(ty);
         std::uint32_t* to = FScratchSurface->ScanLine(y);
         int tx = int(std::int64_t(area.Left) % bw);
-        if (tx < 0)
-            tx += bw;
+        if (tx < 0) tx += bw;
         for (int x = 0; x < width; ++x) {
             to[x] = alpha ? over(from[tx]) : from[tx] | 0xFF000000u;
-            if (++tx == bw)
-                tx = 0;
+            if (++tx == bw) tx = 0;
         }
     }
 }
@@ -208,8 +191,7 @@ void TGIFImage::Draw(TCanvas& canvas, const TGifBackdrop& backdrop, int height, 
     LastX = x;
     LastWidth = width;
     LastHeight = height;
-    if (!FVisible || FEmpty || FHeadersOnly || Frames.empty() || !FImageSurface || width <= 0 || height <= 0)
-        return;
+    if (!FVisible || FEmpty || FHeadersOnly || Frames.empty() || !FImageSurface || width <= 0 || height <= 0) return;
     int oldMode = canvas.SetStretchBltMode(COLORONCOLOR);
     TCanvas& image = FImageSurface->Canvas();
     const TFrame& first = *Frames[0];
@@ -241,8 +223,8 @@ void TGIFImage::Draw(TCanvas& canvas, const TGifBackdrop& backdrop, int height, 
         // every draw: what an earlier frame left in the scratch may since
         // have been disposed of.
         TRect area = IntersectRect(Rect(x, y, int(std::min<std::int64_t>(std::int64_t(x) + width, INT_MAX)),
-                                       int(std::min<std::int64_t>(std::int64_t(y) + height, INT_MAX))),
-                                  canvas.ClipRect());
+                                        int(std::min<std::int64_t>(std::int64_t(y) + height, INT_MAX))),
+                                   canvas.ClipRect());
         if (!area.IsEmpty()) {
             FillBackground(backdrop, area);
             FNeedBackground = false;

@@ -8,10 +8,7 @@
 #include <algorithm>
 #include <cctype>
 
-TStringBitmapList::TStringBitmapList()
-{
-    SetSorted(true);
-}
+TStringBitmapList::TStringBitmapList() { SetSorted(true); }
 
 int TStringBitmapList::AddObject(std::string key, std::unique_ptr<TBitmapItem> item)
 {
@@ -31,8 +28,7 @@ TGraphic TStringBitmapList::Acquire(int index)
 void TStringBitmapList::Release(std::string_view name)
 {
     int index = 0;
-    if (Find(ImageCacheKey(name), index))
-        --Objects(index)->Users;
+    if (Find(ImageCacheKey(name), index)) --Objects(index)->Users;
 }
 
 // Removals walk from the last entry to the first.
@@ -40,8 +36,7 @@ void TStringBitmapList::SetMaxAge(int n)
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TBitmapItem& item = *Objects(i);
-        if (item.Age > n && item.Users <= 0)
-            Delete(i);
+        if (item.Age > n && item.Users <= 0) Delete(i);
     }
     MaxAge = n;
 }
@@ -51,16 +46,14 @@ void TStringBitmapList::AgeAll()
     for (int i = Count() - 1; i >= 0; --i) {
         TBitmapItem& item = *Objects(i);
         ++item.Age;
-        if (item.Age > MaxAge && item.Users <= 0)
-            Delete(i);
+        if (item.Age > MaxAge && item.Users <= 0) Delete(i);
     }
 }
 
 void TStringBitmapList::PurgeUnused()
 {
     for (int i = Count() - 1; i >= 0; --i)
-        if (Objects(i)->Users <= 0)
-            Delete(i);
+        if (Objects(i)->Users <= 0) Delete(i);
 }
 
 std::string ImageCacheKey(std::string_view name)
@@ -72,8 +65,7 @@ std::string ImageCacheKey(std::string_view name)
         name.remove_suffix(1);
     std::string key(name);
     for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return key;
 }
 
@@ -107,26 +99,22 @@ TGraphic FromCache(int index, TMaskKind& maskKind, TFetchOutcome& outcome)
     if (graphic.Bitmap) {
         if (item.MaskKind == TMaskKind::GifColour) {
             maskKind = TMaskKind::GifColour;
-        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap &&
-                   item.Charge.Add(PictureBytes(graphic.Bitmap))) {
+        } else if (maskKind == TMaskKind::Corner && !item.MaskBitmap && item.Charge.Add(PictureBytes(graphic.Bitmap))) {
             // A mask the budget has no room for is not made: the picture
             // is drawn without it.
             item.MaskBitmap = MakeColorMask(*graphic.Bitmap);
-            if (item.MaskBitmap)
-                item.MaskKind = TMaskKind::Corner;
+            if (item.MaskBitmap) item.MaskKind = TMaskKind::Corner;
         }
     }
     outcome.Mask = item.MaskBitmap.get();
-    if (!outcome.Mask)
-        maskKind = TMaskKind::None;
+    if (!outcome.Mask) maskKind = TMaskKind::None;
     return graphic;
 }
 
 // The application's answer: a memory stream with bytes, the marker for a
 // picture that is not there yet, or nothing usable. The stream stays the
 // application's.
-TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskKind maskKind,
-                   TFetchOutcome& outcome)
+TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskKind maskKind, TFetchOutcome& outcome)
 {
     TFound found;
     found.MaskKind = maskKind;
@@ -137,16 +125,14 @@ TFound FromRequest(const std::string& name, const TImageRequest& request, TMaskK
         return found;
     }
     auto* memory = dynamic_cast<TMemoryStream*>(stream);
-    if (!memory || !memory->Memory() || memory->Data().empty())
-        return found;
+    if (!memory || !memory->Memory() || memory->Data().empty()) return found;
     std::span<const std::uint8_t> bytes = memory->Data();
     TImageKind kind = DetectImageKind(bytes.first(std::min<std::size_t>(bytes.size(), 11)));
     if (kind == TImageKind::Gif87 || kind == TImageKind::Gif89) {
         memory->SetPosition(0);
         found.Gif = GifFromStream(*memory, found.NotAnimated);
     }
-    if (!found.Gif)
-        found.Bitmap = LoadPictureStream(*memory, found.MaskKind, found.Mask);
+    if (!found.Gif) found.Bitmap = LoadPictureStream(*memory, found.MaskKind, found.Mask);
     return found;
 }
 
@@ -156,8 +142,7 @@ bool StartsAsGif(std::string_view name)
     try {
         TFileStream file(name);
         char head[6] = {};
-        if (file.Read(head, sizeof head) != sizeof head)
-            return false;
+        if (file.Read(head, sizeof head) != sizeof head) return false;
         std::string_view sig(head, sizeof head);
         return sig == "GIF87a" || sig == "GIF89a";
     } catch (const std::exception&) {
@@ -174,10 +159,8 @@ TFound FromFile(std::string_view name, TMaskKind maskKind)
     found.MaskKind = maskKind;
     std::string ext = ExtractFileExt(name).substr(0, 6);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".gif" || StartsAsGif(name))
-        found.Gif = GifFromFile(name, found.NotAnimated);
-    if (!found.Gif)
-        found.Bitmap = LoadPictureWithMask(name, found.MaskKind, found.Mask);
+    if (ext == ".gif" || StartsAsGif(name)) found.Gif = GifFromFile(name, found.NotAnimated);
+    if (!found.Gif) found.Bitmap = LoadPictureWithMask(name, found.MaskKind, found.Mask);
     return found;
 }
 
@@ -186,11 +169,9 @@ TFound FromFile(std::string_view name, TMaskKind maskKind)
 // when the full load kept a single frame.
 void FlattenStillGif(TFound& found)
 {
-    if (!found.Gif || !found.NotAnimated)
-        return;
+    if (!found.Gif || !found.NotAnimated) return;
     std::unique_ptr<TGIFImage> gif = std::move(found.Gif);
-    if (!gif->GetBitmap())
-        return;
+    if (!gif->GetBitmap()) return;
     found.Bitmap = std::make_unique<TBitmap>();
     found.Bitmap->Assign(*gif->GetBitmap());
     if (gif->AnyTransparent() && gif->GetMask()) {
@@ -211,8 +192,7 @@ TGraphic Cache(const std::string& key, TFound found)
     auto item = std::make_unique<TBitmapItem>();
     // A GIF image charges its frames and surfaces itself. Past the budget,
     // no picture: the broken one shows.
-    if (!item->Charge.Add(PictureBytes(found.Bitmap.get()) + PictureBytes(found.Mask.get())))
-        return {};
+    if (!item->Charge.Add(PictureBytes(found.Bitmap.get()) + PictureBytes(found.Mask.get()))) return {};
     item->MaskKind = found.Mask ? found.MaskKind : TMaskKind::None;
     item->Bitmap = std::move(found.Bitmap);
     item->Gif = std::move(found.Gif);
@@ -230,10 +210,9 @@ TGraphic Cache(const std::string& key, TFound found)
     return graphic;
 }
 
-} // namespace
+}   // namespace
 
-TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMaskKind& maskKind,
-                      TFetchOutcome& outcome)
+TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMaskKind& maskKind, TFetchOutcome& outcome)
 {
     outcome = {};
     if (name.empty()) {
@@ -242,14 +221,12 @@ TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMask
     }
     std::string key = ImageCacheKey(name);
     int index = 0;
-    if (ImageCache().Find(key, index))
-        return FromCache(index, maskKind, outcome);
+    if (ImageCache().Find(key, index)) return FromCache(index, maskKind, outcome);
     TFound found = request ? FromRequest(std::string(name), request, maskKind, outcome) : FromFile(name, maskKind);
     FlattenStillGif(found);
     outcome.Mask = found.Mask.get();
     maskKind = found.Mask ? found.MaskKind : TMaskKind::None;
-    if (!found)
-        return {};
+    if (!found) return {};
     TGraphic graphic = Cache(key, std::move(found));
     if (!graphic) {
         outcome.Mask = nullptr;

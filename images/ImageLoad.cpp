@@ -14,14 +14,10 @@ TImageKind DetectImageKind(std::span<const std::uint8_t> b)
     auto starts = [&](std::initializer_list<std::uint8_t> head) {
         return b.size() >= head.size() && std::equal(head.begin(), head.end(), b.begin());
     };
-    if (starts({'B', 'M'}))
-        return TImageKind::Bmp;
-    if (starts({'G', 'I', 'F', '8'}))
-        return b.size() > 4 && b[4] == '9' ? TImageKind::Gif89 : TImageKind::Gif87;
-    if (starts({0x89, 'P', 'N', 'G'}))
-        return TImageKind::Png;
-    if (starts({0xFF, 0xD8}))
-        return TImageKind::Jpeg;
+    if (starts({'B', 'M'})) return TImageKind::Bmp;
+    if (starts({'G', 'I', 'F', '8'})) return b.size() > 4 && b[4] == '9' ? TImageKind::Gif89 : TImageKind::Gif87;
+    if (starts({0x89, 'P', 'N', 'G'})) return TImageKind::Png;
+    if (starts({0xFF, 0xD8})) return TImageKind::Jpeg;
     return TImageKind::Unknown;
 }
 
@@ -47,8 +43,7 @@ std::unique_ptr<TBitmap> DecodeJpeg(TJPEGImage& jpeg)
         jpeg.SetPixelFormat(TJPEGPixelFormat::jf24Bit);
     } else {
         jpeg.SetPixelFormat(TJPEGPixelFormat::jf8Bit);
-        if (!jpeg.Grayscale())
-            jpeg.SetPalette(CopySharedPalette(SharedPalette()).get());
+        if (!jpeg.Grayscale()) jpeg.SetPalette(CopySharedPalette(SharedPalette()).get());
     }
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->Assign(jpeg.Bitmap());
@@ -70,8 +65,7 @@ std::vector<std::uint8_t> ReadRest(TStream& stream, std::int64_t limit)
 std::unique_ptr<TBitmap> AlphaForDisplay(std::unique_ptr<TBitmap> bitmap)
 {
     const TPalette* palette = SharedPalette();
-    if (DisplayBits() > 8 || !palette)
-        return bitmap;
+    if (DisplayBits() > 8 || !palette) return bitmap;
     std::uint32_t lastIn = 0, lastOut = 0;
     bool have = false;
     for (int y = 0; y < bitmap->Height(); ++y) {
@@ -107,12 +101,11 @@ std::unique_ptr<TBitmap> LoadPng(TStream& stream)
 // alpha keep it.
 std::unique_ptr<TBitmap> ForDisplay(std::unique_ptr<TBitmap> bitmap, TImageKind kind)
 {
-    if (kind == TImageKind::Png || bitmap->HasAlpha())
-        return AlphaForDisplay(std::move(bitmap));
+    if (kind == TImageKind::Png || bitmap->HasAlpha()) return AlphaForDisplay(std::move(bitmap));
     return MakeDisplayBitmap(std::move(bitmap));
 }
 
-} // namespace
+}   // namespace
 
 // The file is opened once: its first bytes tell the kind, and the decoder
 // reads on from its start.
@@ -126,9 +119,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
         std::unique_ptr<TBitmap> bitmap;
         TImageKind kind = DetectImageKind(std::span(head, static_cast<std::size_t>(std::max<std::int64_t>(got, 0))));
         switch (kind) {
-        case TImageKind::Png:
-            bitmap = LoadPng(file);
-            break;
+        case TImageKind::Png: bitmap = LoadPng(file); break;
         case TImageKind::Bmp:
             bitmap = std::make_unique<TBitmap>();
             bitmap->LoadFromStream(file);
@@ -139,8 +130,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
             bitmap = DecodeJpeg(jpeg);
             break;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
         }
         return convert ? ForDisplay(std::move(bitmap), kind) : std::move(bitmap);
     } catch (const std::exception&) {
@@ -148,8 +138,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert)
     }
 }
 
-std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& maskKind,
-                                             std::unique_ptr<TBitmap>& mask)
+std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& maskKind, std::unique_ptr<TBitmap>& mask)
 {
     mask.reset();
     std::unique_ptr<TBitmap> picture;
@@ -160,12 +149,9 @@ std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& m
     if (maskKind == TMaskKind::Corner) {
         // The mask comes from the picture as the file holds it; the picture
         // shown is read a second time, for the display. No mask, no picture.
-        if (std::unique_ptr<TBitmap> plain = LoadPictureFile(name, false))
-            mask = MakeColorMask(*plain);
-        if (mask)
-            picture = LoadPictureFile(name, true);
-        if (!picture)
-            mask.reset();
+        if (std::unique_ptr<TBitmap> plain = LoadPictureFile(name, false)) mask = MakeColorMask(*plain);
+        if (mask) picture = LoadPictureFile(name, true);
+        if (!picture) mask.reset();
     } else {
         picture = LoadPictureFile(name, true);
     }
@@ -176,22 +162,18 @@ std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& m
 // Streams shorter than this hold no picture.
 constexpr std::int64_t MinPictureBytes = 20;
 
-std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& maskKind,
-                                           std::unique_ptr<TBitmap>& mask)
+std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& maskKind, std::unique_ptr<TBitmap>& mask)
 {
     mask.reset();
     TMaskKind asked = maskKind;
     maskKind = TMaskKind::None;
-    if (!stream.Memory() || std::int64_t(stream.Data().size()) < MinPictureBytes)
-        return nullptr;
+    if (!stream.Memory() || std::int64_t(stream.Data().size()) < MinPictureBytes) return nullptr;
     try {
         stream.SetPosition(0);
         std::unique_ptr<TBitmap> bitmap;
         TImageKind kind = DetectImageKind(stream.Data().first(11));
         switch (kind) {
-        case TImageKind::Png:
-            bitmap = LoadPng(stream);
-            break;
+        case TImageKind::Png: bitmap = LoadPng(stream); break;
         case TImageKind::Jpeg: {
             asked = TMaskKind::None;   // JPEG pictures from streams get no mask
             TJPEGImage jpeg;
@@ -203,11 +185,9 @@ std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& mas
             bitmap = std::make_unique<TBitmap>();
             bitmap->LoadFromStream(stream);
             break;
-        default:
-            return nullptr;
+        default: return nullptr;
         }
-        if (asked == TMaskKind::Corner)
-            mask = MakeColorMask(*bitmap);
+        if (asked == TMaskKind::Corner) mask = MakeColorMask(*bitmap);
         std::unique_ptr<TBitmap> shown = ForDisplay(std::move(bitmap), kind);
         maskKind = mask ? TMaskKind::Corner : TMaskKind::None;
         return shown;

@@ -8,8 +8,7 @@
 
 std::unique_ptr<TBitmap> MakeColorMask(const TBitmap& bitmap, bool useColor, TColor color)
 {
-    if (bitmap.Empty())
-        return nullptr;
+    if (bitmap.Empty()) return nullptr;
     try {
         TColor key = useColor ? color : bitmap.Pixel(0, bitmap.Height() - 1);
         auto mask = std::make_unique<TBitmap>(bitmap.Width(), bitmap.Height());
@@ -29,8 +28,7 @@ std::unique_ptr<TBitmap> MakeColorMask(const TBitmap& bitmap, bool useColor, TCo
 
 void DrawMasked(TCanvas& canvas, const TBitmap& bitmap, const TBitmap& mask, int x, int y, int w, int h)
 {
-    if (!canvas.Bitmap() || canvas.Bitmap()->Monochrome() || bitmap.Empty() || mask.Empty())
-        return;
+    if (!canvas.Bitmap() || canvas.Bitmap()->Monochrome() || bitmap.Empty() || mask.Empty()) return;
     TColor oldBk = canvas.SetBkColor(clWhite);
     TColor oldText = canvas.SetTextColor(clBlack);
     // The mask first: opaque pixels of the target go black, transparent ones
@@ -56,14 +54,12 @@ void DrawMasked(TCanvas& canvas, const TBitmap& bitmap, const TBitmap& mask, int
 
 std::unique_ptr<TBitmap> MakeDisplayBitmap(std::unique_ptr<TBitmap> bitmap)
 {
-    if (!bitmap)
-        return nullptr;
+    if (!bitmap) return nullptr;
     TCanvas canvas;
     canvas.SelectBitmap(bitmap.get());
     canvas.SelectPalette(SharedPalette());
     std::unique_ptr<TBitmap> shown = TDib(canvas, *bitmap).ToDeviceBitmap();
-    if (!shown->Palette())
-        shown->SetPalette(SharedPalette());   // copied; none on a 24-bit display
+    if (!shown->Palette()) shown->SetPalette(SharedPalette());   // copied; none on a 24-bit display
     return shown;
 }
 
@@ -107,8 +103,7 @@ std::vector<TPaletteEntry> ColorTable(const TCanvas& canvas, const TBitmap& bitm
         table.assign(palette->Items().begin(), palette->Items().end());
     else if (bits == 1)
         table = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    if (table.size() > (std::size_t(1) << bits))
-        table.resize(std::size_t(1) << bits);
+    if (table.size() > (std::size_t(1) << bits)) table.resize(std::size_t(1) << bits);
     return table;
 }
 
@@ -144,7 +139,7 @@ private:
     std::vector<Slot> Slots;
 };
 
-} // namespace
+}   // namespace
 
 TDib::TDib(TCanvas& canvas, const TBitmap& bitmap) : FWidth(bitmap.Width()), FHeight(bitmap.Height())
 {
@@ -152,8 +147,7 @@ TDib::TDib(TCanvas& canvas, const TBitmap& bitmap) : FWidth(bitmap.Width()), FHe
     std::vector<TPaletteEntry> table;
     if (bits <= 8) {
         table = ColorTable(canvas, bitmap, bits);
-        if (table.empty())
-            bits = 24;   // nothing to index into: the colours are kept whole
+        if (table.empty()) bits = 24;   // nothing to index into: the colours are kept whole
     }
     std::size_t rowSize = (std::size_t(bits) * std::size_t(FWidth) + 31) / 32 * 4;
     std::size_t tableSize = bits <= 8 ? std::size_t(4) << bits : 0;
@@ -198,10 +192,7 @@ TDib::TDib(TCanvas& canvas, const TBitmap& bitmap) : FWidth(bitmap.Width()), FHe
     }
 }
 
-int TDib::BitsPerPixel() const
-{
-    return FHeader[14] | FHeader[15] << 8;
-}
+int TDib::BitsPerPixel() const { return FHeader[14] | FHeader[15] << 8; }
 
 std::unique_ptr<TBitmap> TDib::ToDeviceBitmap() const
 {

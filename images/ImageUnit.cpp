@@ -40,8 +40,7 @@ std::unique_ptr<TBitmap> DrawGlobe()
         for (int x = 0; x < 16; ++x) {
             double dx = x - 7.5, dy = y - 7.5;
             double r2 = dx * dx + dy * dy;
-            if (r2 > 7.6 * 7.6)
-                continue;
+            if (r2 > 7.6 * 7.6) continue;
             // Lighter towards the upper left, as lit from there.
             double shade = (dx + dy) / 15.0;
             int blue = 230 - int(60 * shade), green = 90 - int(50 * shade);
@@ -50,8 +49,7 @@ std::unique_ptr<TBitmap> DrawGlobe()
             // The meridian at x = 7.5 +- an ellipse of half the width.
             bool meridian = std::abs(dx) < 0.6 || std::abs(dx * dx / (half * half) + dy * dy / 49.0 - 1.0) < 0.16;
             bool parallel = std::abs(dy) < 0.6 || std::abs(std::abs(dy) - 4.0) < 0.5;
-            if (r2 <= 6.8 * 6.8 && (meridian || parallel))
-                c = RGB(150, 210, 255);
+            if (r2 <= 6.8 * 6.8 && (meridian || parallel)) c = RGB(150, 210, 255);
             b->SetPixel(x, y, c);
         }
     return b;
@@ -71,10 +69,10 @@ std::unique_ptr<TBitmap> DrawBroken()
     auto b = std::make_unique<TBitmap>(16, 16);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            if (OutsideRoundedSquare(x, y))
-                continue;
+            if (OutsideRoundedSquare(x, y)) continue;
             bool edge = x == 0 || y == 0 || x == 15 || y == 15 || OutsideRoundedSquare(x - 1, y) ||
-                        OutsideRoundedSquare(x + 1, y) || OutsideRoundedSquare(x, y - 1) || OutsideRoundedSquare(x, y + 1);
+                        OutsideRoundedSquare(x + 1, y) || OutsideRoundedSquare(x, y - 1) ||
+                        OutsideRoundedSquare(x, y + 1);
             bool bar = x >= 7 && x <= 8 && y >= 3 && y <= 9;
             bool dot = x >= 7 && x <= 8 && y >= 11 && y <= 12;
             b->SetPixel(x, y, edge || bar || dot ? clBlack : clYellow);
@@ -96,26 +94,10 @@ std::unique_ptr<TBitmap> DrawBrokenMask()
 using TArt = std::span<const std::string_view>;
 
 constexpr std::string_view HandArt[] = {
-    "......XX..........",
-    ".....XooX.........",
-    ".....XooX.........",
-    ".....XooX.........",
-    ".....XooX.........",
-    ".....XooXXX.......",
-    ".....XooXooXXX....",
-    ".....XooXooXooXX..",
-    ".....XooXooXooXoX.",
-    ".XX..XooooooooXoX.",
-    ".XoX.XoooooooooooX",
-    ".XooXXoooooooooooX",
-    "..XooXoooooooooooX",
-    "...XoXoooooooooooX",
-    "...XooooooooooooX.",
-    "....XoooooooooooX.",
-    "....XooooooooooX..",
-    ".....XoooooooooX..",
-    "......XoooooooX...",
-    "......XoooooooX...",
+    "......XX..........", ".....XooX.........", ".....XooX.........", ".....XooX.........", ".....XooX.........",
+    ".....XooXXX.......", ".....XooXooXXX....", ".....XooXooXooXX..", ".....XooXooXooXoX.", ".XX..XooooooooXoX.",
+    ".XoX.XoooooooooooX", ".XooXXoooooooooooX", "..XooXoooooooooooX", "...XoXoooooooooooX", "...XooooooooooooX.",
+    "....XoooooooooooX.", "....XooooooooooX..", ".....XoooooooooX..", "......XoooooooX...", "......XoooooooX...",
     "......XXXXXXXXX...",
 };
 
@@ -141,12 +123,12 @@ void DrawCursor(int slot, TArt art, int left, int top, TPoint hotSpot, bool outl
         for (int x = 0; x < 32; ++x) {
             int ax = x - left, ay = y - top;
             char c = ay >= 0 && ay < int(art.size()) && ax >= 0 && ax < int(art[std::size_t(ay)].size())
-                         ? art[std::size_t(ay)][std::size_t(ax)] : '.';
+                         ? art[std::size_t(ay)][std::size_t(ax)]
+                         : '.';
             if (c == '.' && outline)
                 for (int ny = -1; ny <= 1; ++ny)
                     for (int nx = -1; nx <= 1; ++nx)
-                        if (ArtBlack(art, ax + nx, ay + ny))
-                            c = 'o';
+                        if (ArtBlack(art, ax + nx, ay + ny)) c = 'o';
             // Opaque pixels: mask 0, image 1 for white; the rest mask 1, image 0.
             mask.SetPixel(x, y, c == 'X' || c == 'o' ? clBlack : clWhite);
             image.SetPixel(x, y, c == 'o' ? clWhite : clBlack);
@@ -163,17 +145,15 @@ void RegisterCursors()
     DrawCursor(TextCursorSlot, IBeamArt, 12, 7, {15, 15}, true);
 }
 
-} // namespace
+}   // namespace
 
 void InitImageUnit()
 {
-    if (Unit)
-        return;
+    if (Unit) return;
     auto unit = std::make_unique<TImageUnit>();
     int bits = ScreenBits();
     unit->Bits = bits <= 4 ? 4 : bits <= 8 ? 8 : 24;
-    if (unit->Bits == 8)
-        unit->Palette = BuildSharedPalette();
+    if (unit->Bits == 8) unit->Palette = BuildSharedPalette();
     unit->Pending = DrawGlobe();
     unit->Broken = DrawBroken();
     unit->BrokenMask = DrawBrokenMask();
@@ -181,15 +161,9 @@ void InitImageUnit()
     Unit = std::move(unit);
 }
 
-void KeepUncached(std::unique_ptr<TBitmapItem> item)
-{
-    TheUnit().Uncached.push_back(std::move(item));
-}
+void KeepUncached(std::unique_ptr<TBitmapItem> item) { TheUnit().Uncached.push_back(std::move(item)); }
 
-void FinishImageUnit()
-{
-    Unit.reset();
-}
+void FinishImageUnit() { Unit.reset(); }
 
 int DisplayBits() { return TheUnit().Bits; }
 const TPalette* SharedPalette() { return TheUnit().Palette.get(); }
@@ -203,17 +177,33 @@ namespace {
 
 // The twenty colours the system keeps in every palette: ten at each end.
 constexpr std::array<TPaletteEntry, 10> LowSystemColors = {{
-    {0, 0, 0, 0}, {128, 0, 0, 0}, {0, 128, 0, 0}, {128, 128, 0, 0}, {0, 0, 128, 0},
-    {128, 0, 128, 0}, {0, 128, 128, 0}, {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+    {0, 0, 0, 0},
+    {128, 0, 0, 0},
+    {0, 128, 0, 0},
+    {128, 128, 0, 0},
+    {0, 0, 128, 0},
+    {128, 0, 128, 0},
+    {0, 128, 128, 0},
+    {192, 192, 192, 0},
+    {192, 220, 192, 0},
+    {166, 202, 240, 0},
 }};
 constexpr std::array<TPaletteEntry, 10> HighSystemColors = {{
-    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0}, {0, 255, 0, 0},
-    {255, 255, 0, 0}, {0, 0, 255, 0}, {255, 0, 255, 0}, {0, 255, 255, 0}, {255, 255, 255, 0},
+    {255, 251, 240, 0},
+    {160, 160, 164, 0},
+    {128, 128, 128, 0},
+    {255, 0, 0, 0},
+    {0, 255, 0, 0},
+    {255, 255, 0, 0},
+    {0, 0, 255, 0},
+    {255, 0, 255, 0},
+    {0, 255, 255, 0},
+    {255, 255, 255, 0},
 }};
 
 constexpr std::uint8_t CubeLevels[] = {55, 115, 165, 205, 235, 255};
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TPalette> BuildSharedPalette()
 {
@@ -225,8 +215,7 @@ std::unique_ptr<TPalette> BuildSharedPalette()
     for (std::uint8_t b : CubeLevels)
         for (std::uint8_t g : CubeLevels)
             for (std::uint8_t r : CubeLevels)
-                if (r != 255 || g != 255 || b != 255)
-                    entries[i++] = {r, g, b, 0};
+                if (r != 255 || g != 255 || b != 255) entries[i++] = {r, g, b, 0};
     for (int k = 1; k <= 24; ++k) {
         auto grey = std::uint8_t(5 * k + 130);
         entries[i++] = {grey, grey, grey, 0};

@@ -9,7 +9,7 @@ namespace {
 std::int64_t Limit = DefaultPictureMemoryLimit;
 std::int64_t Used = 0;
 
-} // namespace
+}   // namespace
 
 std::int64_t PictureMemoryLimit() { return Limit; }
 void SetPictureMemoryLimit(std::int64_t bytes) { Limit = bytes < 0 ? 0 : bytes; }
@@ -26,8 +26,7 @@ TPictureCharge& TPictureCharge::operator=(TPictureCharge&& other) noexcept
 
 bool TPictureCharge::Add(std::int64_t bytes)
 {
-    if (bytes < 0 || bytes > Limit - Used)
-        return false;
+    if (bytes < 0 || bytes > Limit - Used) return false;
     Used += bytes;
     Charged += bytes;
     return true;

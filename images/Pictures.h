@@ -84,11 +84,11 @@ std::string ImageCacheKey(std::string_view name);
 
 // The unit's state, made once per process when first needed (the
 // application must exist: it tells the screen's depth and takes the cursors).
-int DisplayBits();                    // 4, 8 or 24
-const TPalette* SharedPalette();      // only on 8-bit displays
-TBitmap& PendingPicture();            // the 16 x 16 globe
-TBitmap& BrokenPicture();             // the 16 x 16 exclamation mark
-TBitmap& BrokenPictureMask();         // its rounded corners
+int DisplayBits();                 // 4, 8 or 24
+const TPalette* SharedPalette();   // only on 8-bit displays
+TBitmap& PendingPicture();         // the 16 x 16 globe
+TBitmap& BrokenPicture();          // the 16 x 16 exclamation mark
+TBitmap& BrokenPictureMask();      // its rounded corners
 TStringBitmapList& ImageCache();
 // What an image request answers for a picture that is not there yet.
 TMemoryStream& NotReadyStream();
@@ -107,8 +107,7 @@ std::unique_ptr<TBitmap> LoadPictureFile(std::string_view name, bool convert);
 // which mask came (None when none).
 std::unique_ptr<TBitmap> LoadPictureWithMask(std::string_view name, TMaskKind& maskKind,
                                              std::unique_ptr<TBitmap>& mask);
-std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& maskKind,
-                                           std::unique_ptr<TBitmap>& mask);
+std::unique_ptr<TBitmap> LoadPictureStream(TMemoryStream& stream, TMaskKind& maskKind, std::unique_ptr<TBitmap>& mask);
 
 // A mask marking the pixels of the key colour (the lower-left pixel's unless
 // a colour is given); none when it cannot be made.
@@ -152,13 +151,12 @@ using TImageRequest = std::function<void(const std::string& src, TStream*& strea
 
 // What FetchImage gives besides the picture.
 struct TFetchOutcome {
-    TBitmap* Mask = nullptr;     // belongs to the cache (or to nobody)
+    TBitmap* Mask = nullptr;   // belongs to the cache (or to nobody)
     bool FromCache = false;
-    bool Pending = false;        // the application has it, not yet
+    bool Pending = false;   // the application has it, not yet
 };
 
 // A picture by name: from the cache, else from the application or the
 // file, then cached. maskKind asks for a corner mask on entry (Corner) and
 // tells which mask came on return. What is returned belongs to the cache.
-TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMaskKind& maskKind,
-                      TFetchOutcome& outcome);
+TGraphic FetchPicture(std::string_view name, const TImageRequest& request, TMaskKind& maskKind, TFetchOutcome& outcome);

@@ -37,7 +37,7 @@ TDisposal DisposalOf(const TControlBlock& control)
     return method <= 1 || method == 3 ? static_cast<TDisposal>(method) : TDisposal::RestoreBackground;
 }
 
-} // namespace
+}   // namespace
 
 // The reading of one load: the bytes with the read position, the pending
 // graphic control extension, and the frames' share of the pixel allowance.
@@ -67,10 +67,8 @@ struct TGifReader {
 
 bool TGifReader::ReadHeader()
 {
-    if (Bytes.size() < 3 || std::memcmp(Bytes.data(), "GIF", 3) != 0)
-        return false;
-    if (Bytes.size() < 13)
-        return false;
+    if (Bytes.size() < 3 || std::memcmp(Bytes.data(), "GIF", 3) != 0) return false;
+    if (Bytes.size() < 13) return false;
     const std::uint8_t* screen = Bytes.data() + 6;
     Image.FWidth = U16(screen);
     Image.FHeight = U16(screen + 2);
@@ -90,8 +88,7 @@ void TGifReader::SkipSubBlocks()
 {
     while (Pos < Bytes.size()) {
         std::size_t size = Bytes[Pos++];
-        if (size == 0)
-            return;
+        if (size == 0) return;
         Pos += std::min(size, Left());
     }
 }
@@ -101,8 +98,7 @@ std::vector<std::uint8_t> TGifReader::JoinSubBlocks()
     std::vector<std::uint8_t> joined;
     while (Pos < Bytes.size()) {
         std::size_t size = Bytes[Pos++];
-        if (size == 0)
-            break;
+        if (size == 0) break;
         size = std::min(size, Left());
         joined.insert(joined.end(), At(), At() + size);
         Pos += size;
@@ -113,17 +109,13 @@ std::vector<std::uint8_t> TGifReader::JoinSubBlocks()
 // One block; false when reading stops here.
 bool TGifReader::ReadBlock()
 {
-    if (Pos >= Bytes.size())
-        return false;
+    if (Pos >= Bytes.size()) return false;
     switch (Bytes[Pos]) {
-    case ExtensionIntroducer:
-        return ReadExtension();
+    case ExtensionIntroducer: return ReadExtension();
     case ImageSeparator: {
-        if (Image.FrameCount() >= TGIFImage::MaxFrames)
-            return false;
+        if (Image.FrameCount() >= TGIFImage::MaxFrames) return false;
         auto frame = std::make_unique<TFrame>(Image);
-        if (!ReadFrame(*frame))
-            return false;
+        if (!ReadFrame(*frame)) return false;
         Image.FColorBits = std::max(Image.FColorBits, frame->LocalBits);
         Image.FAnyTransparent = Image.FAnyTransparent || frame->Transparent;
         Image.Frames.push_back(std::move(frame));
@@ -139,13 +131,11 @@ bool TGifReader::ReadBlock()
 
 bool TGifReader::ReadExtension()
 {
-    if (Left() < 2)
-        return false;
+    if (Left() < 2) return false;
     std::uint8_t label = Bytes[Pos + 1];
     switch (label) {
     case GraphicControlLabel:
-        if (Left() < 2 + Control.size())
-            return false;
+        if (Left() < 2 + Control.size()) return false;
         std::copy_n(At() + 2, Control.size(), Control.begin());
         Pos += 2 + Control.size();
         return true;
@@ -165,8 +155,7 @@ bool TGifReader::ReadExtension()
         }
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -180,8 +169,7 @@ bool TGifReader::WithinAllowance(const TFrame& frame)
 
 bool TGifReader::ReadFrame(TFrame& frame)
 {
-    if (Left() < 10 || Bytes[Pos] != ImageSeparator)
-        return false;
+    if (Left() < 10 || Bytes[Pos] != ImageSeparator) return false;
     const std::uint8_t* d = At();
     frame.Left = U16(d + 1);
     frame.Top = U16(d + 3);
@@ -207,11 +195,9 @@ bool TGifReader::ReadFrame(TFrame& frame)
     frame.Delay = U16(Control.data() + 2) * 10;
     frame.Transparent = Control[1] & 1;
     frame.TransparentIndex = Control[4];
-    if (!WithinAllowance(frame))
-        return false;
+    if (!WithinAllowance(frame)) return false;
     if (Image.FHeadersOnly) {
-        if (Pos < Bytes.size())
-            ++Pos;   // the minimum code size
+        if (Pos < Bytes.size()) ++Pos;   // the minimum code size
         SkipSubBlocks();
         // Only this pass passes over stray zero bytes after a frame.
         while (Pos < Bytes.size() && Bytes[Pos] == 0)
@@ -242,8 +228,7 @@ std::array<std::uint32_t, 256> ColorTable(std::span<const std::uint8_t> palette)
     for (int i = 0; i < 256; ++i) {
         const std::uint8_t* rgb = palette.data() + 3 * i;
         TColor color = RGB(rgb[0], rgb[1], rgb[2]);
-        if (shared)
-            color = shared->NearestColor(color);
+        if (shared) color = shared->NearestColor(color);
         table[std::size_t(i)] = Black | std::uint32_t(GetRValue(color)) << 16 | std::uint32_t(GetGValue(color)) << 8 |
                                 GetBValue(color);
     }
@@ -260,7 +245,7 @@ std::size_t MostPixelsOf(std::size_t codeBytes)
     return std::size_t(std::min(k * (k + 3) / 2, k * 4097) + 1);
 }
 
-} // namespace
+}   // namespace
 
 // Calls row(y, indexes, count) for every row y of the frame, in the order
 // the code stream gives them (the four passes of an interlaced frame, from
@@ -270,8 +255,7 @@ template <class F>
 void ForEachRow(const TFrame& frame, F&& row)
 {
     int w = frame.Width, h = frame.Height;
-    if (w <= 0 || h <= 0 || !frame.Pixels)
-        return;
+    if (w <= 0 || h <= 0 || !frame.Pixels) return;
     const std::vector<std::uint8_t>& indexes = frame.Pixels->Indexes;
     static const std::uint8_t zeros[1] = {0};
     std::size_t streamRow = 0;
@@ -300,21 +284,18 @@ bool TGifReader::DecodePixels(TFrame& frame)
     std::vector<std::uint8_t> codes = JoinSubBlocks();
     auto pixels = std::make_shared<TFramePixels>();
     std::size_t count = std::min(std::size_t(frame.Width) * std::size_t(frame.Height), MostPixelsOf(codes.size()));
-    if (!pixels->Charge.Add(std::int64_t(count + sizeof pixels->Colors)))
-        return false;
+    if (!pixels->Charge.Add(std::int64_t(count + sizeof pixels->Colors))) return false;
     pixels->Indexes.assign(count, 0);
     TLzwDecoder(std::move(codes), minSize).Decode(pixels->Indexes);
     pixels->Colors = ColorTable(frame.Palette());
-    if (frame.Transparent)
-        pixels->Colors[frame.TransparentIndex] = Black;
+    if (frame.Transparent) pixels->Colors[frame.TransparentIndex] = Black;
     frame.Pixels = std::move(pixels);
     return true;
 }
 
 std::span<const std::uint8_t> TFrame::Palette() const
 {
-    if (HasLocalPalette && !LocalPalette.empty())
-        return LocalPalette;
+    if (HasLocalPalette && !LocalPalette.empty()) return LocalPalette;
     return Image->GlobalPalette();
 }
 
@@ -338,8 +319,7 @@ std::unique_ptr<TFrame> TFrame::CreateCopy(const TFrame& source, TGIFImage& owne
 
 std::unique_ptr<TBitmap> TFrame::MakeBitmap() const
 {
-    if (!Pixels)
-        return nullptr;
+    if (!Pixels) return nullptr;
     auto bitmap = std::make_unique<TBitmap>(Width, Height);
     ForEachRow(*this, [&](int y, const std::uint8_t* indexes, int count) {
         std::uint32_t* row = bitmap->ScanLine(y);
@@ -351,8 +331,7 @@ std::unique_ptr<TBitmap> TFrame::MakeBitmap() const
 
 std::unique_ptr<TBitmap> TFrame::MakeMask() const
 {
-    if (!Pixels || !Transparent)
-        return nullptr;
+    if (!Pixels || !Transparent) return nullptr;
     std::unique_ptr<TBitmap> mask = MonochromeBitmap(Width, Height);
     ForEachRow(*this, [&](int y, const std::uint8_t* indexes, int count) {
         std::uint32_t* row = mask->ScanLine(y);
@@ -403,8 +382,7 @@ bool TGIFImage::Decode(std::span<const std::uint8_t> data)
 {
     Clear();
     TGifReader reader{*this, data};
-    if (!reader.ReadHeader())
-        return false;
+    if (!reader.ReadHeader()) return false;
     int screenWidth = FWidth, screenHeight = FHeight;
     while (reader.ReadBlock()) {
     }
@@ -419,12 +397,9 @@ bool TGIFImage::Decode(std::span<const std::uint8_t> data)
         }
         FAnyTransparent = std::any_of(Frames.begin(), Frames.end(), [](const auto& f) { return f->Transparent; });
         // Nothing to show, or surfaces past the allowance: no picture.
-        if (FWidth == 0 || FHeight == 0 || std::int64_t(FWidth) * FHeight > MaxPixels)
-            return false;
-        if (MakeSurfaces())
-            break;
-        if (Frames.size() <= 1)
-            return false;
+        if (FWidth == 0 || FHeight == 0 || std::int64_t(FWidth) * FHeight > MaxPixels) return false;
+        if (MakeSurfaces()) break;
+        if (Frames.size() <= 1) return false;
         Frames.pop_back();
     }
     FAnimated = FrameCount() > 1;
@@ -441,21 +416,17 @@ bool TGIFImage::MakeSurfaces()
     FSavedMask.reset();
     FScratchSurface.reset();
     FSurfaceCharge.Release();
-    if (FHeadersOnly)
-        return true;
+    if (FHeadersOnly) return true;
     bool restores = std::any_of(Frames.begin(), Frames.end(),
                                 [](const auto& f) { return f->Disposal == TDisposal::RestorePrevious; });
     std::int64_t surfaces = (1 + (FAnyTransparent ? 1 : 0)) * (restores ? 2 : 1);
-    if (!FSurfaceCharge.Add(surfaces * 4 * std::int64_t(FWidth) * FHeight))
-        return false;
+    if (!FSurfaceCharge.Add(surfaces * 4 * std::int64_t(FWidth) * FHeight)) return false;
     FImageSurface = std::make_unique<TBitmap>(FWidth, FHeight);
     std::fill_n(FImageSurface->ScanLine(0), std::size_t(FWidth) * std::size_t(FHeight), Black);
-    if (FAnyTransparent)
-        FMaskSurface = MonochromeBitmap(FWidth, FHeight);
+    if (FAnyTransparent) FMaskSurface = MonochromeBitmap(FWidth, FHeight);
     if (restores) {
         FSavedImage = std::make_unique<TBitmap>(FWidth, FHeight);
-        if (FAnyTransparent)
-            FSavedMask = MonochromeBitmap(FWidth, FHeight);
+        if (FAnyTransparent) FSavedMask = MonochromeBitmap(FWidth, FHeight);
     }
     return true;
 }
@@ -464,8 +435,7 @@ bool TGIFImage::LoadFromBytes(std::span<const std::uint8_t> bytes, bool headersO
 {
     FHeadersOnly = headersOnly;
     try {
-        if (Decode(bytes))
-            return true;
+        if (Decode(bytes)) return true;
     } catch (const std::exception&) {
     }
     ClearAll();
@@ -478,8 +448,7 @@ std::vector<std::uint8_t> StreamBytes(TStream& stream)
 {
     std::int64_t size = stream.Size() - stream.Position();
     std::vector<std::uint8_t> bytes(std::size_t(std::max<std::int64_t>(size, 0)));
-    if (!bytes.empty())
-        bytes.resize(std::size_t(stream.Read(bytes.data(), std::int64_t(bytes.size()))));
+    if (!bytes.empty()) bytes.resize(std::size_t(stream.Read(bytes.data(), std::int64_t(bytes.size()))));
     return bytes;
 }
 
@@ -495,7 +464,7 @@ bool ReadSource(Source&& read, std::vector<std::uint8_t>& bytes)
     }
 }
 
-} // namespace
+}   // namespace
 
 bool TGIFImage::LoadFromStream(TStream& stream)
 {
@@ -526,15 +495,13 @@ TBitmap* TGIFImage::GetBitmap()
     if (FEmpty || FHeadersOnly || Frames.empty() || !Frames[0]->Pixels || Frames[0]->Width == 0 ||
         Frames[0]->Height == 0)
         return nullptr;
-    if (!FirstBitmap)
-        FirstBitmap = Frames[0]->MakeBitmap();
+    if (!FirstBitmap) FirstBitmap = Frames[0]->MakeBitmap();
     return FirstBitmap.get();
 }
 
 TBitmap* TGIFImage::GetMask()
 {
-    if (FEmpty || FHeadersOnly || !FAnyTransparent || Frames.empty())
-        return nullptr;
+    if (FEmpty || FHeadersOnly || !FAnyTransparent || Frames.empty()) return nullptr;
     if (!FirstMask) {
         const TFrame& first = *Frames[0];
         FirstMask = first.MakeMask();
@@ -557,8 +524,7 @@ namespace {
 std::unique_ptr<TGIFImage> GifFromBytes(const std::vector<std::uint8_t>& bytes, bool& notAnimated)
 {
     auto image = std::make_unique<TGIFImage>();
-    if (!image->LoadFromBytes(bytes, true))
-        return nullptr;
+    if (!image->LoadFromBytes(bytes, true)) return nullptr;
     image->SetAnimate(false);
     image->SetVisible(false);
     notAnimated = !image->IsAnimated();
@@ -569,14 +535,13 @@ std::unique_ptr<TGIFImage> GifFromBytes(const std::vector<std::uint8_t>& bytes, 
     return image;
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TGIFImage> GifFromStream(TStream& stream, bool& notAnimated)
 {
     notAnimated = true;
     std::vector<std::uint8_t> bytes;
-    if (!ReadSource([&] { return StreamBytes(stream); }, bytes))
-        return nullptr;
+    if (!ReadSource([&] { return StreamBytes(stream); }, bytes)) return nullptr;
     return GifFromBytes(bytes, notAnimated);
 }
 
@@ -584,8 +549,7 @@ std::unique_ptr<TGIFImage> GifFromFile(std::string_view name, bool& notAnimated)
 {
     notAnimated = true;
     std::vector<std::uint8_t> bytes;
-    if (!ReadSource([&] { return ReadFileBytes(name); }, bytes))
-        return nullptr;
+    if (!ReadSource([&] { return ReadFileBytes(name); }, bytes)) return nullptr;
     return GifFromBytes(bytes, notAnimated);
 }
 
@@ -602,11 +566,9 @@ void TGIFImage::ComposeFrame(const TFrame& frame)
         std::uint32_t* mask = FMaskSurface ? FMaskSurface->ScanLine(frame.Top + y) + frame.Left : nullptr;
         for (int x = 0; x < frame.Width; ++x) {
             std::uint8_t i = x < count ? indexes[x] : 0;
-            if (transparent && i == clear)
-                continue;
+            if (transparent && i == clear) continue;
             image[x] = colors[i];
-            if (mask)
-                mask[x] = Black;
+            if (mask) mask[x] = Black;
         }
     });
 }

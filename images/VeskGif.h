@@ -29,15 +29,15 @@ class TStream;
 // document that draws it: a colour, or the page's tiled background picture
 // anchored to the document (tiles start at document Y 0 and canvas X 0).
 struct TGifBackdrop {
-    TColor Color = 0;                   // used when there is no tile, and under a tile with alpha
-    const TBitmap* Tile = nullptr;      // the page's background picture, or none
-    int ScrollY = 0;                    // document Y at the top of the canvas
+    TColor Color = 0;                // used when there is no tile, and under a tile with alpha
+    const TBitmap* Tile = nullptr;   // the page's background picture, or none
+    int ScrollY = 0;                 // document Y at the top of the canvas
 };
 
 // What becomes of a frame's area before the next frame is drawn: the GIF's
 // disposal method, numbered as the file numbers it.
 enum class TDisposal : std::uint8_t {
-    Unspecified = 0,         // left as it is, like Leave
+    Unspecified = 0,   // left as it is, like Leave
     Leave = 1,
     RestoreBackground = 2,   // also every method above 3
     RestorePrevious = 3,
@@ -73,8 +73,8 @@ public:
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    int LocalBits = 0;            // bits of the local colour table, 0 when none
-    int Delay = 0;                // milliseconds
+    int LocalBits = 0;   // bits of the local colour table, 0 when none
+    int Delay = 0;       // milliseconds
     TDisposal Disposal = TDisposal::Unspecified;
     bool HasLocalPalette = false;
     bool Interlaced = false;

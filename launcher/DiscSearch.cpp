@@ -40,7 +40,7 @@ bool SameFolder(const fs::path& a, const fs::path& b)
     return fs::equivalent(a, b, ec) || Plain(a) == Plain(b);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<std::string> DiscFolderCandidates(const std::string& current, const std::string& program)
 {

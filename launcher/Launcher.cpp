@@ -39,12 +39,13 @@ void PrintUsage(std::FILE* out)
 std::string DefaultDisc(const char* argv0)
 {
     std::error_code ec;
-    std::vector<std::string> folders =
-        DiscFolderCandidates(std::filesystem::current_path(ec).string(), ProgramPath(argv0));
+    std::vector<std::string> folders = DiscFolderCandidates(std::filesystem::current_path(ec).string(),
+                                                            ProgramPath(argv0));
     std::string disc = FirstDiscFolder(folders);
     if (disc.empty()) {
         std::fputs("velmora: no Velmora disc found (a folder with Data\\fon.bmp); looked in:\n", stderr);
-        for (const std::string& folder : folders) std::fprintf(stderr, "  %s\n", folder.c_str());
+        for (const std::string& folder : folders)
+            std::fprintf(stderr, "  %s\n", folder.c_str());
         std::fputs("Name the disc folder: velmora DISC\n", stderr);
     }
     return disc;
@@ -69,7 +70,7 @@ bool CheckNamedDisc(const std::string& disc)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int RunLauncher(int argc, char** argv)
 {

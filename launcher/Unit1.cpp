@@ -9,13 +9,21 @@
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1()
-    : Buttons{{{&Image2, &ImageList1}, {&Image3, &ImageList2}, {&Image4, &ImageList3},
-               {&Image5, &ImageList4}, {&Image7, &ImageList5}}}
+    : Buttons{{{&Image2, &ImageList1},
+               {&Image3, &ImageList2},
+               {&Image4, &ImageList3},
+               {&Image5, &ImageList4},
+               {&Image7, &ImageList5}}}
 {
     Name = "Form1";
     ApplyDiscWindowSettings(*this);
 
-    struct Place { TImage* image; const char* name; int left, top, width, height; bool button; };
+    struct Place {
+        TImage* image;
+        const char* name;
+        int left, top, width, height;
+        bool button;
+    };
     const Place places[] = {
         {&Image1, "Image1", 0, 0, 800, 600, false},   {&Image2, "Image2", 14, 84, 144, 35, true},
         {&Image3, "Image3", 614, 83, 171, 35, true},  {&Image4, "Image4", 13, 546, 207, 34, true},

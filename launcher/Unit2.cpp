@@ -22,7 +22,7 @@ void SayNothingOpens(const std::string& target)
     MessageBox("No program on this computer opens " + target + ".", Application().Title, MB_OK | MB_ICONINFORMATION);
 }
 
-}  // namespace
+}   // namespace
 
 TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
 {
@@ -98,14 +98,15 @@ void TForm2::LoadInstallTable()
         throw;
     }
     items.Clear();
-    for (int i = 0; i < lines.Count(); ++i) items.Add(lines[i].substr(0, InstallLineLimit));
+    for (int i = 0; i < lines.Count(); ++i)
+        items.Add(lines[i].substr(0, InstallLineLimit));
     InstallTableRead = true;
 }
 
 void TForm2::FormActivate(TObject*)
 {
-    static const char* const startPages[] = {"\\History\\history.htm", "\\Photos\\photo.htm",
-                                              "\\Disks\\music.htm", "\\Help\\help.htm"};
+    static const char* const startPages[] = {"\\History\\history.htm", "\\Photos\\photo.htm", "\\Disks\\music.htm",
+                                             "\\Help\\help.htm"};
     RunEachStep({
         [&] { LoadInstallTable(); },
         [&] { LoadDiscPicture(Image1, "\\Data\\fon2.bmp"); },
@@ -172,7 +173,7 @@ void TForm2::htmlVesk1HotSpotClick(TObject*, const std::string& SRC, bool&)
         // than let the click do nothing.
         if (result == SE_ERR_NOASSOC && IsWindowsProgram(program))
             MessageBox(ExtractFileName(program) + " is a Windows program; it needs Windows, or wine installed on this "
-                       "computer.",
+                                                  "computer.",
                        Application().Title, MB_OK | MB_ICONINFORMATION);
         else if (result == SE_ERR_NOASSOC)
             SayNothingOpens(program);

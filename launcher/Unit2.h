@@ -16,10 +16,10 @@ class TForm2 : public TForm {
 public:
     TForm2();
 
-    TImage Image1{this};       // background, fills the window
-    TImage Image2{this};       // section title
-    TImage Image3{this};       // close cross
-    TImage Image4{this};       // back
+    TImage Image1{this};   // background, fills the window
+    TImage Image2{this};   // section title
+    TImage Image3{this};   // close cross
+    TImage Image4{this};   // back
     ThtmlVesk htmlVesk1{this};
     TListBox ListBox1{this};   // the install table, hidden
     TImageList ImageList1{19, 18};

@@ -36,7 +36,7 @@ bool PageExists(const std::string& page)
     return hash != std::string::npos && std::filesystem::is_regular_file(page.substr(0, hash), ec);
 }
 
-} // namespace
+}   // namespace
 
 int RunPageView(int argc, char** argv)
 {

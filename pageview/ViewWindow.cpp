@@ -31,8 +31,10 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 std::string Trimmed(std::string_view text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -74,7 +76,7 @@ void SayNothingOpens(const std::string& address)
     MessageBox("No program on this computer opens " + address + ".", ProgramTitle, MB_OK | MB_ICONINFORMATION);
 }
 
-} // namespace
+}   // namespace
 
 TViewWindow::TViewWindow()
 {
@@ -224,7 +226,7 @@ namespace {
 // no name on the current root looks like it.
 constexpr std::string_view ElsewherePrefix = "elsewhere:";
 
-} // namespace
+}   // namespace
 
 void TViewWindow::NoteHistoryFiles()
 {
@@ -252,7 +254,8 @@ void TViewWindow::MoveToRoot(const fs::path& newRoot)
         return renamed;
     };
     TStringList& files = Viewer.HistoryFiles;
-    for (int i = 0; i < files.Count(); ++i) files.Put(i, rename(files[i]));
+    for (int i = 0; i < files.Count(); ++i)
+        files.Put(i, rename(files[i]));
     if (!Viewer.CurrentFile.empty()) Viewer.CurrentFile = rename(Viewer.CurrentFile);
     HistoryNatives = std::move(moved);
 }
@@ -296,7 +299,8 @@ void TViewWindow::GoTo(int index)
     TStringList files = Viewer.HistoryFiles;
     TStringList titles = Viewer.HistoryTitles;
     std::vector<PositionObj> positions;
-    for (const PositionObj& p : Viewer.HistoryPositions) positions.push_back(p);
+    for (const PositionObj& p : Viewer.HistoryPositions)
+        positions.push_back(p);
     PositionObj target = positions[std::size_t(index)];
 
     if (files[index] != Viewer.CurrentFile || target.DocKind != Viewer.FileKind) LoadKind(files[index], target.DocKind);
@@ -304,7 +308,8 @@ void TViewWindow::GoTo(int index)
     Viewer.HistoryFiles = files;
     Viewer.HistoryTitles = titles;
     Viewer.HistoryPositions.Clear();
-    for (const PositionObj& p : positions) Viewer.HistoryPositions.Add(std::make_unique<PositionObj>(p));
+    for (const PositionObj& p : positions)
+        Viewer.HistoryPositions.Add(std::make_unique<PositionObj>(p));
     Viewer.HistoryIndex = index;
     Viewer.SetPosition(target.DocPos);
     ShowState();
@@ -425,8 +430,11 @@ void TViewWindow::LocationKeyDown(unsigned short& key)
 
 void TViewWindow::FindBoxKeyDown(unsigned short& key)
 {
-    if (key == VK_RETURN) FindNext();
-    else if (key == VK_ESCAPE) Viewer.SetFocus();
-    else return;
+    if (key == VK_RETURN)
+        FindNext();
+    else if (key == VK_ESCAPE)
+        Viewer.SetFocus();
+    else
+        return;
     key = 0;
 }

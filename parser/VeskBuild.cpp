@@ -33,7 +33,7 @@ void RunParse(THtmlBuilder& builder, bool keepOnParseError, Open open, Parse par
     builder.Finish();
 }
 
-}  // namespace
+}   // namespace
 
 void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, const TBuildEvents& events)
 {
@@ -59,8 +59,7 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
 }
 
 THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
-    : DocRoot(root), Context(root), AnchorList(anchors), Events(events), Results(LastParseResults()),
-      CurFlow(&root)
+    : DocRoot(root), Context(root), AnchorList(anchors), Events(events), Results(LastParseResults()), CurFlow(&root)
 {
     InitBuilder();
 }

@@ -164,12 +164,12 @@ struct THtmlBuilder::TNesting {
 
 // Shared by flows and lists: HandleCommonTag acts on these.
 inline constexpr TSymbolSet CommonTags = {
-    TagP, EndP, TagH, EndH, TagAddress, EndAddress, TagTable, TagBr, TextToken, TagB, EndB, TagI, EndI,
-    TagEm, EndEm, TagStrong, EndStrong, TagU, EndU, TagCite, EndCite, TagVar, EndVar, TagS, EndS,
-    TagStrike, EndStrike, TagSub, EndSub, TagSup, EndSup, TagTt, TagCode, TagKbd, TagSamp, EndTt,
-    EndCode, EndKbd, EndSamp, TagFont, EndFont, TagBaseFont, TagBig, EndBig, TagSmall, EndSmall, TagA,
-    EndA, TagImg, TagForm, EndForm, TagInput, TagSelect, TagTextArea, EndTextArea, TagPre, TagMap,
-    TagScript,
+    TagP,    EndP,        TagH,      EndH,        TagAddress,  EndAddress, TagTable,  TagBr,     TextToken, TagB,
+    EndB,    TagI,        EndI,      TagEm,       EndEm,       TagStrong,  EndStrong, TagU,      EndU,      TagCite,
+    EndCite, TagVar,      EndVar,    TagS,        EndS,        TagStrike,  EndStrike, TagSub,    EndSub,    TagSup,
+    EndSup,  TagTt,       TagCode,   TagKbd,      TagSamp,     EndTt,      EndCode,   EndKbd,    EndSamp,   TagFont,
+    EndFont, TagBaseFont, TagBig,    EndBig,      TagSmall,    EndSmall,   TagA,      EndA,      TagImg,    TagForm,
+    EndForm, TagInput,    TagSelect, TagTextArea, EndTextArea, TagPre,     TagMap,    TagScript,
 };
 
 // An ALIGN text, cut to its first characters: left, centre, right, or none

@@ -33,8 +33,9 @@ TSectionBase* TAnchorList::Objects(int index) const { return Entries[Checked(ind
 bool TAnchorList::Find(std::string_view name, int& index) const
 {
     SortNow();
-    auto at = std::lower_bound(Entries.begin(), Entries.end(), name,
-                               [](const TEntry& entry, std::string_view text) { return CompareText(entry.Name, text) < 0; });
+    auto at = std::lower_bound(Entries.begin(), Entries.end(), name, [](const TEntry& entry, std::string_view text) {
+        return CompareText(entry.Name, text) < 0;
+    });
     index = static_cast<int>(at - Entries.begin());
     return at != Entries.end() && CompareText(at->Name, name) == 0;
 }

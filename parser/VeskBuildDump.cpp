@@ -54,7 +54,8 @@ std::string StyleLetters(TFontStyles style)
 std::string Kind(const TSectionBase& section)
 {
     if (auto* item = dynamic_cast<const TOListItem*>(&section))
-        return "TOListItem number=" + std::to_string(item->ItemNumber) + " style=" + Quoted(std::string(1, item->NumberStyle));
+        return "TOListItem number=" + std::to_string(item->ItemNumber) +
+               " style=" + Quoted(std::string(1, item->NumberStyle));
     if (dynamic_cast<const TDListItem*>(&section)) return "TDListItem";
     if (auto* item = dynamic_cast<const TUListItem*>(&section))
         return std::string("TUListItem") + (item->NoBullet ? " nobullet" : "");
@@ -76,8 +77,8 @@ void DumpSpans(std::string& out, const std::string& indent, const TSection& sect
 {
     for (int i = 0; i < section.Fonts.Count(); ++i) {
         const TFontObj& span = section.Fonts[i];
-        out += indent + "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) + " face=" +
-               Quoted(span.Font().Name()) + " size=" + std::to_string(span.Font().NormalSize) +
+        out += indent + "  font " + std::to_string(i) + " pos=" + std::to_string(span.TextPos) +
+               " face=" + Quoted(span.Font().Name()) + " size=" + std::to_string(span.Font().NormalSize) +
                (span.Font().Fixed ? " fixed" : "") + " style=" + StyleLetters(span.Font().Style()) +
                " color=" + Hex32(span.Font().Color()) + " shift=" + std::to_string(CodeValue(span.VShift));
         if (!span.UrlTarget().Url.empty() || !span.UrlTarget().Target.empty())
@@ -94,11 +95,11 @@ void DumpLines(std::string& out, const std::string& indent, const TSection& sect
         std::string_view part;
         if (line.Start >= 0 && line.Count >= 0 && std::size_t(line.Start) + std::size_t(line.Count) <= text.size())
             part = text.substr(std::size_t(line.Start), std::size_t(line.Count));
-        out += indent + "  line " + std::to_string(i) + " start=" + std::to_string(line.Start) + " count=" +
-               std::to_string(line.Count) + " x=" + std::to_string(line.LineX) + " height=" +
-               std::to_string(line.Height()) + " (" + std::to_string(line.SpaceBefore) + "+" +
-               std::to_string(line.LineHeight) + "+" + std::to_string(line.SpaceAfter) + ") descent=" +
-               std::to_string(line.MaxDescent) + " " + Quoted(part) + '\n';
+        out += indent + "  line " + std::to_string(i) + " start=" + std::to_string(line.Start) +
+               " count=" + std::to_string(line.Count) + " x=" + std::to_string(line.LineX) +
+               " height=" + std::to_string(line.Height()) + " (" + std::to_string(line.SpaceBefore) + "+" +
+               std::to_string(line.LineHeight) + "+" + std::to_string(line.SpaceAfter) +
+               ") descent=" + std::to_string(line.MaxDescent) + " " + Quoted(part) + '\n';
     }
 }
 
@@ -131,16 +132,15 @@ void DumpImages(std::string& out, const std::string& indent, const TSection& sec
     int i = 0;
     for (const TImageObj& image : section.Images) {
         TGraphic g = image.Graphic;
-        out += indent + "  image " + std::to_string(i++) + " pos=" + std::to_string(image.TextPos) + " src=" +
-               Quoted(image.Source) + " picture=" + PictureKind(g);
+        out += indent + "  image " + std::to_string(i++) + " pos=" + std::to_string(image.TextPos) +
+               " src=" + Quoted(image.Source) + " picture=" + PictureKind(g);
         if (g.Bitmap)
             out += " " + Size(g.Bitmap->Width(), g.Bitmap->Height());
         else if (g.Gif)
             out += " " + Size(g.Gif->Width(), g.Gif->Height());
         out += " size=" + Size(image.ImageWidth, image.ImageHeight) + (image.SizeFixed ? "" : " open") +
                " obj=" + Size(image.ObjWidth, image.ObjHeight) + " align=" + AlignName(image.ImageAlign);
-        if (image.Floating())
-            out += " floatx=" + std::to_string(image.FloatX);
+        if (image.Floating()) out += " floatx=" + std::to_string(image.FloatX);
         out += " drawn=" + std::to_string(image.DrawX) + "," + std::to_string(image.DrawY) +
                " mask=" + std::to_string(CodeValue(image.MaskKind));
         if (image.HasBorder) out += " border";
@@ -167,7 +167,8 @@ void DumpSection(std::string& out, const std::string& indent, const TSectionBase
         return;
     }
     out += " justify=" + std::to_string(CodeValue(text->Justify)) + " level=" + std::to_string(text->ListLevel) +
-           " list=" + std::to_string(CodeValue(text->ListKind)) + " clear=" + std::to_string(CodeValue(text->ClearMode)) + '\n';
+           " list=" + std::to_string(CodeValue(text->ListKind)) +
+           " clear=" + std::to_string(CodeValue(text->ClearMode)) + '\n';
     DumpSpans(out, indent, *text);
     DumpLines(out, indent, *text);
     DumpImages(out, indent, *text);
@@ -175,7 +176,8 @@ void DumpSection(std::string& out, const std::string& indent, const TSectionBase
 
 void DumpFlow(std::string& out, const std::string& indent, const TCell& flow)
 {
-    for (int i = 0; i < flow.Count(); ++i) DumpSection(out, indent, flow[i], i);
+    for (int i = 0; i < flow.Count(); ++i)
+        DumpSection(out, indent, flow[i], i);
 }
 
 std::string Background(const TCell& flow) { return flow.HasBgColor ? Hex32(flow.BgColor) : "none"; }
@@ -185,7 +187,8 @@ std::string ColumnWidths(const ThtmlTable& table)
 {
     std::string out = "[";
     int count = std::clamp(table.ColCount, 0, static_cast<int>(table.ColWidths.size()));
-    for (int j = 0; j < count; ++j) out += (j ? "," : "") + std::to_string(table.ColWidths[std::size_t(j)]);
+    for (int j = 0; j < count; ++j)
+        out += (j ? "," : "") + std::to_string(table.ColWidths[std::size_t(j)]);
     return out + "]";
 }
 
@@ -193,16 +196,17 @@ std::string ColumnWidths(const ThtmlTable& table)
 int ColumnX(const ThtmlTable& table, int column)
 {
     int x = 0;
-    for (int j = 0; j < column && j < static_cast<int>(table.ColWidths.size()); ++j) x += table.ColWidths[std::size_t(j)];
+    for (int j = 0; j < column && j < static_cast<int>(table.ColWidths.size()); ++j)
+        x += table.ColWidths[std::size_t(j)];
     return x;
 }
 
 void DumpCell(std::string& out, const std::string& indent, const ThtmlTable& table, const TCellObj& cell, int column)
 {
     out += indent + "cell " + std::to_string(column) + " span=" + std::to_string(cell.ColSpan) + "x" +
-           std::to_string(cell.RowSpan) + " x=" + std::to_string(ColumnX(table, column)) + " size=" +
-           Size(cell.CellWidth, cell.CellHeight) + " yoffset=" + std::to_string(cell.YOffset) + " valign=" +
-           std::to_string(static_cast<int>(cell.VAlign)) + " bg=" + Background(*cell.Cell) + '\n';
+           std::to_string(cell.RowSpan) + " x=" + std::to_string(ColumnX(table, column)) +
+           " size=" + Size(cell.CellWidth, cell.CellHeight) + " yoffset=" + std::to_string(cell.YOffset) +
+           " valign=" + std::to_string(static_cast<int>(cell.VAlign)) + " bg=" + Background(*cell.Cell) + '\n';
     DumpFlow(out, indent + "  ", *cell.Cell);
 }
 
@@ -211,11 +215,11 @@ void DumpCell(std::string& out, const std::string& indent, const ThtmlTable& tab
 void DumpTable(std::string& out, const std::string& indent, const ThtmlTable& table)
 {
     std::string in = indent + "  ";
-    out += in + "table columns=" + std::to_string(table.ColCount) + " widths=" + ColumnWidths(table) + " grid=" +
-           std::to_string(table.GridWidth) + " total=" + std::to_string(table.TotalWidth) + " spacing=" +
-           std::to_string(table.CellSpacing) + " padding=" + std::to_string(table.CellPadding) + " border=" +
-           (table.HasBorder ? "1" : "0") + " align=" + std::to_string(CodeValue(table.TableAlign)) + " floating=" +
-           (table.Floating ? "1" : "0") + " caption=" + (table.CaptionOnTop ? "top" : "bottom") + ":" +
+    out += in + "table columns=" + std::to_string(table.ColCount) + " widths=" + ColumnWidths(table) +
+           " grid=" + std::to_string(table.GridWidth) + " total=" + std::to_string(table.TotalWidth) +
+           " spacing=" + std::to_string(table.CellSpacing) + " padding=" + std::to_string(table.CellPadding) +
+           " border=" + (table.HasBorder ? "1" : "0") + " align=" + std::to_string(CodeValue(table.TableAlign)) +
+           " floating=" + (table.Floating ? "1" : "0") + " caption=" + (table.CaptionOnTop ? "top" : "bottom") + ":" +
            std::to_string(table.CaptionHeight) + " body=" + std::to_string(table.BodyHeight);
     if (table.SpecWidth != 0 || table.SpecWidthIsPercent)
         out += " specwidth=" + std::to_string(table.SpecWidth) + (table.SpecWidthIsPercent ? "/1000" : "");
@@ -230,9 +234,10 @@ void DumpTable(std::string& out, const std::string& indent, const ThtmlTable& ta
     if (table.CaptionOnTop) caption();
     for (int r = 0; r < table.Rows.Count(); ++r) {
         const TCellList& row = table.Rows[r];
-        out += in + "row " + std::to_string(r) + " height=" + std::to_string(row.RowHeight) + " span=" +
-               std::to_string(row.SpanHeight) + (row.HasBgColor ? " bg=" + Hex32(row.BgColor) : "") + '\n';
-        for (int j = 0; j < row.Count(); ++j) DumpCell(out, in + "  ", table, row[j], j);
+        out += in + "row " + std::to_string(r) + " height=" + std::to_string(row.RowHeight) +
+               " span=" + std::to_string(row.SpanHeight) + (row.HasBgColor ? " bg=" + Hex32(row.BgColor) : "") + '\n';
+        for (int j = 0; j < row.Count(); ++j)
+            DumpCell(out, in + "  ", table, row[j], j);
     }
     if (!table.CaptionOnTop) caption();
 }
@@ -275,8 +280,8 @@ void DumpMaps(std::string& out, const TSectionList& root)
     for (const TMapItem& map : root.MapList) {
         out += "map " + Quoted(map.MapId) + " areas=" + std::to_string(map.AreaCount()) + '\n';
         for (int i = 0; i < map.AreaCount(); ++i)
-            out += "  area " + std::to_string(i) + " href=" + Quoted(map.AreaLinks()[i]) + " target=" +
-                   Quoted(map.AreaFrames()[i]) + '\n';
+            out += "  area " + std::to_string(i) + " href=" + Quoted(map.AreaLinks()[i]) +
+                   " target=" + Quoted(map.AreaFrames()[i]) + '\n';
     }
 }
 
@@ -284,8 +289,7 @@ void DumpMaps(std::string& out, const TSectionList& root)
 // A control's class and what only that class has.
 std::string ControlKind(const TFormControlObj& control)
 {
-    if (auto* c = dynamic_cast<const TEditFormControlObj*>(&control))
-        return "edit size=" + std::to_string(c->EditSize);
+    if (auto* c = dynamic_cast<const TEditFormControlObj*>(&control)) return "edit size=" + std::to_string(c->EditSize);
     if (auto* c = dynamic_cast<const TButtonFormControlObj*>(&control)) {
         static const char* const Kinds[] = {"submit", "reset", "button"};
         std::string kind = std::string("button kind=") + Kinds[CodeValue(c->ButtonKind)];
@@ -317,16 +321,17 @@ void DumpForms(std::string& out, const TSectionList& root)
 {
     int f = 0;
     for (const ThtmlForm& form : root.Forms) {
-        out += "form " + std::to_string(f++) + " method=" + Quoted(form.SubmitMethod) + " action=" +
-               Quoted(form.SubmitAction) + " target=" + Quoted(form.SubmitTarget) + " enctype=" +
-               Quoted(form.SubmitEncType) + " shown=" + std::to_string(form.ShownCount) + '\n';
+        out += "form " + std::to_string(f++) + " method=" + Quoted(form.SubmitMethod) +
+               " action=" + Quoted(form.SubmitAction) + " target=" + Quoted(form.SubmitTarget) +
+               " enctype=" + Quoted(form.SubmitEncType) + " shown=" + std::to_string(form.ShownCount) + '\n';
         int i = 0;
         for (const TFormControlObj& control : form.Controls) {
-            out += "  control " + std::to_string(i++) + " " + ControlKind(control) + " name=" +
-                   Quoted(control.ControlName) + " value=" + Quoted(control.ControlValue) + " pos=" +
-                   std::to_string(control.TextPos);
+            out += "  control " + std::to_string(i++) + " " + ControlKind(control) +
+                   " name=" + Quoted(control.ControlName) + " value=" + Quoted(control.ControlValue) +
+                   " pos=" + std::to_string(control.TextPos);
             if (const TWinControl* platform = control.Control.get()) {
-                out += " size=" + Size(platform->Width(), platform->Height()) + " liney=" + std::to_string(control.LineY);
+                out += " size=" + Size(platform->Width(), platform->Height()) +
+                       " liney=" + std::to_string(control.LineY);
                 if (control.Placed)
                     out += " placed=" + std::to_string(platform->Left()) + "," + std::to_string(platform->Top());
             }
@@ -335,7 +340,7 @@ void DumpForms(std::string& out, const TSectionList& root)
     }
 }
 
-}  // namespace
+}   // namespace
 
 std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
 {

@@ -19,7 +19,11 @@ void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
         case TagMeta: ReadMetaTag(); break;
         case TagBgSound: ReadSoundTag(); break;
         case TagHr: BuildRule(); break;
-        case TagOl: case TagUl: case TagDir: case TagMenu: case TagDl:
+        case TagOl:
+        case TagUl:
+        case TagDir:
+        case TagMenu:
+        case TagDl:
             // One level inside the list that holds this flow, if any.
             BuildList(level + 1, symbol, stop);
             ListEndStep();
@@ -29,7 +33,8 @@ void THtmlBuilder::BuildFlow(int level, TSymbolSet stop, bool topLevel)
             BuildList(level + 1, TagBlockQuote, stop);
             ListEndStep();
             break;
-        case TagCenter: case TagDiv: BuildCenterDiv(level, stop); break;
+        case TagCenter:
+        case TagDiv: BuildCenterDiv(level, stop); break;
         default:
             if (CommonTags.Contains(symbol))
                 HandleCommonTag(level);

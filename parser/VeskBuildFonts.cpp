@@ -25,19 +25,20 @@ struct TStyleTag {
 
 // Style changes are not counted: one end tag clears what any number of start tags set.
 constexpr TStyleTag StyleTags[] = {
-    {TagB, fsBold, true},           {TagStrong, fsBold, true},        {EndB, fsBold, false},
-    {EndStrong, fsBold, false},     {TagI, fsItalic, true},           {TagEm, fsItalic, true},
-    {TagCite, fsItalic, true},      {TagVar, fsItalic, true},         {EndI, fsItalic, false},
-    {EndEm, fsItalic, false},       {EndCite, fsItalic, false},       {EndVar, fsItalic, false},
-    {TagU, fsUnderline, true},      {EndU, fsUnderline, false},       {TagS, fsStrikeOut, true},
-    {TagStrike, fsStrikeOut, true}, {EndS, fsStrikeOut, false},       {EndStrike, fsStrikeOut, false},
+    {TagB, fsBold, true},           {TagStrong, fsBold, true},  {EndB, fsBold, false},
+    {EndStrong, fsBold, false},     {TagI, fsItalic, true},     {TagEm, fsItalic, true},
+    {TagCite, fsItalic, true},      {TagVar, fsItalic, true},   {EndI, fsItalic, false},
+    {EndEm, fsItalic, false},       {EndCite, fsItalic, false}, {EndVar, fsItalic, false},
+    {TagU, fsUnderline, true},      {EndU, fsUnderline, false}, {TagS, fsStrikeOut, true},
+    {TagStrike, fsStrikeOut, true}, {EndS, fsStrikeOut, false}, {EndStrike, fsStrikeOut, false},
 };
 
 // Every symbol's entry of the table above; a style of 0 for the others. The
 // builder asks for each symbol it meets.
 constexpr auto StyleBySymbol = [] {
     std::array<TStyleTag, LastHtmlSymbol + 1> table{};
-    for (const TStyleTag& tag : StyleTags) table[std::size_t(tag.Symbol)] = tag;
+    for (const TStyleTag& tag : StyleTags)
+        table[std::size_t(tag.Symbol)] = tag;
     return table;
 }();
 
@@ -59,7 +60,7 @@ std::string FaceList(std::string_view text)
     return faces;
 }
 
-}  // namespace
+}   // namespace
 
 bool THtmlBuilder::PushFontCopy()
 {
@@ -75,7 +76,8 @@ void THtmlBuilder::PopFont()
 
 void THtmlBuilder::PopFontsTo(int depth)
 {
-    while (FontDepth() > depth && FontDepth() > 1) StackedFonts.pop_back();
+    while (FontDepth() > depth && FontDepth() > 1)
+        StackedFonts.pop_back();
 }
 
 // The face of teletype and preformatted text.

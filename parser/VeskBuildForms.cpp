@@ -10,11 +10,10 @@ constexpr std::size_t OptionLimit = 80;   // characters of an option's text and 
 
 void AppendLimited(std::string& text, std::string_view more)
 {
-    if (text.size() < OptionLimit)
-        text.append(more.substr(0, OptionLimit - text.size()));
+    if (text.size() < OptionLimit) text.append(more.substr(0, OptionLimit - text.size()));
 }
 
-} // namespace
+}   // namespace
 
 // Forms do not nest: a FORM inside a form starts a new one.
 void THtmlBuilder::StartForm() { Context.Form = &ThtmlForm::Create(DocRoot, &Attrs()); }
@@ -34,21 +33,18 @@ void THtmlBuilder::ReadSelectOptions(TFormControlObj& control)
     bool selected = false;
     bool inOption = false;
     auto addOption = [&] {
-        if (list)
-            list->AddOption(text, value, selected);
+        if (list) list->AddOption(text, value, selected);
     };
     Next();
     while (Sym() != EndSelect && Sym() != InputEnd) {
         THtmlSymbol symbol = Sym();
         if (symbol == TextToken) {
-            if (inOption)
-                AppendLimited(text, Scan.TokenText());
+            if (inOption) AppendLimited(text, Scan.TokenText());
         } else if (symbol == TagOption || symbol == EndOption) {
             text = TrimText(text);
             text.resize(std::min(text.size(), OptionLimit));
             if (!text.empty()) {
-                if (inOption)
-                    addOption();
+                if (inOption) addOption();
                 text.clear();
                 value.clear();
                 selected = false;
@@ -64,8 +60,7 @@ void THtmlBuilder::ReadSelectOptions(TFormControlObj& control)
     }
     if (inOption) {
         text = TrimText(text);
-        if (!text.empty())
-            addOption();
+        if (!text.empty()) addOption();
     }
     control.ResetControl();
 }
@@ -81,17 +76,16 @@ void THtmlBuilder::ReadTextAreaContent(TFormControlObj& control)
     if (Sym() == SourceLineEnd) Scan.NextTextAreaSymbol();
     while (Sym() != EndTextArea && Sym() != InputEnd) {
         if (Sym() == SourceLineEnd) {
-            if (area)
-                area->AddLine(line);
+            if (area) area->AddLine(line);
             line.clear();
         } else {
             line += Scan.TokenText();
         }
         Scan.NextTextAreaSymbol();
     }
-    while (Scan.CurChar() != '>' && Scan.CurChar() != THtmlScanner::EndMark) Scan.Advance();
+    while (Scan.CurChar() != '>' && Scan.CurChar() != THtmlScanner::EndMark)
+        Scan.Advance();
     Scan.Advance();
-    if (area && !line.empty())
-        area->AddLine(line);
+    if (area && !line.empty()) area->AddLine(line);
     control.ResetControl();
 }

@@ -12,7 +12,7 @@ std::string AttributeText(const TAttributeList& attributes, THtmlSymbol code)
     return attribute ? attribute->Text : std::string();
 }
 
-}  // namespace
+}   // namespace
 
 // Only before the first section of the flow: what was read before is dropped.
 void THtmlBuilder::BuildBody(int level)

@@ -12,7 +12,8 @@ void THtmlBuilder::HandleCommonTag(int level)
         return;
     }
     switch (symbol) {
-    case TagP: case EndP: BuildParagraph(level); break;
+    case TagP:
+    case EndP: BuildParagraph(level); break;
     case TagH: StartHeading(level); break;
     case EndH: EndHeading(); break;
     case TagAddress: StartAddress(level); break;
@@ -22,20 +23,30 @@ void THtmlBuilder::HandleCommonTag(int level)
     case TagBr: BreakLine(level); break;
     case TagSub: StartShift(level, TVShift::Subscript); break;
     case TagSup: StartShift(level, TVShift::Superscript); break;
-    case EndSub: case EndSup:
+    case EndSub:
+    case EndSup:
         Context.Shift = TVShift::None;
         ChangeFontIfOpen();
         Next();
         break;
-    case TagTt: case TagCode: case TagKbd: case TagSamp: StartTeletype(); break;
-    case EndTt: case EndCode: case EndKbd: case EndSamp: case EndFont: case EndBig: case EndSmall:
-        EndFontTag();
-        break;
-    case TagFont: case TagBaseFont:
+    case TagTt:
+    case TagCode:
+    case TagKbd:
+    case TagSamp: StartTeletype(); break;
+    case EndTt:
+    case EndCode:
+    case EndKbd:
+    case EndSamp:
+    case EndFont:
+    case EndBig:
+    case EndSmall: EndFontTag(); break;
+    case TagFont:
+    case TagBaseFont:
         if (ApplyFontTag(symbol, false)) ChangeFontIfOpen();
         Next();
         break;
-    case TagBig: case TagSmall:
+    case TagBig:
+    case TagSmall:
         if (ApplyBigSmall(symbol)) ChangeFontIfOpen();
         Next();
         break;

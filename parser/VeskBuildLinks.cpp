@@ -10,7 +10,7 @@ namespace {
 
 constexpr TFontStyles LinkStyle = fsUnderline;
 
-}  // namespace
+}   // namespace
 
 // A is current. Links do not nest: a new HREF ends the open one.
 void THtmlBuilder::StartLink(int level, bool preformatted)

@@ -11,7 +11,7 @@ namespace {
 constexpr TSymbolSet ListStarts = {TagOl, TagUl, TagDir, TagMenu, TagDl};
 constexpr TSymbolSet ListEnds = {EndOl, EndUl, EndDir, EndMenu, EndDl, EndBlockQuote};
 
-}  // namespace
+}   // namespace
 
 void THtmlBuilder::BuildList(int level, THtmlSymbol kind, TSymbolSet stop)
 {

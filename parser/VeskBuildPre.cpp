@@ -61,8 +61,11 @@ bool THtmlBuilder::PreTag(int level)
 {
     THtmlSymbol symbol = Sym();
     switch (symbol) {
-    case EndPre: case EndTd: case EndTh: return true;   // as PreEnds
-    case TagP: case TagBr:
+    case EndPre:
+    case EndTd:
+    case EndTh: return true;   // as PreEnds
+    case TagP:
+    case TagBr:
         // The tag and a line end right after it make one break.
         NewPreLine(level);
         if (Scan.CurChar() == 13) Scan.Advance();
@@ -93,7 +96,8 @@ bool THtmlBuilder::PreTag(int level)
         return false;
     case TagForm: StartForm(); return false;
     case EndForm: Context.Form = nullptr; return false;
-    case TagFont: case TagBaseFont:
+    case TagFont:
+    case TagBaseFont:
         GivePending();
         if (ApplyFontTag(symbol, true)) ChangeFontIfOpen();
         return false;

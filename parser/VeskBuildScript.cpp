@@ -10,7 +10,8 @@ void THtmlBuilder::HandleScript()
 {
     if (!DocRoot.Viewer().HandlesScripts()) {
         Scan.NextScriptSymbol();
-        while (Sym() != EndScript && Sym() != InputEnd) Scan.NextScriptSymbol();
+        while (Sym() != EndScript && Sym() != InputEnd)
+            Scan.NextScriptSymbol();
         return;
     }
     struct TScriptModeGuard {

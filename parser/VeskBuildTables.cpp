@@ -35,10 +35,11 @@ TVertAlign CellVAlign(const TAttributeList& attributes, TVertAlign fallback)
 void CollectCell(const TCellObj& cell, TSectionSet& sections)
 {
     if (cell.Cell)
-        for (const TSectionBase& section : *cell.Cell) CollectSectionsWithin(section, sections);
+        for (const TSectionBase& section : *cell.Cell)
+            CollectSectionsWithin(section, sections);
 }
 
-}  // namespace
+}   // namespace
 
 // The table being built: the row and the cell open in it, the row's
 // alignments, and what the TABLE tag found, which each cell starts from
@@ -77,7 +78,8 @@ void THtmlBuilder::BuildTable(int level)
     build.Table = DocRoot.Make<ThtmlTable>(&DocRoot, level, build.Parent, FlowAlign, Attrs());
     try {
         Next();
-        while (Sym() != EndTable && Sym() != InputEnd) TableSymbol(build);
+        while (Sym() != EndTable && Sym() != InputEnd)
+            TableSymbol(build);
         EndTableContent(build);
     } catch (...) {
         DropTable(build);
@@ -98,8 +100,10 @@ void THtmlBuilder::TableSymbol(TTableBuild& build)
     }
     switch (Sym()) {
     case TextToken: BuildTextBetweenTags(build); break;
-    case TagTd: case TagTh: BuildCell(build); break;
-    case EndTd: case EndTh:
+    case TagTd:
+    case TagTh: BuildCell(build); break;
+    case EndTd:
+    case EndTh:
         FinishCell(build);
         Next();
         break;
@@ -221,7 +225,8 @@ void THtmlBuilder::DropTable(TTableBuild& build)
     TSectionSet gone;
     CollectSectionsWithin(*build.Table, gone);
     if (build.Row)
-        for (const TCellObj& cell : *build.Row) CollectCell(cell, gone);
+        for (const TCellObj& cell : *build.Row)
+            CollectCell(cell, gone);
     if (build.Cell) CollectCell(*build.Cell, gone);
     if (open) gone.insert(open.get());
     AnchorList.RemoveObjects(gone);

@@ -77,8 +77,7 @@ void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fi
 void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer,
                      const TBuildEvents& events = {});
 // A text file as preformatted lines, one section per line.
-void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName,
-                       TObject* sender = nullptr);
+void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, TObject* sender = nullptr);
 
 // The nesting limit of lists, blockquotes, CENTER and DIV blocks and tables:
 // an opening tag deeper than this is read as content of the innermost one,

@@ -158,7 +158,8 @@ private:
     {
         if (PendingChar != 0) return Pos;
         const std::uint8_t* run = Pos;
-        while (run != End && *run >= 32 && *run != '<' && accept(*run)) ++run;
+        while (run != End && *run >= 32 && *run != '<' && accept(*run))
+            ++run;
         return run;
     }
 
@@ -222,5 +223,6 @@ inline void THtmlScanner::Advance()
 
 inline void THtmlScanner::SkipBlanks()
 {
-    while (CurChar_ == ' ' || CurChar_ == 13) Advance();
+    while (CurChar_ == ' ' || CurChar_ == 13)
+        Advance();
 }

@@ -6,7 +6,7 @@ namespace {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-}  // namespace
+}   // namespace
 
 struct THtmlScanner::TSource {
     enum class TKind { File, Memory, Include };
@@ -19,10 +19,7 @@ struct THtmlScanner::TSource {
     const std::uint8_t* SavedEnd = nullptr;
 };
 
-THtmlScanner::THtmlScanner()
-{
-    TokenText_.reserve(MaxTokenText);
-}
+THtmlScanner::THtmlScanner() { TokenText_.reserve(MaxTokenText); }
 
 THtmlScanner::~THtmlScanner() = default;
 
@@ -130,18 +127,22 @@ void THtmlScanner::SkipMarkup()
 void THtmlScanner::SkipComment()
 {
     for (;;) {
-        while (CurChar_ != '-') ReadChar();
+        while (CurChar_ != '-')
+            ReadChar();
         ReadChar();
         if (CurChar_ != '-') continue;
-        while (CurChar_ == '-') ReadChar();
-        while (CurChar_ == ' ' || CurChar_ == 13) ReadChar();
+        while (CurChar_ == '-')
+            ReadChar();
+        while (CurChar_ == ' ' || CurChar_ == 13)
+            ReadChar();
         if (CurChar_ == '>') return;
     }
 }
 
 void THtmlScanner::SkipToCloseBracket()
 {
-    while (CurChar_ != '>') ReadChar();
+    while (CurChar_ != '>')
+        ReadChar();
 }
 
 // «<!--#command name=value ... -->», "#" current. While the command itself is

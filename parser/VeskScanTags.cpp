@@ -20,7 +20,8 @@ void AppendUpper(std::string& out, const std::uint8_t* from, const std::uint8_t*
 {
     std::size_t at = out.size();
     out.resize(at + std::size_t(to - from));
-    for (char* c = out.data() + at; from != to; ++from, ++c) *c = static_cast<char>(Upper(*from));
+    for (char* c = out.data() + at; from != to; ++from, ++c)
+        *c = static_cast<char>(Upper(*from));
 }
 
 void Append(std::string& out, const std::uint8_t* from, const std::uint8_t* to)
@@ -33,9 +34,11 @@ void Trim(std::string& text)
 {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
     std::size_t end = text.size();
-    while (end > 0 && blank(text[end - 1])) --end;
+    while (end > 0 && blank(text[end - 1]))
+        --end;
     std::size_t start = 0;
-    while (start < end && blank(text[start])) ++start;
+    while (start < end && blank(text[start]))
+        ++start;
     text.erase(end);
     text.erase(0, start);
 }
@@ -62,11 +65,12 @@ const std::uint8_t* TagBodyEnd(const std::uint8_t* s, const std::uint8_t* end)
         if (unsigned found = unsigned(_mm_movemask_epi8(stop))) return s + __builtin_ctz(found);
     }
 #endif
-    while (s != end && *s >= 32 && *s != '<' && *s != '>') ++s;
+    while (s != end && *s >= 32 && *s != '<' && *s != '>')
+        ++s;
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 // The characters from the current one on that accept takes, in capitals, at
 // most MaxTagWord of them kept; the first one after them becomes current.
@@ -99,13 +103,13 @@ std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
         TokenText_.assign(1, '<');
         return;
     }
-    if (ReadTagInPlace(endTag))
-        return;
+    if (ReadTagInPlace(endTag)) return;
     ReadTagWord(endTag);
     SkipBlanks();
     ReadHeadingDigit();
     ReadTagAttributes();
-    while (CurChar_ != '>' && CurChar_ != EndMark) Advance();
+    while (CurChar_ != '>' && CurChar_ != EndMark)
+        Advance();
     Advance();
 }
 
@@ -148,7 +152,8 @@ bool THtmlScanner::ReadTagInPlace(bool endTag)
     for (; IsLetter(*s); ++s)
         if (length < MaxTagWord) word[length++] = static_cast<char>(Upper(*s));
     THtmlSymbol symbol = TagSymbol(std::string_view(word, length), endTag);
-    while (*s == ' ') ++s;
+    while (*s == ' ')
+        ++s;
     int digit = 0;
     if ((symbol == TagH || symbol == EndH) && *s >= '1' && *s <= '6') digit = *s++ - '0';
 
@@ -156,19 +161,22 @@ bool THtmlScanner::ReadTagInPlace(bool endTag)
     if (keep) ReleaseTagAttributes();
     TAttributeRead attribute;
     for (;;) {
-        while (*s == ' ') ++s;
+        while (*s == ' ')
+            ++s;
         if (!IsLetter(*s)) break;
         char name[MaxTagWord];
         std::size_t nameLength = 0;
         for (; IsLetter(*s) || *s == '-'; ++s)
             if (nameLength < MaxTagWord) name[nameLength++] = static_cast<char>(Upper(*s));
         attribute.Code = FindAttributeWord(std::string_view(name, nameLength));
-        while (*s == ' ') ++s;
+        while (*s == ' ')
+            ++s;
         attribute.Text.clear();
         attribute.Number = attribute.Code == AttrBorder ? 1 : 0;
         if (*s == '=') {
             ++s;
-            while (*s == ' ') ++s;
+            while (*s == ' ')
+                ++s;
             const std::uint8_t* from = s;
             if (*s == '"' || *s == '\'') {
                 std::uint8_t quote = *s++;
@@ -178,16 +186,19 @@ bool THtmlScanner::ReadTagInPlace(bool endTag)
                 Trim(attribute.Text);
                 attribute.Number = QuotedNumber(attribute.Text);
             } else if (*s == '+' || *s == '-' || IsDigit(*s)) {
-                while (*s != ' ' && *s != '%' && *s != '>') ++s;
+                while (*s != ' ' && *s != '%' && *s != '>')
+                    ++s;
                 AppendUpper(attribute.Text, from, s);
-                while (*s == ' ') ++s;
+                while (*s == ' ')
+                    ++s;
                 attribute.Number = DecimalValue(attribute.Text, 0);
                 if (*s == '%') {
                     attribute.Text += '%';
                     ++s;
                 }
             } else {
-                while (*s != ' ' && *s != '>') ++s;
+                while (*s != ' ' && *s != '>')
+                    ++s;
                 Append(attribute.Text, from, s);
             }
         }
@@ -225,7 +236,8 @@ void THtmlScanner::ReadTagAttributes()
 // The attributes of the last kept tag go to be filled again.
 void THtmlScanner::ReleaseTagAttributes()
 {
-    while (!TagAttrs_.Empty()) SpareAttrs.push_back(TagAttrs_.Extract(TagAttrs_.Count() - 1));
+    while (!TagAttrs_.Empty())
+        SpareAttrs.push_back(TagAttrs_.Extract(TagAttrs_.Count() - 1));
 }
 
 void THtmlScanner::KeepAttribute(const TAttributeRead& attribute)

@@ -21,7 +21,8 @@ bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 // the line end (the end mark among them), "&", "<" and ">".
 constexpr std::array<bool, 256> SpanChars = [] {
     std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = c == 13 || c >= 32;
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = c == 13 || c >= 32;
     table['&'] = table['<'] = table['>'] = false;
     return table;
 }();
@@ -31,7 +32,7 @@ bool IsSpanChar(std::uint8_t c) { return SpanChars[c]; }
 // A span character that reads as itself whatever the whitespace rule.
 bool IsPlainChar(std::uint8_t c) { return c > ' ' && SpanChars[c]; }
 
-}  // namespace
+}   // namespace
 
 const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* stop, bool keepSpaces)
 {
@@ -52,8 +53,7 @@ const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* sto
         if (!keepSpaces)
             spaces = _mm_and_si128(spaces, plain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(run + 1))));
         unsigned taken = unsigned(_mm_movemask_epi8(_mm_or_si128(plain(v), spaces)));
-        if (taken != 0xFFFF)
-            return run + __builtin_ctz(~taken);
+        if (taken != 0xFFFF) return run + __builtin_ctz(~taken);
         run += 16;
     }
 #endif
@@ -172,8 +172,8 @@ void THtmlScanner::TakeRun(std::string& out, std::size_t most, bool keepSpaces)
 {
     out += static_cast<char>(CurChar_);
     if (PendingChar == 0 && most > 1) {
-        const std::uint8_t* run =
-            PlainRunEnd(Pos, Pos + std::min(most - 1, static_cast<std::size_t>(End - Pos)), keepSpaces);
+        const std::uint8_t* run = PlainRunEnd(Pos, Pos + std::min(most - 1, static_cast<std::size_t>(End - Pos)),
+                                              keepSpaces);
         out.append(reinterpret_cast<const char*>(Pos), static_cast<std::size_t>(run - Pos));
         Pos = run;
     }

@@ -22,7 +22,8 @@ public:
     constexpr TSymbolSet() = default;
     constexpr TSymbolSet(std::initializer_list<THtmlSymbol> codes)
     {
-        for (THtmlSymbol code : codes) Include(code);
+        for (THtmlSymbol code : codes)
+            Include(code);
     }
     constexpr bool Contains(int code) const
     {
@@ -38,12 +39,14 @@ public:
     }
     friend constexpr TSymbolSet operator+(TSymbolSet a, const TSymbolSet& b)
     {
-        for (std::size_t i = 0; i < a.Bytes.size(); ++i) a.Bytes[i] = std::uint8_t(a.Bytes[i] | b.Bytes[i]);
+        for (std::size_t i = 0; i < a.Bytes.size(); ++i)
+            a.Bytes[i] = std::uint8_t(a.Bytes[i] | b.Bytes[i]);
         return a;
     }
     friend constexpr TSymbolSet operator-(TSymbolSet a, const TSymbolSet& b)
     {
-        for (std::size_t i = 0; i < a.Bytes.size(); ++i) a.Bytes[i] = std::uint8_t(a.Bytes[i] & ~b.Bytes[i]);
+        for (std::size_t i = 0; i < a.Bytes.size(); ++i)
+            a.Bytes[i] = std::uint8_t(a.Bytes[i] & ~b.Bytes[i]);
         return a;
     }
     friend constexpr bool operator==(const TSymbolSet&, const TSymbolSet&) = default;
@@ -54,10 +57,10 @@ private:
 
 // The tags whose attributes the scanner keeps in TagAttrs.
 inline constexpr TSymbolSet AttributeTags = {
-    TagBody, TagP, TagBr, TagH, TagHr, TagBase, TagOl, TagUl, TagImg, TagA, TagTable,
-    TagTd, TagTr, TagTh, TagCaption, TagInput, TagForm, TagTextArea, TagSelect, TagOption,
-    TagFont, TagBaseFont, TagMap, TagArea, TagFrameSet, TagFrame, TagScript, TagDiv,
-    TagBgSound, TagWrap, TagMeta,
+    TagBody,     TagP,        TagBr,     TagH,      TagHr,      TagBase,     TagOl,      TagUl,
+    TagImg,      TagA,        TagTable,  TagTd,     TagTr,      TagTh,       TagCaption, TagInput,
+    TagForm,     TagTextArea, TagSelect, TagOption, TagFont,    TagBaseFont, TagMap,     TagArea,
+    TagFrameSet, TagFrame,    TagScript, TagDiv,    TagBgSound, TagWrap,     TagMeta,
 };
 
 // The symbols that clear GapPlaced: content that fills a gap the builder placed.

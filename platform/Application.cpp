@@ -52,7 +52,7 @@ bool CanConnectToX(const std::string& display)
     return reached;
 }
 
-}  // namespace
+}   // namespace
 
 std::string PlatformProblem()
 {
@@ -99,8 +99,8 @@ void TApplication::Initialize(int& argc, char** argv)
         // The toolkit wants a private runtime folder and complains on every
         // start without one (as under a bare virtual display or in CI).
         std::error_code ec;
-        std::filesystem::path runtime =
-            std::filesystem::temp_directory_path(ec) / ("velmora-runtime-" + std::to_string(getuid()));
+        std::filesystem::path runtime = std::filesystem::temp_directory_path(ec) /
+                                        ("velmora-runtime-" + std::to_string(getuid()));
         std::filesystem::create_directories(runtime, ec);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);
         if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
@@ -112,10 +112,7 @@ void TApplication::Initialize(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> form)
-{
-    Forms.push_back(std::move(form));
-}
+void TApplication::AddForm(std::unique_ptr<TForm> form) { Forms.push_back(std::move(form)); }
 
 void TApplication::Run()
 {
@@ -135,7 +132,8 @@ void TApplication::Terminate()
 
 void TApplication::DestroyForms()
 {
-    while (!Forms.empty()) Forms.pop_back();
+    while (!Forms.empty())
+        Forms.pop_back();
     Active = nullptr;
     // The forms made next are a program of their own, not yet told to end
     // (a test after one whose close button ended the program).
@@ -229,14 +227,17 @@ int MessageBox(std::string_view text, std::string_view caption, int flags)
     box.setWindowTitle(FromCodePage(c));
     box.setText(FromCodePage(t));
     int icon = flags & 0xF0;
-    box.setIcon(icon == MB_ICONERROR     ? QMessageBox::Critical
-                : icon == MB_ICONWARNING ? QMessageBox::Warning
+    box.setIcon(icon == MB_ICONERROR      ? QMessageBox::Critical
+                : icon == MB_ICONWARNING  ? QMessageBox::Warning
                 : icon == MB_ICONQUESTION ? QMessageBox::Question
                                           : QMessageBox::Information);
     int kind = flags & 0x0F;
-    if (kind == MB_YESNO) box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    else if (kind == MB_OKCANCEL) box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    else box.setStandardButtons(QMessageBox::Ok);
+    if (kind == MB_YESNO)
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    else if (kind == MB_OKCANCEL)
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    else
+        box.setStandardButtons(QMessageBox::Ok);
     int result = box.exec();
     switch (result) {
     case QMessageBox::Yes: return IDYES;

@@ -16,13 +16,11 @@ constexpr std::uint32_t Black = 0xFF000000;
 
 std::uint32_t ToPixel(TColor rgb)
 {
-    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
+    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 |
+           std::uint32_t(GetBValue(rgb));
 }
 
-TColor FromPixel(std::uint32_t p)
-{
-    return RGB(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
-}
+TColor FromPixel(std::uint32_t p) { return RGB(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)); }
 
 // The nearer of black and white, as a monochrome device shows a colour.
 std::uint32_t MonoPixel(std::uint32_t p)
@@ -31,14 +29,11 @@ std::uint32_t MonoPixel(std::uint32_t p)
     return sum >= 383 ? White : Black;
 }
 
-} // namespace
+}   // namespace
 
 TBitmap::TBitmap() = default;
 
-TBitmap::TBitmap(int width, int height)
-{
-    SetSize(width, height);
-}
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 TBitmap::~TBitmap() = default;
 
@@ -46,10 +41,8 @@ void TBitmap::SetSize(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == W && height == H)
-        return;
-    if (std::int64_t(width) * height > MaxPixels)
-        throw EOutOfResources("Out of Resources");
+    if (width == W && height == H) return;
+    if (std::int64_t(width) * height > MaxPixels) throw EOutOfResources("Out of Resources");
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), White);
     int cw = std::min(width, W), ch = std::min(height, H);
     for (int y = 0; y < ch; ++y)
@@ -61,8 +54,7 @@ void TBitmap::SetSize(int width, int height)
 
 void TBitmap::SetMonochrome(bool mono)
 {
-    if (mono == Mono)
-        return;
+    if (mono == Mono) return;
     Mono = mono;
     if (mono) {
         for (std::uint32_t& p : Bits)
@@ -81,23 +73,20 @@ void TBitmap::SetPixelFormat(TPixelFormat format)
 
 TColor TBitmap::Pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= W || y >= H)
-        return clBlack;
+    if (x < 0 || y < 0 || x >= W || y >= H) return clBlack;
     return FromPixel(ScanLine(y)[x]);
 }
 
 void TBitmap::SetPixel(int x, int y, TColor color)
 {
-    if (x < 0 || y < 0 || x >= W || y >= H)
-        return;
+    if (x < 0 || y < 0 || x >= W || y >= H) return;
     std::uint32_t p = ToPixel(ColorToRGB(color));
     ScanLine(y)[x] = Mono ? MonoPixel(p) : p;
 }
 
 void TBitmap::Assign(const TBitmap& source)
 {
-    if (&source == this)
-        return;
+    if (&source == this) return;
     W = source.W;
     H = source.H;
     Mono = source.Mono;
@@ -107,15 +96,11 @@ void TBitmap::Assign(const TBitmap& source)
     SetPalette(source.Pal.get());
 }
 
-void TBitmap::SetPalette(const TPalette* palette)
-{
-    Pal = palette ? std::make_unique<TPalette>(*palette) : nullptr;
-}
+void TBitmap::SetPalette(const TPalette* palette) { Pal = palette ? std::make_unique<TPalette>(*palette) : nullptr; }
 
 TCanvas& TBitmap::Canvas()
 {
-    if (!OwnCanvas)
-        OwnCanvas = std::make_unique<TCanvas>(this);
+    if (!OwnCanvas) OwnCanvas = std::make_unique<TCanvas>(this);
     return *OwnCanvas;
 }
 
@@ -133,8 +118,7 @@ void TBitmap::LoadFromFile(std::string_view discName)
 void TBitmap::LoadFromStream(TStream& stream)
 {
     std::int64_t left = stream.Size() - stream.Position();
-    if (left <= 0)
-        throw EInvalidGraphic("Bitmap image is not valid");
+    if (left <= 0) throw EInvalidGraphic("Bitmap image is not valid");
     // The headers are read and checked first, so that neither a file that is
     // no picture nor bytes past what its picture can use are read in.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::int64_t>(left, BmpHeadBytes)));
@@ -176,8 +160,7 @@ void TBitmap::SaveToFile(const std::string& nativePath) const
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     // A full disk shows only when the buffered bytes go out.
     file.close();
-    if (!file)
-        throw EStreamError("Cannot create file " + nativePath);
+    if (!file) throw EStreamError("Cannot create file " + nativePath);
 }
 
 void TBitmap::SavePng(const std::string& nativePath) const
@@ -191,6 +174,5 @@ void TBitmap::SavePng(const std::string& nativePath) const
     std::ofstream file(nativePath, std::ios::binary);
     file.write(png.constData(), static_cast<std::streamsize>(png.size()));
     file.close();
-    if (!encoded || !file)
-        throw EStreamError("Cannot create file " + nativePath);
+    if (!encoded || !file) throw EStreamError("Cannot create file " + nativePath);
 }

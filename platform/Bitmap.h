@@ -55,7 +55,10 @@ public:
 
     // The raw rows (0xFFRRGGBB words), for loops that need speed.
     std::uint32_t* ScanLine(int y) { return Bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W); }
-    const std::uint32_t* ScanLine(int y) const { return Bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W); }
+    const std::uint32_t* ScanLine(int y) const
+    {
+        return Bits.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+    }
 
     // Deep copy of pixels, format and palette (the canvas keeps its own state).
     void Assign(const TBitmap& source);

@@ -13,7 +13,7 @@ struct TDecodedBmp {
     std::vector<std::uint32_t> Pixels;   // 0xFFRRGGBB, rows top down
     bool Monochrome = false;             // one bit per pixel with a black and white table
     TPixelFormat Format = TPixelFormat::pfDevice;
-    std::vector<TPaletteEntry> Palette;  // the colour table of 1 to 8 bits per pixel
+    std::vector<TPaletteEntry> Palette;   // the colour table of 1 to 8 bits per pixel
 };
 
 // The bytes at the start of a BMP file that hold its headers.

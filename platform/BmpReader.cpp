@@ -9,10 +9,7 @@
 
 namespace {
 
-[[noreturn]] void Invalid()
-{
-    throw EInvalidGraphic("Bitmap image is not valid");
-}
+[[noreturn]] void Invalid() { throw EInvalidGraphic("Bitmap image is not valid"); }
 
 enum : std::uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6 };
 
@@ -23,10 +20,13 @@ public:
     std::size_t Size() const { return Bytes.size(); }
     void Need(std::size_t at, std::size_t n) const
     {
-        if (at > Bytes.size() || n > Bytes.size() - at)
-            Invalid();
+        if (at > Bytes.size() || n > Bytes.size() - at) Invalid();
     }
-    std::uint8_t U8(std::size_t at) const { Need(at, 1); return Bytes[at]; }
+    std::uint8_t U8(std::size_t at) const
+    {
+        Need(at, 1);
+        return Bytes[at];
+    }
     std::uint16_t U16(std::size_t at) const
     {
         Need(at, 2);
@@ -35,8 +35,8 @@ public:
     std::uint32_t U32(std::size_t at) const
     {
         Need(at, 4);
-        return std::uint32_t(Bytes[at]) | std::uint32_t(Bytes[at + 1]) << 8 |
-               std::uint32_t(Bytes[at + 2]) << 16 | std::uint32_t(Bytes[at + 3]) << 24;
+        return std::uint32_t(Bytes[at]) | std::uint32_t(Bytes[at + 1]) << 8 | std::uint32_t(Bytes[at + 2]) << 16 |
+               std::uint32_t(Bytes[at + 3]) << 24;
     }
     const std::uint8_t* At(std::size_t at) const { return Bytes.data() + at; }
 
@@ -46,12 +46,12 @@ private:
 
 struct BmpHeader {
     std::int64_t Width = 0;
-    std::int64_t Height = 0;      // always positive; TopDown tells the row order
+    std::int64_t Height = 0;   // always positive; TopDown tells the row order
     bool TopDown = false;
     int Bpp = 0;
     std::uint32_t Compression = BI_RGB;
     std::uint32_t ColorsUsed = 0;
-    bool Core = false;            // 3-byte colour table entries
+    bool Core = false;   // 3-byte colour table entries
     std::array<std::uint32_t, 3> Masks{};
     bool HasMasks = false;
     std::size_t PaletteAt = 0;
@@ -89,8 +89,7 @@ void ReadInfoHeader(const ByteReader& r, BmpHeader& h, std::uint32_t headerSize)
         for (std::size_t i = 0; i < 3; ++i)
             h.Masks[i] = r.U32(maskAt + 4 * i);
         // A 40-byte header is followed by the masks; larger ones hold them.
-        if (headerSize < 52)
-            afterHeader = maskAt + (h.Compression == BI_ALPHABITFIELDS ? 16 : 12);
+        if (headerSize < 52) afterHeader = maskAt + (h.Compression == BI_ALPHABITFIELDS ? 16 : 12);
     }
     h.PaletteAt = afterHeader;
 }
@@ -98,16 +97,20 @@ void ReadInfoHeader(const ByteReader& r, BmpHeader& h, std::uint32_t headerSize)
 void CheckHeader(const BmpHeader& h)
 {
     static constexpr int depths[] = {1, 4, 8, 16, 24, 32};
-    if (std::find(std::begin(depths), std::end(depths), h.Bpp) == std::end(depths))
-        Invalid();
-    if (h.Width <= 0 || h.Height <= 0 || h.Width * h.Height > std::min(MaxPicturePixels, TBitmap::MaxPixels))
-        Invalid();
+    if (std::find(std::begin(depths), std::end(depths), h.Bpp) == std::end(depths)) Invalid();
+    if (h.Width <= 0 || h.Height <= 0 || h.Width * h.Height > std::min(MaxPicturePixels, TBitmap::MaxPixels)) Invalid();
     switch (h.Compression) {
     case BI_RGB: break;
-    case BI_RLE8: if (h.Bpp != 8 || h.TopDown) Invalid(); break;
-    case BI_RLE4: if (h.Bpp != 4 || h.TopDown) Invalid(); break;
+    case BI_RLE8:
+        if (h.Bpp != 8 || h.TopDown) Invalid();
+        break;
+    case BI_RLE4:
+        if (h.Bpp != 4 || h.TopDown) Invalid();
+        break;
     case BI_BITFIELDS:
-    case BI_ALPHABITFIELDS: if (h.Bpp != 16 && h.Bpp != 32) Invalid(); break;
+    case BI_ALPHABITFIELDS:
+        if (h.Bpp != 16 && h.Bpp != 32) Invalid();
+        break;
     default: Invalid();   // embedded JPEG or PNG and unknown methods
     }
 }
@@ -115,8 +118,7 @@ void CheckHeader(const BmpHeader& h)
 // The headers of a file of fileSize bytes; r may hold just its first BmpHeadBytes.
 BmpHeader ReadHeaders(const ByteReader& r, std::uint64_t fileSize)
 {
-    if (r.U8(0) != 'B' || r.U8(1) != 'M')
-        Invalid();
+    if (r.U8(0) != 'B' || r.U8(1) != 'M') Invalid();
     BmpHeader h;
     std::uint32_t bitsOffset = r.U32(10);
     std::uint32_t headerSize = r.U32(FileHeaderSize);
@@ -136,11 +138,9 @@ std::array<std::uint32_t, 256> ReadColorTable(const ByteReader& r, BmpHeader& h,
 {
     std::array<std::uint32_t, 256> table{};
     table.fill(0xFF000000);
-    if (h.Bpp > 8)
-        return table;
+    if (h.Bpp > 8) return table;
     std::size_t count = std::size_t(1) << h.Bpp;
-    if (h.ColorsUsed != 0 && h.ColorsUsed < count)
-        count = h.ColorsUsed;
+    if (h.ColorsUsed != 0 && h.ColorsUsed < count) count = h.ColorsUsed;
     std::size_t entrySize = h.Core ? 3 : 4;
     // A table shorter than the depth allows ends where the pixels begin.
     if (h.BitsAt > h.PaletteAt && (h.BitsAt - h.PaletteAt) / entrySize < count)
@@ -164,15 +164,13 @@ struct Channel {
     std::uint64_t Max = 0;
     explicit Channel(std::uint32_t mask) : Mask(mask)
     {
-        if (mask == 0)
-            return;
+        if (mask == 0) return;
         Shift = std::countr_zero(mask);
         Max = (std::uint64_t(1) << std::bit_width(mask >> Shift)) - 1;
     }
     std::uint32_t Get(std::uint32_t v) const
     {
-        if (Max == 0)
-            return 0;
+        if (Max == 0) return 0;
         std::uint64_t c = (v & Mask) >> Shift;
         return static_cast<std::uint32_t>((c * 255 + Max / 2) / Max);
     }
@@ -185,15 +183,13 @@ struct Masks {
 
 Masks MasksFor(const BmpHeader& h)
 {
-    if (h.HasMasks)
-        return {Channel(h.Masks[0]), Channel(h.Masks[1]), Channel(h.Masks[2])};
-    if (h.Bpp == 16)
-        return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+    if (h.HasMasks) return {Channel(h.Masks[0]), Channel(h.Masks[1]), Channel(h.Masks[2])};
+    if (h.Bpp == 16) return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
     return {Channel(0xFF0000), Channel(0xFF00), Channel(0xFF)};
 }
 
-void DecodeRow(const std::uint8_t* src, int width, const BmpHeader& h,
-               const std::array<std::uint32_t, 256>& table, const Masks& masks, std::uint32_t* out)
+void DecodeRow(const std::uint8_t* src, int width, const BmpHeader& h, const std::array<std::uint32_t, 256>& table,
+               const Masks& masks, std::uint32_t* out)
 {
     switch (h.Bpp) {
     case 1:
@@ -221,8 +217,8 @@ void DecodeRow(const std::uint8_t* src, int width, const BmpHeader& h,
     default:
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* p = src + 4 * x;
-            out[x] = masks.Pixel(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                 std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+            out[x] = masks.Pixel(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                 std::uint32_t(p[3]) << 24);
         }
     }
 }
@@ -234,8 +230,7 @@ void DecodeUncompressed(const ByteReader& r, const BmpHeader& h, const std::arra
     std::int64_t stride = (rowBits + 31) / 32 * 4;
     // The last row may come without its padding.
     std::int64_t needed = stride * (h.Height - 1) + (rowBits + 7) / 8;
-    if (h.BitsAt > r.Size() || needed > std::int64_t(r.Size() - h.BitsAt))
-        Invalid();
+    if (h.BitsAt > r.Size() || needed > std::int64_t(r.Size() - h.BitsAt)) Invalid();
     int w = static_cast<int>(h.Width), height = static_cast<int>(h.Height);
     out.Pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(height));
     Masks masks = MasksFor(h);
@@ -262,8 +257,7 @@ public:
         // 255 pixels, and a picture may be four times that, the rest left to
         // what end-of-line, delta and end-of-bitmap escapes skip.
         std::int64_t dataBytes = std::int64_t(R.Size() - Pos);
-        if (std::int64_t(W) * H > dataBytes * MaxPixelsPerByte)
-            Invalid();
+        if (std::int64_t(W) * H > dataBytes * MaxPixelsPerByte) Invalid();
         Out.Pixels.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), Table[0]);
         while (Y < H) {
             std::uint8_t count = Next(), value = Next();
@@ -280,9 +274,9 @@ private:
     void Put(int index)
     {
         if (X < W)
-            Out.Pixels[static_cast<std::size_t>(H - 1 - Y) * std::size_t(W) + std::size_t(X)] = Table[std::size_t(index)];
-        if (X < W)
-            ++X;
+            Out.Pixels[static_cast<std::size_t>(H - 1 - Y) * std::size_t(W) + std::size_t(X)] =
+                Table[std::size_t(index)];
+        if (X < W) ++X;
     }
     void EncodedRun(int count, std::uint8_t value)
     {
@@ -303,7 +297,10 @@ private:
     bool Escape(std::uint8_t code)
     {
         switch (code) {
-        case 0: X = 0; ++Y; return true;
+        case 0:
+            X = 0;
+            ++Y;
+            return true;
         case 1: return false;
         case 2: {
             int dx = Next(), dy = Next();
@@ -345,7 +342,7 @@ bool BlackAndWhite(const std::vector<TPaletteEntry>& palette)
     });
 }
 
-} // namespace
+}   // namespace
 
 std::uint64_t BmpFileBytes(std::span<const std::uint8_t> head, std::uint64_t fileSize)
 {
@@ -363,8 +360,7 @@ TDecodedBmp DecodeBmp(std::span<const std::uint8_t> bytes)
     BmpHeader h = ReadHeaders(r, r.Size());
     TDecodedBmp out;
     auto table = ReadColorTable(r, h, out.Palette);
-    if (h.BitsAt >= r.Size())
-        Invalid();
+    if (h.BitsAt >= r.Size()) Invalid();
     if (h.Compression == BI_RLE4 || h.Compression == BI_RLE8)
         RleDecoder(r, h, table, out).Run();
     else

@@ -22,8 +22,7 @@ void PutRow(std::vector<std::uint8_t>& out, const std::uint32_t* row, int width,
         for (int x = 0; x < width; x += 8) {
             std::uint8_t b = 0;
             for (int i = 0; i < 8 && x + i < width; ++i)
-                if (row[x + i] & 0xFFFFFF)
-                    b |= static_cast<std::uint8_t>(0x80 >> i);
+                if (row[x + i] & 0xFFFFFF) b |= static_cast<std::uint8_t>(0x80 >> i);
             out.push_back(b);
         }
     } else {
@@ -36,7 +35,7 @@ void PutRow(std::vector<std::uint8_t>& out, const std::uint32_t* row, int width,
     out.resize(start + stride, 0);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap& bitmap)
 {

@@ -46,7 +46,7 @@ QStyle::StandardPixmap PixmapOf(TToolGlyph glyph)
 
 OpenDialogHook DialogHook;
 
-} // namespace
+}   // namespace
 
 struct TAction::Impl {
     std::vector<QPointer<QShortcut>> Shortcuts;   // children of the form's widget
@@ -66,7 +66,8 @@ TAction::TAction(TForm& form, const std::vector<std::string>& shortCuts) : Keys(
 
 TAction::~TAction()
 {
-    for (const QPointer<QShortcut>& shortcut : Keys->Shortcuts) delete shortcut.data();
+    for (const QPointer<QShortcut>& shortcut : Keys->Shortcuts)
+        delete shortcut.data();
 }
 
 void TAction::Execute()
@@ -147,10 +148,7 @@ TToolEdit::TToolEdit(TWinControl* parent, bool fileNames)
     SetBounds(0, 0, 160, Edit->Line->sizeHint().height());
 }
 
-TToolEdit::~TToolEdit()
-{
-    Edit->Line->removeEventFilter(Edit.get());
-}
+TToolEdit::~TToolEdit() { Edit->Line->removeEventFilter(Edit.get()); }
 
 std::string TToolEdit::Text() const
 {

@@ -12,10 +12,7 @@ TCanvas::TCanvas()
     BrushChanged();
 }
 
-TCanvas::TCanvas(TBitmap* bitmap) : TCanvas()
-{
-    Target = bitmap;
-}
+TCanvas::TCanvas(TBitmap* bitmap) : TCanvas() { Target = bitmap; }
 
 TCanvas::~TCanvas() = default;
 
@@ -33,10 +30,7 @@ void TCanvas::BrushChanged()
     DcBkMode = CanvasBrush.Style == TBrushStyle::bsSolid ? OPAQUE : TRANSPARENT;
 }
 
-void TCanvas::FontChanged()
-{
-    DcTextColor = CanvasFont.Color();
-}
+void TCanvas::FontChanged() { DcTextColor = CanvasFont.Color(); }
 
 void TCanvas::SetBrush(const TBrush& brush)
 {
@@ -56,37 +50,21 @@ void TCanvas::SetBrushStyle(TBrushStyle style)
     BrushChanged();
 }
 
-TColor TCanvas::SetTextColor(TColor color)
-{
-    return std::exchange(DcTextColor, color);
-}
+TColor TCanvas::SetTextColor(TColor color) { return std::exchange(DcTextColor, color); }
 
-TColor TCanvas::SetBkColor(TColor color)
-{
-    return std::exchange(DcBkColor, color);
-}
+TColor TCanvas::SetBkColor(TColor color) { return std::exchange(DcBkColor, color); }
 
-int TCanvas::SetBkMode(int mode)
-{
-    return std::exchange(DcBkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE);
-}
+int TCanvas::SetBkMode(int mode) { return std::exchange(DcBkMode, mode == TRANSPARENT ? TRANSPARENT : OPAQUE); }
 
-unsigned TCanvas::SetTextAlign(unsigned flags)
-{
-    return std::exchange(Align, flags);
-}
+unsigned TCanvas::SetTextAlign(unsigned flags) { return std::exchange(Align, flags); }
 
 int TCanvas::SetStretchBltMode(int mode)
 {
-    if (mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
+    if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
     return std::exchange(StretchMode, mode);
 }
 
-const TPalette* TCanvas::SelectPalette(const TPalette* palette)
-{
-    return std::exchange(CanvasPalette, palette);
-}
+const TPalette* TCanvas::SelectPalette(const TPalette* palette) { return std::exchange(CanvasPalette, palette); }
 
 TColor TCanvas::DeviceColor(TColor color) const
 {
@@ -123,16 +101,12 @@ void TCanvas::SelectClipRegion(const TRegion* region)
     ClipChanged();
 }
 
-void TCanvas::RemoveClipping()
-{
-    SelectClipRegion(nullptr);
-}
+void TCanvas::RemoveClipping() { SelectClipRegion(nullptr); }
 
 const TCanvas::ClipState& TCanvas::CurrentClip() const
 {
     int w = Target ? Target->Width() : 0, h = Target ? Target->Height() : 0;
-    if (Clip && Clip->ForWidth == w && Clip->ForHeight == h)
-        return *Clip;
+    if (Clip && Clip->ForWidth == w && Clip->ForHeight == h) return *Clip;
     auto c = std::make_unique<ClipState>();
     c->ForWidth = w;
     c->ForHeight = h;
@@ -159,10 +133,7 @@ const TCanvas::ClipState& TCanvas::CurrentClip() const
     return *Clip;
 }
 
-TRect TCanvas::ClipRect() const
-{
-    return Moved(CurrentClip().Bounds, Origin.X, Origin.Y);
-}
+TRect TCanvas::ClipRect() const { return Moved(CurrentClip().Bounds, Origin.X, Origin.Y); }
 
 bool TCanvas::InClip(int deviceX, int deviceY) const
 {

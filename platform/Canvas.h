@@ -19,14 +19,14 @@ class TPalette;
 class TRegion;
 
 // Text alignment flags (SetTextAlign).
-constexpr unsigned TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2,
-                   TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
+constexpr unsigned TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0,
+                   TA_BOTTOM = 8, TA_BASELINE = 24;
 // Background modes.
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 // Stretch modes.
 constexpr int BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4;
-constexpr int STRETCH_ANDSCANS = BLACKONWHITE, STRETCH_ORSCANS = WHITEONBLACK,
-              STRETCH_DELETESCANS = COLORONCOLOR, STRETCH_HALFTONE = HALFTONE;
+constexpr int STRETCH_ANDSCANS = BLACKONWHITE, STRETCH_ORSCANS = WHITEONBLACK, STRETCH_DELETESCANS = COLORONCOLOR,
+              STRETCH_HALFTONE = HALFTONE;
 
 // Drawing on a bitmap: the state of a device context (pen, brush, font, text
 // and background colours, clipping, origin, palette) and the drawing
@@ -83,7 +83,11 @@ public:
 
     // Origin: drawing at (x, y) lands at (x - ox, y - oy) in the bitmap.
     void SetOrigin(int ox, int oy) { Origin = {ox, oy}; }
-    void MoveWindowOrg(int dx, int dy) { Origin.X += dx; Origin.Y += dy; }
+    void MoveWindowOrg(int dx, int dy)
+    {
+        Origin.X += dx;
+        Origin.Y += dy;
+    }
     TPoint OriginOffset() const { return Origin; }
 
     // Palette selected for colour mapping on a simulated 8-bit display.
@@ -95,9 +99,9 @@ public:
     TColor DeviceColor(TColor color) const;
 
     // Shapes: right and bottom edges exclusive, lines exclude their end point.
-    void FillRect(const TRect& r);           // brush only
+    void FillRect(const TRect& r);                      // brush only
     void FillRectColor(const TRect& r, TColor color);   // a colour, whatever the brush
-    void FrameRect(const TRect& r);          // one-pixel frame in the brush
+    void FrameRect(const TRect& r);                     // one-pixel frame in the brush
     void Rectangle(int left, int top, int right, int bottom);
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
@@ -122,10 +126,10 @@ public:
     // The clip in device coordinates, together with the bitmap bounds: the
     // runs of drawable pixels per row. Used by the blit loops.
     struct ClipState {
-        TRect Bounds;                                          // device coordinates
-        std::vector<std::vector<std::pair<int, int>>> Rows;    // per row of Bounds, [x0, x1) runs
+        TRect Bounds;                                         // device coordinates
+        std::vector<std::vector<std::pair<int, int>>> Rows;   // per row of Bounds, [x0, x1) runs
         bool Rectangular = true;
-        int ForWidth = -1;                                     // the bitmap size it was made for
+        int ForWidth = -1;   // the bitmap size it was made for
         int ForHeight = -1;
         // Calls f(a, b) for each run [a, b) of row y within [x0, x1).
         template <class F>
@@ -159,12 +163,10 @@ private:
 template <class F>
 void TCanvas::ClipState::ForEachSpan(int y, int x0, int x1, F&& f) const
 {
-    if (y < Bounds.Top || y >= Bounds.Bottom)
-        return;
+    if (y < Bounds.Top || y >= Bounds.Bottom) return;
     int lo = x0 > Bounds.Left ? x0 : Bounds.Left;
     int hi = x1 < Bounds.Right ? x1 : Bounds.Right;
-    if (lo >= hi)
-        return;
+    if (lo >= hi) return;
     if (Rectangular) {
         f(lo, hi);
         return;
@@ -172,8 +174,7 @@ void TCanvas::ClipState::ForEachSpan(int y, int x0, int x1, F&& f) const
     for (const auto& [s, e] : Rows[static_cast<std::size_t>(y - Bounds.Top)]) {
         int a = s > lo ? s : lo;
         int z = e < hi ? e : hi;
-        if (a < z)
-            f(a, z);
+        if (a < z) f(a, z);
     }
 }
 

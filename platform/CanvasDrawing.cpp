@@ -12,7 +12,8 @@ namespace {
 
 std::uint32_t PixelWord(TColor rgb)
 {
-    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
+    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 |
+           std::uint32_t(GetBValue(rgb));
 }
 
 // Sets n pixel words: a byte fill when the word's four bytes agree (white,
@@ -20,8 +21,7 @@ std::uint32_t PixelWord(TColor rgb)
 // the library's wide copies do the work rather than a word-by-word loop.
 void FillWords(std::uint32_t* p, int n, std::uint32_t word)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     if (word == (word & 0xFFu) * 0x01010101u) {
         std::memset(p, int(word & 0xFF), std::size_t(n) * sizeof *p);
         return;
@@ -40,8 +40,7 @@ void FillDevice(TCanvas& canvas, TRect d, std::uint32_t word)
     TBitmap* bitmap = canvas.Bitmap();
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     d = IntersectRect(d, clip.Bounds);
-    if (d.IsEmpty())
-        return;
+    if (d.IsEmpty()) return;
     if (clip.Rectangular) {
         for (int y = d.Top; y < d.Bottom; ++y)
             FillWords(bitmap->ScanLine(y) + d.Left, d.Right - d.Left, word);
@@ -55,8 +54,7 @@ void FillDevice(TCanvas& canvas, TRect d, std::uint32_t word)
 
 QPen MakePen(const TPen& pen, TColor rgb)
 {
-    if (pen.Style == TPenStyle::psClear)
-        return QPen(Qt::NoPen);
+    if (pen.Style == TPenStyle::psClear) return QPen(Qt::NoPen);
     QPen p(ToQColor(rgb));
     p.setWidth(std::max(1, pen.Width));
     p.setCapStyle(Qt::FlatCap);
@@ -84,25 +82,22 @@ bool ApplyPenMode(QPainter& painter, TPenMode mode)
     }
 }
 
-} // namespace
+}   // namespace
 
 void TCanvas::FillRect(const TRect& r)
 {
-    if (!Target || CanvasBrush.Style == TBrushStyle::bsClear)
-        return;
+    if (!Target || CanvasBrush.Style == TBrushStyle::bsClear) return;
     FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(CanvasBrush.Color)));
 }
 
 void TCanvas::FillRectColor(const TRect& r, TColor color)
 {
-    if (Target)
-        FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
+    if (Target) FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
 }
 
 void TCanvas::FrameRect(const TRect& r)
 {
-    if (!Target || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear)
-        return;
+    if (!Target || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear) return;
     std::uint32_t word = PixelWord(DeviceColor(CanvasBrush.Color));
     // Sides beyond the clip are pulled in to just outside it, where they
     // still draw nothing, so that the arithmetic on them stays small.
@@ -118,14 +113,14 @@ void TCanvas::FrameRect(const TRect& r)
 
 TColor TCanvas::Pixel(int x, int y) const
 {
-    return Target ? Target->Pixel(Saturated(std::int64_t(x) - Origin.X), Saturated(std::int64_t(y) - Origin.Y)) : clBlack;
+    return Target ? Target->Pixel(Saturated(std::int64_t(x) - Origin.X), Saturated(std::int64_t(y) - Origin.Y))
+                  : clBlack;
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     int dx = Saturated(std::int64_t(x) - Origin.X), dy = Saturated(std::int64_t(y) - Origin.Y);
-    if (Target && InClip(dx, dy))
-        Target->SetPixel(dx, dy, DeviceColor(color));
+    if (Target && InClip(dx, dy)) Target->SetPixel(dx, dy, DeviceColor(color));
 }
 
 namespace {
@@ -145,8 +140,7 @@ void SetUpShape(TCanvas& canvas, TCanvasPainter& p, bool withBrush)
         p->setBrush(QBrush(ToQColor(canvas.DeviceColor(canvas.Brush().Color))));
     else
         p->setBrush(Qt::NoBrush);
-    if (ApplyPenMode(*p, pen.Mode))
-        p.MarkRasterOp();
+    if (ApplyPenMode(*p, pen.Mode)) p.MarkRasterOp();
 }
 
 QPolygon ToQPolygon(std::span<const TPoint> points)
@@ -158,15 +152,12 @@ QPolygon ToQPolygon(std::span<const TPoint> points)
     return poly;
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
 // How far outside the clip a pen's stroke can still reach in.
-int PenReach(const TPen& pen)
-{
-    return std::clamp(pen.Width, 1, 1 << 20) + 2;
-}
+int PenReach(const TPen& pen) { return std::clamp(pen.Width, 1, 1 << 20) + 2; }
 
 // A coordinate pulled in to at most reach pixels outside [low, high]: what
 // lies beyond cannot be drawn, so the shape draws the same pixels, and the
@@ -176,14 +167,12 @@ int Pulled(int v, int low, int high, int reach)
     return Saturated(std::clamp<std::int64_t>(v, std::int64_t(low) - reach, std::int64_t(high) + reach));
 }
 
-} // namespace
+}   // namespace
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom)
 {
-    if (right < left)
-        std::swap(left, right);
-    if (bottom < top)
-        std::swap(top, bottom);
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
     TRect clip = ClipRect();
     int reach = PenReach(CanvasPen);
     left = Pulled(left, clip.Left, clip.Right, reach);
@@ -198,8 +187,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
     }
     FillRect(Rect(left + 1, top + 1, right - 1, bottom - 1));
     TCanvasPainter p(*this);
-    if (!p.Active() || right - left < 1 || bottom - top < 1)
-        return;
+    if (!p.Active() || right - left < 1 || bottom - top < 1) return;
     SetUpShape(*this, p, false);
     p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
 }
@@ -209,17 +197,19 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom)
     // Only an ellipse whose box, with the pen's reach, meets the clip is drawn.
     TRect clip = ClipRect();
     int reach = PenReach(CanvasPen);
-    if (std::max(left, right) < std::int64_t(clip.Left) - reach || std::min(left, right) > std::int64_t(clip.Right) + reach ||
-        std::max(top, bottom) < std::int64_t(clip.Top) - reach || std::min(top, bottom) > std::int64_t(clip.Bottom) + reach)
+    if (std::max(left, right) < std::int64_t(clip.Left) - reach ||
+        std::min(left, right) > std::int64_t(clip.Right) + reach ||
+        std::max(top, bottom) < std::int64_t(clip.Top) - reach ||
+        std::min(top, bottom) > std::int64_t(clip.Bottom) + reach)
         return;
     TCanvasPainter p(*this);
-    if (!p.Active())
-        return;
+    if (!p.Active()) return;
     SetUpShape(*this, p, true);
     std::int64_t w = std::int64_t(right) - left - 1, h = std::int64_t(bottom) - top - 1;
     // A box far beyond the surface goes as real numbers, whose edges cannot overflow.
     constexpr std::int64_t Near = 1 << 24;
-    if (std::abs(std::int64_t(left)) < Near && std::abs(std::int64_t(top)) < Near && std::abs(w) < Near && std::abs(h) < Near)
+    if (std::abs(std::int64_t(left)) < Near && std::abs(std::int64_t(top)) < Near && std::abs(w) < Near &&
+        std::abs(h) < Near)
         p->drawEllipse(QRect(left, top, int(w), int(h)));
     else
         p->drawEllipse(QRectF(left, top, double(w), double(h)));
@@ -240,14 +230,12 @@ namespace {
 bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
 {
     const TPen& pen = canvas.Pen();
-    if (pen.Width > 1 || pen.Style != TPenStyle::psSolid || pen.Mode != TPenMode::pmCopy)
-        return false;
+    if (pen.Width > 1 || pen.Style != TPenStyle::psSolid || pen.Mode != TPenMode::pmCopy) return false;
     std::int64_t dx = std::abs(std::int64_t(to.X) - from.X), dy = std::abs(std::int64_t(to.Y) - from.Y);
     int sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
     bool xMajor = dx >= dy;
     std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    if (major == 0)
-        return true;
+    if (major == 0) return true;
     TRect clip = canvas.ClipRect();
     std::int64_t start = xMajor ? from.X : from.Y, step = xMajor ? sx : sy;
     std::int64_t low = xMajor ? clip.Left : clip.Top, high = xMajor ? clip.Right : clip.Bottom;
@@ -272,39 +260,33 @@ bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void TCanvas::LineTo(int x, int y)
 {
     TPoint from = PenPos;
     PenPos = {x, y};
-    if (DrawThinLine(*this, from, PenPos))
-        return;
+    if (DrawThinLine(*this, from, PenPos)) return;
     TCanvasPainter p(*this);
-    if (!p.Active() || from == PenPos)
-        return;
+    if (!p.Active() || from == PenPos) return;
     SetUpShape(*this, p, false);
     p->drawLine(QPoint(from.X, from.Y), QPoint(x, y));
 }
 
 void TCanvas::Polyline(std::span<const TPoint> points)
 {
-    if (points.size() < 2)
-        return;
+    if (points.size() < 2) return;
     TCanvasPainter p(*this);
-    if (!p.Active())
-        return;
+    if (!p.Active()) return;
     SetUpShape(*this, p, false);
     p->drawPolyline(ToQPolygon(points));
 }
 
 void TCanvas::Polygon(std::span<const TPoint> points)
 {
-    if (points.size() < 2)
-        return;
+    if (points.size() < 2) return;
     TCanvasPainter p(*this);
-    if (!p.Active())
-        return;
+    if (!p.Active()) return;
     SetUpShape(*this, p, true);
     p->drawPolygon(ToQPolygon(points), Qt::OddEvenFill);
 }

@@ -8,10 +8,8 @@ namespace {
 QRegion ClipToQRegion(const TCanvas::ClipState& clip, const TRect& within)
 {
     TRect r = IntersectRect(clip.Bounds, within);
-    if (r.IsEmpty())
-        return QRegion();
-    if (clip.Rectangular)
-        return QRegion(r.Left, r.Top, r.Width(), r.Height());
+    if (r.IsEmpty()) return QRegion();
+    if (clip.Rectangular) return QRegion(r.Left, r.Top, r.Width(), r.Height());
     QList<QRect> rects;
     for (int y = r.Top; y < r.Bottom; ++y)
         clip.ForEachSpan(y, r.Left, r.Right, [&](int a, int b) { rects.append(QRect(a, y, b - a, 1)); });
@@ -37,19 +35,17 @@ void FixPixels(TBitmap& bitmap, const TRect& r)
     }
 }
 
-} // namespace
+}   // namespace
 
 TCanvasPainter::TCanvasPainter(TCanvas& canvas, const TRect* logicalClip) : Canvas(canvas)
 {
     TBitmap* bitmap = canvas.Bitmap();
-    if (!bitmap || bitmap->Empty())
-        return;
+    if (!bitmap || bitmap->Empty()) return;
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     TPoint o = canvas.OriginOffset();
     TRect within = logicalClip ? OffsetRect(*logicalClip, -o.X, -o.Y) : clip.Bounds;
     DeviceBounds = IntersectRect(clip.Bounds, within);
-    if (DeviceBounds.IsEmpty())
-        return;
+    if (DeviceBounds.IsEmpty()) return;
     Image = BitmapImage(*bitmap);
     Painter.emplace(&Image);
     Painter->setClipRegion(ClipToQRegion(clip, DeviceBounds));
@@ -60,10 +56,8 @@ TCanvasPainter::TCanvasPainter(TCanvas& canvas, const TRect* logicalClip) : Canv
 
 TCanvasPainter::~TCanvasPainter()
 {
-    if (!Painter)
-        return;
+    if (!Painter) return;
     Painter->end();
     TBitmap* bitmap = Canvas.Bitmap();
-    if (bitmap->Monochrome() || RasterOp)
-        FixPixels(*bitmap, DeviceBounds);
+    if (bitmap->Monochrome() || RasterOp) FixPixels(*bitmap, DeviceBounds);
 }

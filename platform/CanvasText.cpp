@@ -21,10 +21,8 @@ TPoint TextOrigin(unsigned align, int x, int y, int width, const TTextMetric& m)
         left -= width / 2;
     else if (align & TA_RIGHT)
         left -= width;
-    if ((align & TA_BASELINE) == TA_BASELINE)
-        return {Saturated(left), y};
-    if (align & TA_BOTTOM)
-        return {Saturated(left), Saturated(std::int64_t(y) - m.tmDescent)};
+    if ((align & TA_BASELINE) == TA_BASELINE) return {Saturated(left), y};
+    if (align & TA_BOTTOM) return {Saturated(left), Saturated(std::int64_t(y) - m.tmDescent)};
     return {Saturated(left), Saturated(std::int64_t(y) + m.tmAscent)};
 }
 
@@ -41,8 +39,7 @@ std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
 {
     auto mask = std::make_unique<TGlyphMask>();
     quint32 glyph = e.Glyphs[c];
-    if (!glyph)
-        return mask;
+    if (!glyph) return mask;
     const TTextMetric& m = e.Metrics.Metric;
     int pad = std::max(4, e.EmPixels);
     int w = e.Metrics.Widths[c] + 2 * pad, h = m.tmHeight + 2 * pad;
@@ -68,8 +65,7 @@ std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
                 y1 = std::max(y1, y);
             }
     }
-    if (x1 < 0)
-        return mask;
+    if (x1 < 0) return mask;
     mask->Left = x0 - pad;
     mask->Top = y0 - pad - m.tmAscent;
     mask->Width = x1 - x0 + 1;
@@ -96,8 +92,7 @@ std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
 const TGlyphMask& MaskOf(const TFontEngine& e, unsigned char c)
 {
     std::unique_ptr<TGlyphMask>& slot = e.Masks[c];
-    if (!slot)
-        slot = RenderGlyph(e, c);
+    if (!slot) slot = RenderGlyph(e, c);
     return *slot;
 }
 
@@ -137,8 +132,7 @@ const TBlendTable& BlendTableFor(std::uint32_t color, std::uint32_t background)
     thread_local std::array<TBlendTable, Kept> tables;
     thread_local std::size_t used = 0, next = 0;
     for (std::size_t i = 0; i < used; ++i)
-        if (tables[i].Color == color && tables[i].Background == background)
-            return tables[i];
+        if (tables[i].Color == color && tables[i].Background == background) return tables[i];
     std::size_t slot = used < Kept ? used++ : next++ % Kept;
     TBlendTable& t = tables[slot];
     t.Color = color;
@@ -157,8 +151,7 @@ inline void BlendRun(std::uint32_t* line, const std::uint8_t* coverage, int left
     const std::uint8_t* c = coverage - left;
     if (mono) {
         for (int x = a; x < z; ++x)
-            if (c[x] >= 128)
-                line[x] = table.Color;
+            if (c[x] >= 128) line[x] = table.Color;
         return;
     }
     for (int x = a; x < z; ++x) {
@@ -188,13 +181,11 @@ void BlendGlyph(TBitmap& bitmap, const TCanvas::ClipState& clip, const TGlyphMas
     }
     for (int j = 0; j < mask.Height; ++j) {
         const TGlyphMask::TRowExtent& row = mask.Rows[std::size_t(j)];
-        if (row.Begin >= row.End)
-            continue;
+        if (row.Begin >= row.End) continue;
         int y = top + j;
         const std::uint8_t* coverage = mask.Coverage.data() + std::size_t(j) * std::size_t(mask.Width);
-        clip.ForEachSpan(y, left + row.Begin, left + row.End, [&](int a, int z) {
-            BlendRun(bitmap.ScanLine(y), coverage, left, a, z, table, mono);
-        });
+        clip.ForEachSpan(y, left + row.Begin, left + row.End,
+                         [&](int a, int z) { BlendRun(bitmap.ScanLine(y), coverage, left, a, z, table, mono); });
     }
 }
 
@@ -206,20 +197,17 @@ std::uint32_t PixelWord(TColor rgb)
 
 // Draws the bytes with their pens at the summed advances from the origin
 // (logical coordinates on the baseline); width is the sum of the advances.
-void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, int width,
-                TColor color)
+void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, int width, TColor color)
 {
     TBitmap* bitmap = canvas.Bitmap();
-    if (!bitmap || bitmap->Empty())
-        return;
+    if (!bitmap || bitmap->Empty()) return;
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     TPoint o = canvas.OriginOffset();
     std::int64_t pen = std::int64_t(origin.X) - o.X, baseline = std::int64_t(origin.Y) - o.Y;
     // Text wholly above or below the clip draws nothing.
     const TTextMetric& m = e.Metrics.Metric;
     int reach = m.tmHeight + std::max(4, e.EmPixels);   // as far as RenderGlyph looks
-    if (baseline + reach < clip.Bounds.Top || baseline - reach >= clip.Bounds.Bottom)
-        return;
+    if (baseline + reach < clip.Bounds.Top || baseline - reach >= clip.Bounds.Bottom) return;
     std::uint32_t word = PixelWord(color);
     bool mono = bitmap->Monochrome();
     // The background is guessed from the pixel at the text's origin; a wrong
@@ -235,8 +223,7 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
         int x = int(pen);
         for (unsigned char c : text) {
             const TGlyphMask& mask = MaskOf(e, c);
-            if (mask.Width > 0)
-                BlendGlyph(*bitmap, clip, mask, x, int(baseline), table, mono);
+            if (mask.Width > 0) BlendGlyph(*bitmap, clip, mask, x, int(baseline), table, mono);
             x += e.Metrics.Widths[c];
         }
         return;
@@ -260,7 +247,7 @@ void DrawDecorations(TCanvas& canvas, const TFont& font, const TFontMetrics& m, 
         canvas.FillRectColor(Span(origin.X, y - m.StrikeOutPos, width, y - m.StrikeOutPos + m.LineThickness), color);
 }
 
-} // namespace
+}   // namespace
 
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
@@ -274,8 +261,8 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     TPoint origin = TextOrigin(Align, x, y, width, m);
     if (Align & TA_UPDATECP)
         PenPos.X = (Align & TA_CENTER) == TA_CENTER ? PenPos.X
-                   : (Align & TA_RIGHT)            ? Saturated(std::int64_t(PenPos.X) - width)
-                                                   : Saturated(std::int64_t(PenPos.X) + width);
+                   : (Align & TA_RIGHT)             ? Saturated(std::int64_t(PenPos.X) - width)
+                                                    : Saturated(std::int64_t(PenPos.X) + width);
     if (DcBkMode == OPAQUE && width > 0)
         FillRectColor(Span(origin.X, std::int64_t(origin.Y) - m.tmAscent, width, std::int64_t(origin.Y) + m.tmDescent),
                       DcBkColor);
@@ -286,8 +273,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
 {
-    if (CanvasBrush.Style == TBrushStyle::bsSolid)
-        FillRectColor(r, DcBkColor);
+    if (CanvasBrush.Style == TBrushStyle::bsSolid) FillRectColor(r, DcBkColor);
     const TFontEngine& e = FontEngineFor(CanvasFont);
     int width = e.Metrics.TextWidth(text);
     TPoint origin = TextOrigin(Align & ~TA_UPDATECP, x, y, width, e.Metrics.Metric);
@@ -313,15 +299,9 @@ TSize TCanvas::TextExtent(std::string_view text) const
     return {m.TextWidth(text), m.Metric.tmHeight};
 }
 
-TTextMetric GetTextMetrics(const TCanvas& canvas)
-{
-    return const_cast<TCanvas&>(canvas).Font().TextMetric();
-}
+TTextMetric GetTextMetrics(const TCanvas& canvas) { return const_cast<TCanvas&>(canvas).Font().TextMetric(); }
 
-TSize GetTextExtentPoint32(const TCanvas& canvas, std::string_view text)
-{
-    return canvas.TextExtent(text);
-}
+TSize GetTextExtentPoint32(const TCanvas& canvas, std::string_view text) { return canvas.TextExtent(text); }
 
 QFont ToQFont(const TFont& font)
 {

@@ -20,7 +20,7 @@ public:
     const std::string& operator[](int index) const { return Strings(index); }
     void Put(int index, std::string text);
 
-    int Add(std::string text);               // sorted lists insert in order
+    int Add(std::string text);   // sorted lists insert in order
     void Insert(int index, std::string text);
     void Delete(int index);
     void Clear() { Items.clear(); }
@@ -36,7 +36,7 @@ public:
     // CR or a lone LF; a final line break adds no empty line; a zero byte
     // ends the text.
     void SetText(std::string_view text);
-    std::string Text() const;                   // every line followed by CR LF
+    std::string Text() const;   // every line followed by CR LF
     // Reads a disc file by its Windows name (EFOpenError when missing).
     void LoadFromFile(std::string_view fileName);
 
@@ -129,7 +129,11 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     const std::uint8_t* Memory() const { return Bytes.empty() ? nullptr : Bytes.data(); }
     std::span<const std::uint8_t> Data() const { return Bytes; }
-    void Clear() { Bytes.clear(); Pos = 0; }
+    void Clear()
+    {
+        Bytes.clear();
+        Pos = 0;
+    }
     void LoadFromFile(std::string_view fileName);   // a disc file by its Windows name
 private:
     std::vector<std::uint8_t> Bytes;

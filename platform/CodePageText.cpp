@@ -16,19 +16,21 @@ const std::unordered_map<char16_t, char>& UnicodeToCodePage(int codePage)
     auto& map = reverse[codePage];
     if (map.empty()) {
         const CodePageTable& table = CodePageToUnicode(codePage);
-        for (int b = 255; b >= 0; --b) map[table[std::size_t(b)]] = char(b);
+        for (int b = 255; b >= 0; --b)
+            map[table[std::size_t(b)]] = char(b);
     }
     return map;
 }
 
-} // namespace
+}   // namespace
 
 QString FromCodePage(std::string_view text, int codePage)
 {
     const CodePageTable& table = CodePageToUnicode(codePage);
     QString s;
     s.reserve(qsizetype(text.size()));
-    for (unsigned char c : text) s.append(QChar(table[c]));
+    for (unsigned char c : text)
+        s.append(QChar(table[c]));
     return s;
 }
 

@@ -19,7 +19,7 @@ namespace {
 std::vector<TControl*> Awaiting;
 bool AwaitPosted = false;
 
-} // namespace
+}   // namespace
 
 TControl::TControl(TWinControl* parent)
     : TControl(parent, std::make_unique<ControlWidget>(this, parent ? plat::WidgetOf(*parent) : nullptr))
@@ -60,7 +60,8 @@ void TControl::AwaitWidget()
     // Without an event loop the widgets come only when they are asked for.
     if (AwaitPosted || !QCoreApplication::instance()) return;
     AwaitPosted = true;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { Dispatch(MakeAwaitedWidgets); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { Dispatch(MakeAwaitedWidgets); }, Qt::QueuedConnection);
 }
 
 void TControl::MakeAwaitedWidgets()
@@ -95,7 +96,8 @@ void TControl::MakeWidget() const
     if (CursorShape != crDefault) Native->setCursor(plat::CursorOf(CursorShape));
     if (shown) Native->show();
     if (auto* win = dynamic_cast<TWinControl*>(self))
-        for (TControl* child : win->Children) child->MakeWidgetIfSeen();
+        for (TControl* child : win->Children)
+            child->MakeWidgetIfSeen();
 }
 
 bool TControl::InParentArea() const
@@ -229,7 +231,8 @@ void TControl::SetAlign(TAlign align)
 TForm* TControl::ParentForm() const
 {
     const TControl* c = this;
-    while (c->ParentControl) c = c->ParentControl;
+    while (c->ParentControl)
+        c = c->ParentControl;
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
@@ -271,11 +274,26 @@ void TControl::Update()
     if (Native && Native->isVisible()) QCoreApplication::sendPostedEvents(Native->window(), QEvent::UpdateRequest);
 }
 
-void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y) { if (OnMouseDown) OnMouseDown(this, b, s, x, y); }
-void TControl::MouseMove(TShiftState s, int x, int y) { if (OnMouseMove) OnMouseMove(this, s, x, y); }
-void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y) { if (OnMouseUp) OnMouseUp(this, b, s, x, y); }
-void TControl::Click() { if (OnClick) OnClick(this); }
-void TControl::DblClick() { if (OnDblClick) OnDblClick(this); }
+void TControl::MouseDown(TMouseButton b, TShiftState s, int x, int y)
+{
+    if (OnMouseDown) OnMouseDown(this, b, s, x, y);
+}
+void TControl::MouseMove(TShiftState s, int x, int y)
+{
+    if (OnMouseMove) OnMouseMove(this, s, x, y);
+}
+void TControl::MouseUp(TMouseButton b, TShiftState s, int x, int y)
+{
+    if (OnMouseUp) OnMouseUp(this, b, s, x, y);
+}
+void TControl::Click()
+{
+    if (OnClick) OnClick(this);
+}
+void TControl::DblClick()
+{
+    if (OnDblClick) OnDblClick(this);
+}
 void TControl::PaintWidget(void*) {}
 
 bool TControl::MouseWheel(TShiftState shift, int delta, int x, int y)
@@ -336,8 +354,23 @@ void TWinControl::AlignControls()
     }
 }
 
-void TWinControl::KeyDown(unsigned short& key, TShiftState shift) { if (OnKeyDown) OnKeyDown(this, key, shift); }
-void TWinControl::KeyUp(unsigned short& key, TShiftState shift) { if (OnKeyUp) OnKeyUp(this, key, shift); }
-void TWinControl::KeyPress(char& key) { if (OnKeyPress) OnKeyPress(this, key); }
-void TWinControl::DoEnter() { if (OnEnter) OnEnter(this); }
-void TWinControl::DoExit() { if (OnExit) OnExit(this); }
+void TWinControl::KeyDown(unsigned short& key, TShiftState shift)
+{
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+void TWinControl::KeyUp(unsigned short& key, TShiftState shift)
+{
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+void TWinControl::KeyPress(char& key)
+{
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+void TWinControl::DoEnter()
+{
+    if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit()
+{
+    if (OnExit) OnExit(this);
+}

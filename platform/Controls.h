@@ -140,8 +140,8 @@ private:
 
     mutable std::unique_ptr<plat::ControlWidget> Native;
     TWinControl* ParentControl = nullptr;
-    TBounds Bounds;          // while there is no widget
-    int AwaitSlot = -1;      // in the list of controls made since the last event
+    TBounds Bounds;       // while there is no widget
+    int AwaitSlot = -1;   // in the list of controls made since the last event
     // Made without its widget. Such a control's widget is also only shown
     // while it is in its parent's area (or to take the focus): a visible
     // control parked out of sight costs the toolkit nothing.
@@ -233,11 +233,18 @@ protected:
 enum class TScrollBarKind { sbHorizontal, sbVertical };
 // What a scroll bar asks for (the old notification codes).
 enum TScrollCode : int {
-    SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
-    SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8,
+    SB_LINEUP = 0,
+    SB_LINEDOWN = 1,
+    SB_PAGEUP = 2,
+    SB_PAGEDOWN = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_BOTTOM = 7,
+    SB_ENDSCROLL = 8,
 };
-constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP,
-              SB_PAGERIGHT = SB_PAGEDOWN, SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
+constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP, SB_PAGERIGHT = SB_PAGEDOWN,
+              SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
 // ScrollPos arrives as the proposed position and may be changed by the handler.
 using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
 

@@ -15,7 +15,7 @@ constexpr int CopyBandRows = 16;
 
 QPainter& PainterOf(void* painter) { return *static_cast<QPainter*>(painter); }
 
-} // namespace
+}   // namespace
 
 TImage::TImage(TWinControl* parent) : TControl(parent), Bitmap(std::make_unique<TBitmap>()) {}
 
@@ -39,14 +39,17 @@ void TImage::PaintWidget(void* painter)
     if (Bitmap->Empty()) {
         // Nothing to show: the window's own colour, not whatever was there.
         const TControl* c = Parent();
-        while (c && !dynamic_cast<const TForm*>(c)) c = c->Parent();
+        while (c && !dynamic_cast<const TForm*>(c))
+            c = c->Parent();
         TColor color = c ? static_cast<const TForm*>(c)->Color : clBtnFace;
         PainterOf(painter).fillRect(QRect(0, 0, Width(), Height()), ToQColor(ColorToRGB(color)));
         return;
     }
     QImage image = BitmapImage(*Bitmap);
-    if (Stretch) PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
-    else PainterOf(painter).drawImage(0, 0, image);
+    if (Stretch)
+        PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
+    else
+        PainterOf(painter).drawImage(0, 0, image);
 }
 
 TImageList::TImageList(int width, int height) : ImageWidth(width), ImageHeight(height) {}

@@ -20,7 +20,7 @@ QStyle* BarStyle()
     return style;
 }
 
-} // namespace
+}   // namespace
 
 struct TScrollBar::Impl {
     QScrollBar* Bar = nullptr;   // a child of the control's widget
@@ -71,10 +71,7 @@ int TScrollBar::TrackPosition() const { return Bar->Bar->sliderPosition(); }
 
 // The last position at which a page still fits: the maximum less the page
 // plus one, as the old scroll bars count.
-int TScrollBar::TopPosition() const
-{
-    return std::max(MinValue, Page > 0 ? MaxValue - Page + 1 : MaxValue);
-}
+int TScrollBar::TopPosition() const { return std::max(MinValue, Page > 0 ? MaxValue - Page + 1 : MaxValue); }
 
 void TScrollBar::Apply()
 {
@@ -97,10 +94,7 @@ void TScrollBar::SetPosition(int position)
     Apply();
 }
 
-void TScrollBar::SetMax(int max)
-{
-    SetParams(Pos, MinValue, max);
-}
+void TScrollBar::SetMax(int max) { SetParams(Pos, MinValue, max); }
 
 void TScrollBar::SetPageSize(int page)
 {

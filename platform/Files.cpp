@@ -81,7 +81,8 @@ const TFolderIndex* FolderIndex(const fs::path& dir)
         return &index;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    index = TFolderIndex{info.st_dev, info.st_ino, info.st_mtim, now.tv_sec - info.st_mtim.tv_sec > SettleSeconds, {}, {}};
+    index = TFolderIndex{info.st_dev, info.st_ino, info.st_mtim, now.tv_sec - info.st_mtim.tv_sec > SettleSeconds,
+                         {},          {}};
     ++FolderReads;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -103,8 +104,10 @@ std::vector<std::string> Components(std::string_view name, bool* cut = nullptr)
         if (c == '/') c = '\\';
     std::string_view rest = s;
     bool absolute = false;
-    if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) rest.remove_prefix(2);
-    else if (!rest.empty() && rest[0] == '\\') absolute = true;
+    if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0]))
+        rest.remove_prefix(2);
+    else if (!rest.empty() && rest[0] == '\\')
+        absolute = true;
     if (!rest.empty() && rest[0] == '\\') absolute = true;
 
     std::vector<std::string> parts = absolute ? std::vector<std::string>{} : CurrentDir;
@@ -114,8 +117,10 @@ std::vector<std::string> Components(std::string_view name, bool* cut = nullptr)
         if (end == std::string_view::npos) end = rest.size();
         std::string_view part = rest.substr(start, end - start);
         if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            else if (cut) *cut = true;
+            if (!parts.empty())
+                parts.pop_back();
+            else if (cut)
+                *cut = true;
         } else if (!part.empty() && part != ".") {
             parts.emplace_back(part);
         }
@@ -138,14 +143,15 @@ std::optional<fs::path> MatchEntry(const fs::path& dir, const std::string& wante
     return dir / found->second;
 }
 
-} // namespace
+}   // namespace
 
 void SetDiscRoot(const std::string& nativeDirectory)
 {
     std::error_code ec;
     fs::path p = fs::absolute(nativeDirectory, ec);
     Root = (ec ? fs::path(nativeDirectory) : p.lexically_normal()).string();
-    while (Root.size() > 1 && Root.back() == '/') Root.pop_back();
+    while (Root.size() > 1 && Root.back() == '/')
+        Root.pop_back();
     RealRoot = RealPathOf(Root);
     CurrentDir.clear();
 }

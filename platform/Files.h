@@ -46,7 +46,7 @@ std::optional<std::string> ResolveDiscPath(std::string_view name);
 // resolves to nothing and has no native path (empty).
 std::string NativeDiscPath(std::string_view name);
 
-bool FileExists(std::string_view name);        // a file, not a directory
+bool FileExists(std::string_view name);   // a file, not a directory
 bool DirectoryExists(std::string_view name);
 // Whether an existing name is spelt, component by component, exactly as the
 // entries it resolves to: false for a name that resolves only without regard

@@ -3,71 +3,58 @@
 #include "FontEngine.h"
 
 TFont::TFont(const TFont& other)
-    : FaceName(other.FaceName), PixelHeight(other.PixelHeight), Styles(other.Styles),
-      FontColor(other.FontColor), Charset(other.Charset), Engine(other.Engine)
+    : FaceName(other.FaceName), PixelHeight(other.PixelHeight), Styles(other.Styles), FontColor(other.FontColor),
+      Charset(other.Charset), Engine(other.Engine)
 {
 }
 
 TFont& TFont::operator=(const TFont& other)
 {
-    if (this != &other)
-        Assign(other);
+    if (this != &other) Assign(other);
     return *this;
 }
 
 void TFont::Changed()
 {
     Engine = nullptr;
-    if (OnChange)
-        OnChange();
+    if (OnChange) OnChange();
 }
 
 void TFont::SetName(std::string_view name)
 {
-    if (name.empty() || name == FaceName)
-        return;
+    if (name.empty() || name == FaceName) return;
     FaceName = std::string(name);
     Changed();
 }
 
 void TFont::SetHeight(int height)
 {
-    if (height == PixelHeight)
-        return;
+    if (height == PixelHeight) return;
     PixelHeight = height;
     Changed();
 }
 
-int TFont::Size() const
-{
-    return -MulDiv(PixelHeight, 72, ScreenPixelsPerInch);
-}
+int TFont::Size() const { return -MulDiv(PixelHeight, 72, ScreenPixelsPerInch); }
 
-void TFont::SetSize(int points)
-{
-    SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72));
-}
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
 
 void TFont::SetStyle(TFontStyles style)
 {
-    if (style == Styles)
-        return;
+    if (style == Styles) return;
     Styles = style;
     Changed();
 }
 
 void TFont::SetColor(TColor color)
 {
-    if (color == FontColor)
-        return;
+    if (color == FontColor) return;
     FontColor = color;
     Changed();
 }
 
 void TFont::SetCharSet(TFontCharset charset)
 {
-    if (charset == Charset)
-        return;
+    if (charset == Charset) return;
     Charset = charset;
     Changed();
 }
@@ -81,19 +68,12 @@ void TFont::Assign(const TFont& source)
     Charset = source.Charset;
     // The same properties measure the same: the source's engine serves.
     Engine = source.Engine;
-    if (OnChange)
-        OnChange();
+    if (OnChange) OnChange();
 }
 
-const TFontMetrics& TFont::Metrics() const
-{
-    return FontEngineFor(*this).Metrics;
-}
+const TFontMetrics& TFont::Metrics() const { return FontEngineFor(*this).Metrics; }
 
-std::string TFont::MappedFace() const
-{
-    return MapFontFace(FaceName);
-}
+std::string TFont::MappedFace() const { return MapFontFace(FaceName); }
 
 const TFontMetrics& TMeasuringDevice::Metrics(const TFont& font) const
 {
@@ -105,10 +85,7 @@ int TMeasuringDevice::TextWidth(const TFont& font, std::string_view text) const
     return Metrics(font).TextWidth(text);
 }
 
-int TMeasuringDevice::TextHeight(const TFont& font) const
-{
-    return Metrics(font).Metric.tmHeight;
-}
+int TMeasuringDevice::TextHeight(const TFont& font) const { return Metrics(font).Metric.tmHeight; }
 
 const TMeasuringDevice& ScreenDevice()
 {

@@ -12,13 +12,11 @@
 struct TFontEngine;
 
 using TFontCharset = std::uint8_t;
-constexpr TFontCharset ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2,
-                       MAC_CHARSET = 77, SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129,
-                       JOHAB_CHARSET = 130, GB2312_CHARSET = 134, CHINESEBIG5_CHARSET = 136,
-                       GREEK_CHARSET = 161, TURKISH_CHARSET = 162, VIETNAMESE_CHARSET = 163,
-                       HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186,
-                       RUSSIAN_CHARSET = 204, THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238,
-                       OEM_CHARSET = 255;
+constexpr TFontCharset ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, MAC_CHARSET = 77,
+                       SHIFTJIS_CHARSET = 128, HANGEUL_CHARSET = 129, JOHAB_CHARSET = 130, GB2312_CHARSET = 134,
+                       CHINESEBIG5_CHARSET = 136, GREEK_CHARSET = 161, TURKISH_CHARSET = 162, VIETNAMESE_CHARSET = 163,
+                       HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186, RUSSIAN_CHARSET = 204,
+                       THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238, OEM_CHARSET = 255;
 
 // The style set of a font: or-ed flags.
 using TFontStyles = std::uint8_t;
@@ -26,14 +24,14 @@ constexpr TFontStyles fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8
 
 // The text metrics of the old API, in pixels.
 struct TTextMetric {
-    int tmHeight = 0;            // ascent + descent: the cell height
+    int tmHeight = 0;   // ascent + descent: the cell height
     int tmAscent = 0;
     int tmDescent = 0;
     int tmInternalLeading = 0;   // cell height minus the em size
     int tmExternalLeading = 0;   // extra space the font suggests between lines
     int tmAveCharWidth = 0;
     int tmMaxCharWidth = 0;
-    int tmOverhang = 0;          // always 0: every face has real bold and italic cuts
+    int tmOverhang = 0;   // always 0: every face has real bold and italic cuts
 };
 
 // What a distinct font (face, height, bold, italic, character set) measures:
@@ -42,8 +40,8 @@ struct TTextMetric {
 struct TFontMetrics {
     std::array<int, 256> Widths{};   // advance of each byte's glyph
     TTextMetric Metric;
-    int UnderlinePos = 0;            // below the baseline
-    int StrikeOutPos = 0;            // above the baseline
+    int UnderlinePos = 0;   // below the baseline
+    int StrikeOutPos = 0;   // above the baseline
     int LineThickness = 1;
     // Pixel width of single-byte text: a plain sum of advances.
     int TextWidth(std::string_view text) const
@@ -98,8 +96,8 @@ public:
     void SetName(std::string_view name);
     int Height() const { return PixelHeight; }
     void SetHeight(int height);
-    int Size() const;                        // points: -MulDiv(Height, 72, 96)
-    void SetSize(int points);                // Height := -MulDiv(points, 96, 72)
+    int Size() const;           // points: -MulDiv(Height, 72, 96)
+    void SetSize(int points);   // Height := -MulDiv(points, 96, 72)
     TFontStyles Style() const { return Styles; }
     void SetStyle(TFontStyles style);
     TColor Color() const { return FontColor; }

@@ -60,21 +60,15 @@ int EmPixelsFor(const std::string& face, int height, bool bold, bool italic, int
 {
     if (pixelsPerInch != ScreenPixelsPerInch)
         height = MulDiv(height == 0 ? -16 : height, pixelsPerInch, ScreenPixelsPerInch);
-    if (height < 0)
-        return -height;
-    if (height == 0)
-        return 16;   // the system's default for height 0
+    if (height < 0) return -height;
+    if (height == 0) return 16;   // the system's default for height 0
     QRawFont probe = QRawFont::fromFont(MakeQFont(face, 1000, bold, italic));
     double cell = probe.ascent() + probe.descent();
-    if (cell <= 0)
-        return height;
+    if (cell <= 0) return height;
     return std::max(1, static_cast<int>(std::lround(height * 1000.0 / cell)));
 }
 
-int Rounded(qreal v)
-{
-    return static_cast<int>(std::lround(v));
-}
+int Rounded(qreal v) { return static_cast<int>(std::lround(v)); }
 
 void FillGlyphs(TFontEngine& e, int codePage)
 {
@@ -83,8 +77,7 @@ void FillGlyphs(TFontEngine& e, int codePage)
     for (int b = 0; b < 256; ++b)
         text[b] = QChar(table[static_cast<std::size_t>(b)]);
     QList<quint32> glyphs = e.Raw.glyphIndexesForString(text);
-    if (glyphs.size() != 256)
-        glyphs = QList<quint32>(256, 0);
+    if (glyphs.size() != 256) glyphs = QList<quint32>(256, 0);
     QList<QPointF> advances = e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     for (int b = 0; b < 256; ++b) {
         std::size_t i = static_cast<std::size_t>(b);
@@ -127,7 +120,7 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
     return e;
 }
 
-} // namespace
+}   // namespace
 
 const TFontEngine& FontEngineFor(const TFont& font, int pixelsPerInch)
 {
@@ -146,7 +139,6 @@ const TFontEngine& FontEngineFor(const TFont& font, int pixelsPerInch)
 // The screen's engine is remembered by the font until its properties change.
 const TFontEngine& FontEngineFor(const TFont& font)
 {
-    if (!font.Engine)
-        font.Engine = &FontEngineFor(font, ScreenPixelsPerInch);
+    if (!font.Engine) font.Engine = &FontEngineFor(font, ScreenPixelsPerInch);
     return *font.Engine;
 }

@@ -31,7 +31,7 @@ struct TGlyphMask {
 
 struct TFontEngine {
     TFontMetrics Metrics;
-    QFont Font;                          // mapped face at the em pixel size
+    QFont Font;   // mapped face at the em pixel size
     QRawFont Raw;
     std::array<quint32, 256> Glyphs{};   // 0: nothing is drawn for the byte
     int EmPixels = 0;

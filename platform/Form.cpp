@@ -17,10 +17,7 @@ TForm::TForm() : TWinControl(nullptr), FormFont(std::make_unique<TFont>())
     SetVisible(false);
 }
 
-TForm::~TForm()
-{
-    Application().FormHidden(this);
-}
+TForm::~TForm() { Application().FormHidden(this); }
 
 void TForm::SetCaption(std::string caption)
 {
@@ -30,8 +27,10 @@ void TForm::SetCaption(std::string caption)
 
 void TForm::SetClientSize(int width, int height)
 {
-    if (BorderStyle == TFormBorderStyle::bsSizeable) Widget().resize(width, height);
-    else Widget().setFixedSize(width, height);
+    if (BorderStyle == TFormBorderStyle::bsSizeable)
+        Widget().resize(width, height);
+    else
+        Widget().setFixedSize(width, height);
 }
 
 void TForm::Show()
@@ -86,7 +85,10 @@ TFont& TForm::Font() { return *FormFont; }
 
 bool TForm::Active() const { return Application().ActiveForm() == this; }
 
-void TForm::Activate() { if (OnActivate) OnActivate(this); }
+void TForm::Activate()
+{
+    if (OnActivate) OnActivate(this);
+}
 
 void TForm::PaintWidget(void* painter)
 {

@@ -21,18 +21,13 @@ constexpr std::uint32_t Black = 0xFF000000;
 
 std::uint32_t Word(TColor rgb)
 {
-    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | std::uint32_t(GetBValue(rgb));
+    return 0xFF000000u | std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 |
+           std::uint32_t(GetBValue(rgb));
 }
 
-std::uint8_t RopIndex(TRop rop)
-{
-    return static_cast<std::uint8_t>(rop >> 16);
-}
+std::uint8_t RopIndex(TRop rop) { return static_cast<std::uint8_t>(rop >> 16); }
 
-bool UsesSource(std::uint8_t index)
-{
-    return ((index >> 2) ^ index) & 0x33;
-}
+bool UsesSource(std::uint8_t index) { return ((index >> 2) ^ index) & 0x33; }
 
 // The ternary operation of any index on 32-bit words: the or of the
 // minterms the index selects (bit n stands for P = n>>2, S = n>>1, D = n).
@@ -40,8 +35,7 @@ std::uint32_t Ternary(std::uint8_t index, std::uint32_t p, std::uint32_t s, std:
 {
     std::uint32_t r = 0;
     for (int n = 0; n < 8; ++n)
-        if (index >> n & 1)
-            r |= ((n & 4) ? p : ~p) & ((n & 2) ? s : ~s) & ((n & 1) ? d : ~d);
+        if (index >> n & 1) r |= ((n & 4) ? p : ~p) & ((n & 2) ? s : ~s) & ((n & 1) ? d : ~d);
     return r;
 }
 
@@ -71,9 +65,9 @@ void Combine(std::uint8_t index, std::uint32_t brush, std::uint32_t* dst, const 
 // How source words become destination words.
 struct Conversion {
     enum Kind { None, ColorToMono, MonoToColor } How = None;
-    std::uint32_t SrcBk = 0;    // colour to mono: this colour becomes white
-    std::uint32_t DstBk = 0;    // mono to colour: white becomes this
-    std::uint32_t DstText = 0;  // and black this
+    std::uint32_t SrcBk = 0;     // colour to mono: this colour becomes white
+    std::uint32_t DstBk = 0;     // mono to colour: white becomes this
+    std::uint32_t DstText = 0;   // and black this
     std::uint32_t operator()(std::uint32_t s) const
     {
         switch (How) {
@@ -128,28 +122,26 @@ TRect Visible(const Target& t, std::int64_t left, std::int64_t top, std::int64_t
     top = std::max<std::int64_t>(top, b.Top);
     right = std::min<std::int64_t>(right, b.Right);
     bottom = std::min<std::int64_t>(bottom, b.Bottom);
-    if (left >= right || top >= bottom)
-        return {};
+    if (left >= right || top >= bottom) return {};
     return Rect(int(left), int(top), int(right), int(bottom));
 }
 
-} // namespace
+}   // namespace
 
 bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
 {
-    if (!dst.Bitmap() || w <= 0 || h <= 0)
-        return false;
+    if (!dst.Bitmap() || w <= 0 || h <= 0) return false;
     Target t = TargetFor(dst, rop);
     TPoint o = dst.OriginOffset();
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     TRect v = Visible(t, dx, dy, dx + w, dy + h);
-    if (v.IsEmpty())
-        return true;
+    if (v.IsEmpty()) return true;
     std::vector<std::uint32_t> none(static_cast<std::size_t>(v.Width()), 0);
     for (int row = v.Top; row < v.Bottom; ++row) {
         std::uint32_t* line = t.Bitmap->ScanLine(row);
         ForSpans(t, row, v.Left, v.Right, [&](int a, int b) {
-            CombineSpan(line + a, none.data(), b - a, [&](std::uint32_t s, std::uint32_t d) { return Ternary(t.Index, t.Brush, s, d); });
+            CombineSpan(line + a, none.data(), b - a,
+                        [&](std::uint32_t s, std::uint32_t d) { return Ternary(t.Index, t.Brush, s, d); });
         });
     }
     return true;
@@ -158,11 +150,9 @@ bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
 bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, TRop rop)
 {
     std::uint8_t index = RopIndex(rop);
-    if (!UsesSource(index))
-        return PatBlt(dst, x, y, w, h, rop);
+    if (!UsesSource(index)) return PatBlt(dst, x, y, w, h, rop);
     const TBitmap* from = src.Bitmap();
-    if (!dst.Bitmap() || !from || w <= 0 || h <= 0)
-        return false;
+    if (!dst.Bitmap() || !from || w <= 0 || h <= 0) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
     TPoint o = dst.OriginOffset(), so = src.OriginOffset();
@@ -173,8 +163,7 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
     std::int64_t shiftX = sdx - dx, shiftY = sdy - dy;
     TRect v = Visible(t, std::max(dx, -shiftX), std::max(dy, -shiftY), std::min(dx + w, from->Width() - shiftX),
                       std::min(dy + h, from->Height() - shiftY));
-    if (v.IsEmpty())
-        return true;
+    if (v.IsEmpty()) return true;
     int x0 = v.Left, x1 = v.Right, y0 = v.Top, y1 = v.Bottom;
     // Copies within one bitmap go bottom up when moving down.
     bool upward = from == t.Bitmap && dy > sdy;
@@ -247,20 +236,17 @@ void Normalize(std::int64_t& pos, std::int64_t& len, bool& flip)
     }
 }
 
-} // namespace
+}   // namespace
 
-bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
-                int sx, int sy, int sw, int sh, TRop rop)
+bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, int sw, int sh, TRop rop)
 {
     std::uint8_t index = RopIndex(rop);
     if (!UsesSource(index))
         return PatBlt(dst, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
     const TBitmap* from = src.Bitmap();
-    if (!dst.Bitmap() || !from || w == 0 || h == 0 || sw == 0 || sh == 0)
-        return false;
+    if (!dst.Bitmap() || !from || w == 0 || h == 0 || sw == 0 || sh == 0) return false;
     // Nothing to stretch: a picture drawn at its own size is a plain copy.
-    if (w == sw && h == sh && w > 0 && h > 0)
-        return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
+    if (w == sw && h == sh && w > 0 && h > 0) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
     // 64 bits from here: a negative extent is turned round without overflow.
     std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;
@@ -268,8 +254,7 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
     Normalize(sx64, sw64, flipX);
     Normalize(y64, h64, flipY);
     Normalize(sy64, sh64, flipY);
-    if (w64 * h64 > TBitmap::MaxPixels)
-        return false;
+    if (w64 * h64 > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
     TPoint o = dst.OriginOffset(), so = src.OriginOffset();
@@ -279,8 +264,7 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
     bool useAnd = mode == BLACKONWHITE;
     // Only the destination pixels that can be drawn are mapped.
     TRect visible = Visible(t, dx, dy, dx + w64, dy + h64);
-    if (visible.IsEmpty())
-        return true;
+    if (visible.IsEmpty()) return true;
     AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w64, sx64 - so.X, sw64, flipX, combine && sw64 > w64,
                            from->Width());
     AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h64, sy64 - so.Y, sh64, flipY, combine && sh64 > h64,
@@ -290,15 +274,13 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
     for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
         std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
         int r0 = rows.First[ri], r1 = rows.Last[ri];
-        if (r0 >= r1)
-            continue;
+        if (r0 >= r1) continue;
         for (int cx = visible.Left; cx < visible.Right; ++cx) {
             std::size_t ci = static_cast<std::size_t>(cx - visible.Left);
             int c0 = cols.First[ci], c1 = cols.Last[ci];
             std::size_t k = static_cast<std::size_t>(cx - visible.Left);
             inside[k] = c0 < c1;
-            if (!inside[k])
-                continue;
+            if (!inside[k]) continue;
             std::uint32_t v = from->ScanLine(r0)[c0];
             if (combine)
                 for (int sy2 = r0; sy2 < r1; ++sy2)
@@ -312,8 +294,7 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src,
         ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
             for (int cx = a; cx < b; ++cx) {
                 std::size_t k = static_cast<std::size_t>(cx - visible.Left);
-                if (inside[k])
-                    Combine(index, t.Brush, line + cx, row.data() + k, 1);
+                if (inside[k]) Combine(index, t.Brush, line + cx, row.data() + k, 1);
             }
         });
     }
@@ -328,10 +309,8 @@ namespace {
 inline std::uint32_t BlendOver(std::uint32_t s, std::uint32_t d)
 {
     std::uint32_t a = s >> 24;
-    if (a == 0xFF)
-        return s;
-    if (a == 0)
-        return d | 0xFF000000u;
+    if (a == 0xFF) return s;
+    if (a == 0) return d | 0xFF000000u;
     std::uint32_t na = 255 - a;
     std::uint32_t rb = (s & 0xFF00FFu) * a + (d & 0xFF00FFu) * na + 0x800080u;
     rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
@@ -350,7 +329,8 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
                   opaque = _mm_set1_epi32(int(0xFF000000u));
     auto blend = [&](__m128i s, __m128i d) {
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))),
+                                  half);
         return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
     };
     for (; i + 4 <= n; i += 4) {
@@ -365,21 +345,18 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[i] = BlendOver(src[i], dst[i]);
 }
 
-} // namespace
+}   // namespace
 
 bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
 {
-    if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty())
-        return false;
-    if (std::int64_t(w) * h > TBitmap::MaxPixels)
-        return false;
+    if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return false;
+    if (std::int64_t(w) * h > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, SRCCOPY);
     TPoint o = dst.OriginOffset();
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     // Only the destination pixels that can be drawn are mapped and blended.
     TRect visible = Visible(t, dx, dy, dx + w, dy + h);
-    if (visible.IsEmpty())
-        return true;
+    if (visible.IsEmpty()) return true;
     bool alpha = src.HasAlpha();
     if (w == sw && h == sh && sx >= 0 && sy >= 0 && std::int64_t(sx) + sw <= src.Width() &&
         std::int64_t(sy) + sh <= src.Height()) {
@@ -402,15 +379,13 @@ bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& sr
     AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h, sy, sh, false, false, src.Height());
     for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
         std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
-        if (rows.First[ri] >= rows.Last[ri])
-            continue;
+        if (rows.First[ri] >= rows.Last[ri]) continue;
         const std::uint32_t* from = src.ScanLine(rows.First[ri]);
         std::uint32_t* line = t.Bitmap->ScanLine(ry);
         ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
             for (int cx = a; cx < b; ++cx) {
                 std::size_t ci = static_cast<std::size_t>(cx - visible.Left);
-                if (cols.First[ci] >= cols.Last[ci])
-                    continue;
+                if (cols.First[ci] >= cols.Last[ci]) continue;
                 std::uint32_t s = from[cols.First[ci]];
                 line[cx] = alpha ? BlendOver(s, line[cx]) : s | 0xFF000000u;
             }

@@ -5,15 +5,9 @@ namespace {
 int SimulatedBits = 0;
 }
 
-int ScreenBits()
-{
-    return SimulatedBits > 0 ? SimulatedBits : 24;
-}
+int ScreenBits() { return SimulatedBits > 0 ? SimulatedBits : 24; }
 
-void SetSimulatedScreenBits(int bits)
-{
-    SimulatedBits = bits;
-}
+void SetSimulatedScreenBits(int bits) { SimulatedBits = bits; }
 
 TPalette::TPalette(std::span<const TPaletteEntry> entries)
 {
@@ -40,8 +34,7 @@ int TPalette::NearestIndex(TColor color) const
         if (best < 0 || d < bestDistance) {
             best = i;
             bestDistance = d;
-            if (d == 0)
-                break;
+            if (d == 0) break;
         }
     }
     return best;

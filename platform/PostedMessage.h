@@ -20,4 +20,4 @@ struct PostedMessage : QEvent {
     std::intptr_t WParam, LParam;
 };
 
-} // namespace plat
+}   // namespace plat

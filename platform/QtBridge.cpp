@@ -6,16 +6,12 @@
 
 QImage BitmapImage(TBitmap& bitmap)
 {
-    if (bitmap.Empty())
-        return QImage();
+    if (bitmap.Empty()) return QImage();
     return QImage(reinterpret_cast<uchar*>(bitmap.ScanLine(0)), bitmap.Width(), bitmap.Height(),
                   qsizetype(bitmap.Width()) * 4, QImage::Format_RGB32);
 }
 
-QImage ToQImage(const TBitmap& bitmap)
-{
-    return BitmapImage(const_cast<TBitmap&>(bitmap)).copy();
-}
+QImage ToQImage(const TBitmap& bitmap) { return BitmapImage(const_cast<TBitmap&>(bitmap)).copy(); }
 
 void FromQImage(TBitmap& bitmap, const QImage& image)
 {

@@ -14,10 +14,7 @@
 #include <string_view>
 
 // A plain RGB colour as Qt's.
-inline QColor ToQColor(TColor rgb)
-{
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
+inline QColor ToQColor(TColor rgb) { return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)); }
 
 // A view over the bitmap's pixels (no copy), for painting on them: valid
 // while the bitmap keeps its size. A painter's drawing lands in the bitmap.

@@ -41,8 +41,7 @@ bool TRegion::Contains(int x, int y) const
 bool TRegion::ShapeContains(double px, double py) const
 {
     switch (Shape) {
-    case Kind::Rect:
-        return px >= Box.Left && px < Box.Right && py >= Box.Top && py < Box.Bottom;
+    case Kind::Rect: return px >= Box.Left && px < Box.Right && py >= Box.Top && py < Box.Bottom;
     case Kind::Ellipse: {
         double rx = Box.Width() / 2.0, ry = Box.Height() / 2.0;
         if (rx <= 0 || ry <= 0) return false;
@@ -99,5 +98,6 @@ void TRegion::Offset(int dx, int dy)
         p.X += dx;
         p.Y += dy;
     }
-    for (TRegion& part : Parts) part.Offset(dx, dy);
+    for (TRegion& part : Parts)
+        part.Offset(dx, dy);
 }

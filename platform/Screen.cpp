@@ -108,8 +108,7 @@ Qt::CursorShape CursorShapeOf(TCursor cursor)
 QCursor CursorOf(TCursor cursor)
 {
     const TCursorImage* own = Screen().CursorImageOf(cursor);
-    if (!own || own->Width <= 0 || own->Height <= 0)
-        return QCursor(CursorShapeOf(cursor));
+    if (!own || own->Width <= 0 || own->Height <= 0) return QCursor(CursorShapeOf(cursor));
     QImage bits(own->Width, own->Height, QImage::Format_Mono), mask(own->Width, own->Height, QImage::Format_Mono);
     bits.fill(0);
     mask.fill(0);
@@ -123,4 +122,4 @@ QCursor CursorOf(TCursor cursor)
     return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), own->HotSpot.X, own->HotSpot.Y);
 }
 
-} // namespace plat
+}   // namespace plat

@@ -88,14 +88,15 @@ int DefaultHandler(const ShellRequest& request)
     int error = 0;
     if (!PlanShellLaunch(request, launch, error)) return error;
     QStringList args;
-    for (const std::string& a : launch.Arguments) args << QString::fromLocal8Bit(a.c_str());
+    for (const std::string& a : launch.Arguments)
+        args << QString::fromLocal8Bit(a.c_str());
     bool started = launch.ByOpener ? StartWatchedOpener(launch, args, request)
                                    : QProcess::startDetached(QString::fromLocal8Bit(launch.Program.c_str()), args,
                                                              QString::fromLocal8Bit(launch.WorkingDirectory.c_str()));
     return started ? SE_OK : SE_ERR_FNF;
 }
 
-} // namespace
+}   // namespace
 
 bool IsWebAddress(std::string_view text)
 {
@@ -156,11 +157,11 @@ bool PlanShellLaunch(const ShellRequest& request, ShellLaunch& launch, int& erro
     return PlanOpener(*file, launch, error);   // a document: its application opens it
 }
 
-int ShellExecute(TWinControl*, std::string_view operation, std::string_view file,
-                 std::string_view parameters, std::string_view directory, int showCmd)
+int ShellExecute(TWinControl*, std::string_view operation, std::string_view file, std::string_view parameters,
+                 std::string_view directory, int showCmd)
 {
-    ShellRequest request{std::string(operation), std::string(file), std::string(parameters),
-                         std::string(directory), showCmd};
+    ShellRequest request{std::string(operation), std::string(file), std::string(parameters), std::string(directory),
+                         showCmd};
     try {
         return Handler ? Handler(request) : SE_ERR_NOASSOC;
     } catch (...) {
@@ -200,7 +201,8 @@ std::vector<std::string> SplitCommandLine(std::string_view line)
         inArg = true;
         if (c == '\\') {
             std::size_t n = 0;
-            while (i < line.size() && line[i] == '\\') ++n, ++i;
+            while (i < line.size() && line[i] == '\\')
+                ++n, ++i;
             if (i < line.size() && line[i] == '"') {
                 current.append(n / 2, '\\');
                 if (n % 2) {

@@ -17,14 +17,14 @@ constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
 
 // Results above 32 mean success, as the old service answers.
-constexpr int SE_ERR_FNF = 2;          // file not found
-constexpr int SE_ERR_PNF = 3;          // path not found
-constexpr int SE_ERR_NOASSOC = 31;     // nothing can open or run it here
+constexpr int SE_ERR_FNF = 2;        // file not found
+constexpr int SE_ERR_PNF = 3;        // path not found
+constexpr int SE_ERR_NOASSOC = 31;   // nothing can open or run it here
 constexpr int SE_OK = 33;
 
 // One request, as the caller made it.
 struct ShellRequest {
-    std::string Operation;    // empty: the default action
+    std::string Operation;   // empty: the default action
     std::string File;
     std::string Parameters;
     std::string Directory;
@@ -33,14 +33,14 @@ struct ShellRequest {
 
 // What the default handler decided to start.
 struct ShellLaunch {
-    std::string Program;              // native path or name on PATH
+    std::string Program;   // native path or name on PATH
     std::vector<std::string> Arguments;
-    std::string WorkingDirectory;     // native
-    bool ByOpener = false;            // the desktop's opener, for a document or an address
+    std::string WorkingDirectory;   // native
+    bool ByOpener = false;          // the desktop's opener, for a document or an address
 };
 
-int ShellExecute(TWinControl* owner, std::string_view operation, std::string_view file,
-                 std::string_view parameters, std::string_view directory, int showCmd);
+int ShellExecute(TWinControl* owner, std::string_view operation, std::string_view file, std::string_view parameters,
+                 std::string_view directory, int showCmd);
 
 // What a request asks to open, as the caller named it: the address given to
 // the file browser, else the file.

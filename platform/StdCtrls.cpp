@@ -35,7 +35,7 @@ namespace {
 
 int CodePageOf(const TFont& font) { return CodePageForCharSet(font.CharSet()); }
 
-} // namespace
+}   // namespace
 
 QString FromCodePage(std::string_view text, const TFont& font) { return ::FromCodePage(text, CodePageOf(font)); }
 
@@ -53,13 +53,16 @@ bool StdWatcher::eventFilter(QObject* watched, QEvent* e)
     if (!Owner) return false;
     if (watched == Outer) {
         switch (e->type()) {
-        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
             PassOn(e);
             e->accept();
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
     if (watched == parent()) return InnerEvent(static_cast<QWidget*>(watched), e);
@@ -80,10 +83,12 @@ void StdWatcher::PassOn(QEvent* e)
     QWidget* target = Outer->childAt(at);
     if (!target) return;
     // The press of a real click gives the focus to the widget clicked.
-    if (e->type() == QEvent::MouseButtonPress && (inner->focusPolicy() & Qt::ClickFocus)) inner->setFocus(Qt::MouseFocusReason);
+    if (e->type() == QEvent::MouseButtonPress && (inner->focusPolicy() & Qt::ClickFocus))
+        inner->setFocus(Qt::MouseFocusReason);
     if (!Owner) return;
     QPointF local = target->mapFrom(Outer, m->position());
-    QMouseEvent copy(m->type(), local, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+    QMouseEvent copy(m->type(), local, m->scenePosition(), m->globalPosition(), m->button(), m->buttons(),
+                     m->modifiers());
     QApplication::sendEvent(target, &copy);
 }
 
@@ -104,14 +109,17 @@ void StdWatcher::WheelToParents(QWidget* inner, QWheelEvent* e)
 bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::FocusIn: case QEvent::FocusOut: {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
         // A drop-down opening or another program's window taking over is no
         // move of the focus between the program's controls.
         Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
         TWinControl* owner = Owner;
-        if (e->type() == QEvent::FocusIn) Dispatch([&] { ControlAccess::Enter(*owner); });
-        else Dispatch([&] { ControlAccess::Exit(*owner); });
+        if (e->type() == QEvent::FocusIn)
+            Dispatch([&] { ControlAccess::Enter(*owner); });
+        else
+            Dispatch([&] { ControlAccess::Exit(*owner); });
         return false;
     }
     case QEvent::KeyPress: {
@@ -151,8 +159,7 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -173,7 +180,7 @@ void PaintSunkenEdge(QWidget& widget)
     edge(cl3DDkShadow, cl3DLight, 1);
 }
 
-} // namespace plat
+}   // namespace plat
 
 using plat::FromCodePage;
 using plat::ToCodePage;
@@ -243,11 +250,12 @@ namespace {
 const TWinControl* ScopeOf(const TControl* control)
 {
     const TWinControl* p = control->Parent();
-    while (p && dynamic_cast<const TStdControl*>(p)) p = p->Parent();
+    while (p && dynamic_cast<const TStdControl*>(p))
+        p = p->Parent();
     return p;
 }
 
-} // namespace
+}   // namespace
 
 TStdControl* TStdControl::TabStopIn(TControl* control, bool forward)
 {
@@ -268,9 +276,11 @@ TStdControl* TStdControl::NextTabStop(bool forward)
         auto at = std::find(siblings.begin(), siblings.end(), c);
         TStdControl* next = nullptr;
         if (forward)
-            for (auto it = at + 1; it != siblings.end() && !next; ++it) next = TabStopIn(*it, forward);
+            for (auto it = at + 1; it != siblings.end() && !next; ++it)
+                next = TabStopIn(*it, forward);
         else
-            for (auto it = at; it != siblings.begin() && !next;) next = TabStopIn(*--it, forward);
+            for (auto it = at; it != siblings.begin() && !next;)
+                next = TabStopIn(*--it, forward);
         if (next) return next;
         if (!dynamic_cast<TStdControl*>(c->Parent())) break;
     }
@@ -299,9 +309,11 @@ bool TStdControl::TabOn(bool forward)
     const TWinControl* scope = ScopeOf(this);
     QWidget* window = Inner->Main->window();
     for (QWidget* w = Inner->Main; (w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) != Inner->Main;) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy()) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
+            continue;
         QWidget* host = w;
-        while (host && !dynamic_cast<plat::ControlWidget*>(host)) host = host->parentWidget();
+        while (host && !dynamic_cast<plat::ControlWidget*>(host))
+            host = host->parentWidget();
         auto* owner = host ? static_cast<plat::ControlWidget*>(host)->Owner : nullptr;
         if (owner && dynamic_cast<TStdControl*>(owner) && ScopeOf(owner) == scope) continue;
         w->setFocus(reason);
@@ -343,8 +355,10 @@ bool TStdControl::Focused() const { return Inner->Main ? Inner->Main->hasFocus()
 void TStdControl::SetFocus()
 {
     ShowWidget();
-    if (Inner->Main) Inner->Main->setFocus(Qt::OtherFocusReason);
-    else TWinControl::SetFocus();
+    if (Inner->Main)
+        Inner->Main->setFocus(Qt::OtherFocusReason);
+    else
+        TWinControl::SetFocus();
 }
 
 namespace {
@@ -405,7 +419,7 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
-} // namespace
+}   // namespace
 
 // The longest text a single-line edit takes when no limit is set.
 constexpr int EditTextLimit = 32767;
@@ -431,10 +445,7 @@ void TEdit::MakeInner()
 
 int TEdit::TypingLimit() const { return Limit > 0 ? Limit : EditTextLimit; }
 
-std::string TEdit::Text() const
-{
-    return ToCodePage(HasInner() ? Inner->As<QLineEdit>().text() : Inner->Text, Font());
-}
+std::string TEdit::Text() const { return ToCodePage(HasInner() ? Inner->As<QLineEdit>().text() : Inner->Text, Font()); }
 
 void TEdit::SetText(std::string_view text)
 {
@@ -510,8 +521,10 @@ std::string TButton::Caption() const
 void TButton::SetCaption(std::string_view caption)
 {
     QString s = FromCodePage(caption, Font());
-    if (HasInner()) Inner->As<QPushButton>().setText(s);
-    else Inner->Text = s;
+    if (HasInner())
+        Inner->As<QPushButton>().setText(s);
+    else
+        Inner->Text = s;
 }
 
 TCheckBox::TCheckBox(TWinControl* parent) : TStdControl(parent) {}
@@ -528,8 +541,10 @@ bool TCheckBox::Checked() const { return HasInner() ? Inner->As<QCheckBox>().isC
 
 void TCheckBox::SetChecked(bool checked)
 {
-    if (HasInner()) Inner->As<QCheckBox>().setChecked(checked);
-    else Inner->Checked = checked;
+    if (HasInner())
+        Inner->As<QCheckBox>().setChecked(checked);
+    else
+        Inner->Checked = checked;
 }
 
 TPanel::TPanel(TWinControl* parent) : TStdControl(parent) { TabStop = false; }
@@ -548,9 +563,12 @@ void TPanel::PaintWidget(void* painter)
     auto& p = *static_cast<QPainter*>(painter);
     TColor fill = FillColor;
     if (ParentColor) {
-        if (auto* custom = dynamic_cast<const TCustomControl*>(Parent())) fill = custom->Color;
-        else if (auto* panel = dynamic_cast<const TPanel*>(Parent())) fill = panel->Color();
-        else fill = clBtnFace;
+        if (auto* custom = dynamic_cast<const TCustomControl*>(Parent()))
+            fill = custom->Color;
+        else if (auto* panel = dynamic_cast<const TPanel*>(Parent()))
+            fill = panel->Color();
+        else
+            fill = clBtnFace;
     }
     QRect all(0, 0, Width(), Height());
     p.fillRect(all, ToQColor(ColorToRGB(fill)));
@@ -586,15 +604,16 @@ bool TRadioButton::Checked() const { return HasInner() ? Inner->As<QRadioButton>
 
 void TRadioButton::SetChecked(bool checked)
 {
-    if (HasInner()) Inner->As<QRadioButton>().setChecked(checked);
-    else Inner->Checked = checked;
+    if (HasInner())
+        Inner->As<QRadioButton>().setChecked(checked);
+    else
+        Inner->Checked = checked;
 }
 
 TWinControl* FocusedControl()
 {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (auto* control = dynamic_cast<plat::ControlWidget*>(w))
-            return dynamic_cast<TWinControl*>(control->Owner);
+        if (auto* control = dynamic_cast<plat::ControlWidget*>(w)) return dynamic_cast<TWinControl*>(control->Owner);
     }
     return nullptr;
 }

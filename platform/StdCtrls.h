@@ -90,7 +90,7 @@ public:
     // the program is kept whole, and typing cannot lengthen it.
     void SetMaxLength(int length);
     char PasswordChar() const { return Mask; }
-    void SetPasswordChar(char c);    // 0 shows the text
+    void SetPasswordChar(char c);   // 0 shows the text
     // Selection in characters; the caret stands at SelStart + SelLength.
     int SelStart() const;
     int SelLength() const;
@@ -137,7 +137,7 @@ public:
     explicit TPanel(TWinControl* parent);
     TPanelBevel BevelOuter = TPanelBevel::bvRaised;
     TPanelBevel BevelInner = TPanelBevel::bvNone;
-    bool ParentColor = true;    // false: the panel fills with Color
+    bool ParentColor = true;   // false: the panel fills with Color
     TColor Color() const { return FillColor; }
     void SetColor(TColor color);   // repaints
 
@@ -180,14 +180,14 @@ public:
 
     bool MultiSelect() const { return Multi; }
     void SetMultiSelect(bool multi);
-    bool ExtendedSelect = true;     // shift and control clicks extend the selection
+    bool ExtendedSelect = true;   // shift and control clicks extend the selection
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
-    int ItemIndex() const;          // the current item, -1 for none
+    int ItemIndex() const;   // the current item, -1 for none
     void SetItemIndex(int index);
     int TopIndex() const;
     void SetTopIndex(int index);
-    int ItemHeight() const;         // in the control's font
+    int ItemHeight() const;   // in the control's font
 
 protected:
     TSize NonClientSize() const override;

@@ -67,7 +67,7 @@ const FrameMetrics& Metrics()
     return metrics;
 }
 
-} // namespace
+}   // namespace
 
 TListBox::TListBox(TWinControl* parent) : TStdControl(parent) {}
 
@@ -82,7 +82,8 @@ void TListBox::MakeInner()
     Adopt(list);
     QStringList texts;
     texts.reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) texts.append(FromCodePage(Lines[i], Font()));
+    for (int i = 0; i < Lines.Count(); ++i)
+        texts.append(FromCodePage(Lines[i], Font()));
     list->addItems(texts);
     ApplySelectionMode();
     // The choice made so far: the current item, then each item's selection.
@@ -135,7 +136,8 @@ void TListBox::ItemsChanged()
     list.clear();
     QStringList texts;
     texts.reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i) texts.append(FromCodePage(Lines[i], Font()));
+    for (int i = 0; i < Lines.Count(); ++i)
+        texts.append(FromCodePage(Lines[i], Font()));
     list.addItems(texts);
     ApplySelectionMode();
 }
@@ -148,15 +150,17 @@ void TListBox::SetMultiSelect(bool multi)
 
 void TListBox::ApplySelectionMode()
 {
-    auto mode = !Multi ? QAbstractItemView::SingleSelection
-                : ExtendedSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::MultiSelection;
+    auto mode = !Multi           ? QAbstractItemView::SingleSelection
+                : ExtendedSelect ? QAbstractItemView::ExtendedSelection
+                                 : QAbstractItemView::MultiSelection;
     auto& list = Inner->As<ListWidget>();
     if (list.selectionMode() != mode) list.setSelectionMode(mode);
 }
 
 bool TListBox::Selected(int index) const
 {
-    if (!HasInner()) return index >= 0 && std::size_t(index) < Inner->Selected.size() && Inner->Selected[std::size_t(index)];
+    if (!HasInner())
+        return index >= 0 && std::size_t(index) < Inner->Selected.size() && Inner->Selected[std::size_t(index)];
     QListWidgetItem* item = Inner->As<ListWidget>().item(index);
     return item && item->isSelected();
 }
@@ -191,8 +195,10 @@ void TListBox::SetItemIndex(int index)
         return;
     }
     auto& list = Inner->As<ListWidget>();
-    if (Multi) list.selectionModel()->setCurrentIndex(list.model()->index(index, 0), QItemSelectionModel::NoUpdate);
-    else list.setCurrentRow(index);
+    if (Multi)
+        list.selectionModel()->setCurrentIndex(list.model()->index(index, 0), QItemSelectionModel::NoUpdate);
+    else
+        list.setCurrentRow(index);
 }
 
 // Where the rows stand is the widget's: asking makes it.
@@ -230,10 +236,7 @@ void TListBox::FontChanged()
     TStdControl::FontChanged();
 }
 
-TComboBox::TComboBox(TWinControl* parent) : TStdControl(parent)
-{
-    SetHeight(FontHeight());
-}
+TComboBox::TComboBox(TWinControl* parent) : TStdControl(parent) { SetHeight(FontHeight()); }
 
 void TComboBox::MakeInner()
 {
@@ -279,8 +282,10 @@ int TComboBox::ItemIndex() const { return HasInner() ? Inner->As<QComboBox>().cu
 void TComboBox::SetItemIndex(int index)
 {
     index = index >= 0 && index < Count() ? index : -1;
-    if (HasInner()) Inner->As<QComboBox>().setCurrentIndex(index);
-    else Inner->Index = index;
+    if (HasInner())
+        Inner->As<QComboBox>().setCurrentIndex(index);
+    else
+        Inner->Index = index;
 }
 
 // The edit part is the font's cell with a frame of four pixels around.
@@ -305,23 +310,21 @@ namespace {
 
 // Positions in the memo's text count each line break as one character; the
 // system's count them as two (CR LF).
-int SystemPosition(const QTextDocument& doc, int position)
-{
-    return position + doc.findBlock(position).blockNumber();
-}
+int SystemPosition(const QTextDocument& doc, int position) { return position + doc.findBlock(position).blockNumber(); }
 
 int ToolkitPosition(const QTextDocument& doc, int position)
 {
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         int start = b.position() + b.blockNumber();
         int end = start + b.length() - 1;   // the block's text, without its break
-        if (position <= end || !b.next().isValid()) return b.position() + std::clamp(position - start, 0, b.length() - 1);
+        if (position <= end || !b.next().isValid())
+            return b.position() + std::clamp(position - start, 0, b.length() - 1);
         if (position < end + 2) return b.position() + b.length() - 1;   // inside the CR LF
     }
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 TMemo::TMemo(TWinControl* parent) : TStdControl(parent) {}
 
@@ -352,7 +355,8 @@ std::vector<std::string> TMemo::Lines() const
     std::vector<std::string> lines;
     if (HasInner()) {
         const QTextDocument& doc = *Inner->As<QPlainTextEdit>().document();
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines.push_back(ToCodePage(b.text(), Font()));
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            lines.push_back(ToCodePage(b.text(), Font()));
     } else {
         // The text's blocks as the toolkit's document makes them: a line
         // feed, a carriage return, both together or a paragraph or frame
@@ -412,7 +416,8 @@ void TMemo::SetScrollBars(TScrollBars bars)
 void TMemo::SetWordWrap(bool wrap)
 {
     Wrap = wrap;
-    if (HasInner()) Inner->As<QPlainTextEdit>().setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    if (HasInner())
+        Inner->As<QPlainTextEdit>().setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 // Until the widget is made, a selection asked for is kept and given to it

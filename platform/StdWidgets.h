@@ -54,12 +54,13 @@ protected:
     {
         bool done = W::event(e);
         switch (e->type()) {
-        case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
-            e->accept();
-            return true;
-        default:
-            return done;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: e->accept(); return true;
+        default: return done;
         }
     }
 };
@@ -93,10 +94,13 @@ protected:
 };
 
 struct StdWidgets {
-    QWidget* Main = nullptr;        // fills the control and takes the focus
-    StdWatcher* Watcher = nullptr;  // a child of Main
+    QWidget* Main = nullptr;         // fills the control and takes the focus
+    StdWatcher* Watcher = nullptr;   // a child of Main
     template <class W>
-    W& As() const { return *static_cast<W*>(Main); }
+    W& As() const
+    {
+        return *static_cast<W*>(Main);
+    }
 
     // What the control holds while it has no widget; the widget takes it
     // over when it is made.
@@ -115,4 +119,4 @@ struct StdWidgets {
 QString FromCodePage(std::string_view text, const TFont& font);
 std::string ToCodePage(const QString& text, const TFont& font);
 
-} // namespace plat
+}   // namespace plat

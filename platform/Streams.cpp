@@ -48,7 +48,7 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count)
 std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
     std::int64_t base = origin == TSeekOrigin::Beginning ? 0
-                      : origin == TSeekOrigin::Current   ? Pos
+                        : origin == TSeekOrigin::Current ? Pos
                                                          : static_cast<std::int64_t>(Bytes.size());
     Pos = std::max<std::int64_t>(0, base + offset);
     return Pos;
@@ -98,16 +98,11 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count)
     return done;
 }
 
-std::int64_t TFileStream::Write(const void*, std::int64_t)
-{
-    throw EStreamError("Stream write error");
-}
+std::int64_t TFileStream::Write(const void*, std::int64_t) { throw EStreamError("Stream write error"); }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)
 {
-    std::int64_t base = origin == TSeekOrigin::Beginning ? 0
-                      : origin == TSeekOrigin::Current   ? File->Pos
-                                                         : File->Size;
+    std::int64_t base = origin == TSeekOrigin::Beginning ? 0 : origin == TSeekOrigin::Current ? File->Pos : File->Size;
     File->Pos = std::max<std::int64_t>(0, base + offset);
     return File->Pos;
 }

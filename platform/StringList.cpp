@@ -85,7 +85,8 @@ void TStringList::SetText(std::string_view text)
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t start = i;
-        while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
         Items.emplace_back(text.substr(start, i - start));
         if (i < text.size()) {
             // CR LF is one line end; a lone CR or a lone LF is one too.

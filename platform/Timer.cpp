@@ -23,13 +23,17 @@ TTimer::~TTimer() = default;
 void TTimer::SetInterval(int ms)
 {
     IntervalMs = std::max(0, ms);
-    if (IsEnabled && IntervalMs > 0) Clock->Timer.start(IntervalMs);
-    else Clock->Timer.stop();
+    if (IsEnabled && IntervalMs > 0)
+        Clock->Timer.start(IntervalMs);
+    else
+        Clock->Timer.stop();
 }
 
 void TTimer::SetEnabled(bool enabled)
 {
     IsEnabled = enabled;
-    if (IsEnabled && IntervalMs > 0) Clock->Timer.start(IntervalMs);
-    else Clock->Timer.stop();
+    if (IsEnabled && IntervalMs > 0)
+        Clock->Timer.start(IntervalMs);
+    else
+        Clock->Timer.stop();
 }

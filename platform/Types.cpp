@@ -11,13 +11,11 @@ namespace {
 
 // The classic default scheme of the system colours.
 std::array<TColor, SystemColorCount> SystemColors = {
-    RGB(192, 192, 192), RGB(0, 128, 128), RGB(0, 0, 128), RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0),
-    RGB(0, 0, 0), RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 128), RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0), RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0), RGB(223, 223, 223), RGB(0, 0, 0),
-    RGB(255, 255, 225),
+    RGB(192, 192, 192), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+    RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
+    RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),       RGB(255, 255, 225),
 };
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
@@ -31,7 +29,7 @@ int HexDigit(char c)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 TColor GetSysColor(int index)
 {
@@ -52,8 +50,7 @@ TColor ColorToRGB(TColor color)
 
 TRect IntersectRect(const TRect& a, const TRect& b)
 {
-    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top),
-            std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
+    TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
     if (r.IsEmpty()) return {};
     return r;
 }
@@ -62,8 +59,7 @@ TRect UnionRect(const TRect& a, const TRect& b)
 {
     if (a.IsEmpty()) return b;
     if (b.IsEmpty()) return a;
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top),
-            std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
 std::string SInvalidInteger(std::string_view text)
@@ -71,15 +67,9 @@ std::string SInvalidInteger(std::string_view text)
     return "'" + std::string(text) + "' is not a valid integer value";
 }
 
-std::string SListIndexError(long long index)
-{
-    return "List index out of bounds (" + std::to_string(index) + ")";
-}
+std::string SListIndexError(long long index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
 
-std::string SFOpenError(std::string_view fileName)
-{
-    return "Cannot open file " + std::string(fileName);
-}
+std::string SFOpenError(std::string_view fileName) { return "Cannot open file " + std::string(fileName); }
 
 int MulDiv(int x, int y, int z)
 {
@@ -91,15 +81,15 @@ int MulDiv(int x, int y, int z)
     unsigned long long ud = static_cast<unsigned long long>(d < 0 ? -d : d);
     unsigned long long q = (un + ud / 2) / ud;   // halves away from zero
     long long result = negative ? -static_cast<long long>(q) : static_cast<long long>(q);
-    if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min())
-        return -1;
+    if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min()) return -1;
     return static_cast<int>(result);
 }
 
 bool TryStrToInt(std::string_view text, int& value)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -147,14 +137,16 @@ std::string IntToStr(long long value) { return std::to_string(value); }
 std::string UpperCase(std::string_view text)
 {
     std::string s(text);
-    for (char& c : s) c = AsciiUpper(c);
+    for (char& c : s)
+        c = AsciiUpper(c);
     return s;
 }
 
 std::string LowerCase(std::string_view text)
 {
     std::string s(text);
-    for (char& c : s) c = AsciiLower(c);
+    for (char& c : s)
+        c = AsciiLower(c);
     return s;
 }
 
@@ -179,7 +171,11 @@ std::uint32_t SimulatedTime = 0;
 std::uint32_t timeGetTime()
 {
     if (TimeSimulated) return SimulatedTime;
-    static QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
     return static_cast<std::uint32_t>(clock.elapsed());
 }
 

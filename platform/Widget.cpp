@@ -35,14 +35,15 @@ TMouseButton ButtonOf(Qt::MouseButton b)
     return TMouseButton::mbLeft;
 }
 
-} // namespace
+}   // namespace
 
 unsigned short VirtualKeyOf(int key)
 {
     switch (key) {
     case Qt::Key_Backspace: return VK_BACK;
     case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Escape: return VK_ESCAPE;
@@ -119,7 +120,7 @@ namespace {
 // pointer.
 QPointer<QWidget> LastPressWindow;
 
-} // namespace
+}   // namespace
 
 void ControlWidget::mousePressEvent(QMouseEvent* e)
 {
@@ -128,7 +129,9 @@ void ControlWidget::mousePressEvent(QMouseEvent* e)
         LastPressWindow = window();
     }
     TPoint p{int(e->position().x()), int(e->position().y())};
-    Dispatch([&] { ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.X, p.Y); });
+    Dispatch([&] {
+        ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.X, p.Y);
+    });
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* e)
@@ -144,7 +147,9 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) PressedInside = false;
     // As the old library: the click comes before the button-up event.
     if (click) Dispatch([&] { ControlAccess::Click(*Owner); });
-    Dispatch([&] { ControlAccess::MouseUp(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.X, p.Y); });
+    Dispatch([&] {
+        ControlAccess::MouseUp(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()), p.X, p.Y);
+    });
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e)
@@ -153,7 +158,10 @@ void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e)
     if (e->button() == Qt::LeftButton) PressedInside = true;
     TPoint p{int(e->position().x()), int(e->position().y())};
     // The second press comes first, so that the double click sees where it was.
-    Dispatch([&] { ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()) | ssDouble, p.X, p.Y); });
+    Dispatch([&] {
+        ControlAccess::MouseDown(*Owner, ButtonOf(e->button()), ShiftOf(e->modifiers(), e->buttons()) | ssDouble, p.X,
+                                 p.Y);
+    });
     Dispatch([&] { ControlAccess::DblClick(*Owner); });
 }
 
@@ -215,4 +223,4 @@ void ControlWidget::closeEvent(QCloseEvent* e)
     if (IsForm) Dispatch([&] { static_cast<TForm*>(Owner)->Close(); });
 }
 
-} // namespace plat
+}   // namespace plat

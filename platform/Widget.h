@@ -81,4 +81,4 @@ Qt::CursorShape CursorShapeOf(TCursor cursor);
 // slot has one, else the shape.
 QCursor CursorOf(TCursor cursor);
 
-} // namespace plat
+}   // namespace plat

@@ -10,8 +10,7 @@
 // in the attribute table), its value as read and as a number.
 struct TAttribute {
     TAttribute() = default;
-    TAttribute(THtmlSymbol code, std::string text, int number)
-        : Code(code), Number(number), Text(std::move(text)) {}
+    TAttribute(THtmlSymbol code, std::string text, int number) : Code(code), Number(number), Text(std::move(text)) {}
     THtmlSymbol Code = AttrUnlisted;
     int Number = 0;     // the value as a number, 0 when it is none, 1 for a bare BORDER
     std::string Text;   // empty when the attribute had no value

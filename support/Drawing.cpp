@@ -22,7 +22,7 @@ std::string TakeWord(std::string& text)
     return word;
 }
 
-}  // namespace
+}   // namespace
 
 void WrapTextInRect(TCanvas& canvas, int left, int top, int right, int bottom, std::string_view text)
 {

@@ -34,8 +34,17 @@ public:
         explicit Iterator(Base at) : At(at) {}
         Item& operator*() const { return **At; }
         Item* operator->() const { return At->get(); }
-        Iterator& operator++() { ++At; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++At; return old; }
+        Iterator& operator++()
+        {
+            ++At;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator old = *this;
+            ++At;
+            return old;
+        }
         friend bool operator==(const Iterator&, const Iterator&) = default;
     private:
         Base At{};
@@ -112,7 +121,8 @@ public:
     // Frees every item in index order and empties the list, giving its room back.
     void FreeAll()
     {
-        for (auto& item : Items) item.reset();
+        for (auto& item : Items)
+            item.reset();
         Storage(Items.get_allocator()).swap(Items);
     }
     // Gives back the room kept for further items, once a list is complete.

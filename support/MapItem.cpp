@@ -29,7 +29,8 @@ std::vector<int> ReadCoords(std::string_view text)
     while (coords.size() < MaxCoords) {
         std::size_t comma = text.find(',');
         std::string_view item = text.substr(0, std::min(comma, CoordItemLength));
-        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        while (!item.empty() && item.back() == ' ')
+            item.remove_suffix(1);
         if (item.empty()) break;
         coords.push_back(std::clamp(DecimalValue(item), -CoordLimit, CoordLimit));
         if (comma == std::string_view::npos) break;
@@ -78,14 +79,15 @@ std::unique_ptr<TRegion> MakeRegion(const TAreaDefinition& area)
     case TAreaShape::Poly: {
         if (c.size() < 6) return nullptr;
         std::vector<TPoint> points;
-        for (std::size_t i = 0; i + 1 < c.size(); i += 2) points.push_back(Point(c[i], c[i + 1]));
+        for (std::size_t i = 0; i + 1 < c.size(); i += 2)
+            points.push_back(Point(c[i], c[i + 1]));
         return TRegion::CreatePolygon(points, TPolyFillMode::Winding);
     }
     }
     return nullptr;
 }
 
-}  // namespace
+}   // namespace
 
 void TMapItem::AddArea(const TAttributeList& attributes)
 {

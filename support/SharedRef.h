@@ -13,8 +13,7 @@ public:
     TSharedRef() = default;
     TSharedRef(const TSharedRef& other) : Box(other.Box)
     {
-        if (Box)
-            ++Box->Uses;
+        if (Box) ++Box->Uses;
     }
     TSharedRef(TSharedRef&& other) noexcept : Box(std::exchange(other.Box, nullptr)) {}
     TSharedRef& operator=(TSharedRef other) noexcept
@@ -35,8 +34,7 @@ public:
 
     void reset()
     {
-        if (Box && --Box->Uses == 0)
-            delete Box;
+        if (Box && --Box->Uses == 0) delete Box;
         Box = nullptr;
     }
     T* get() const { return Box ? &Box->Value : nullptr; }

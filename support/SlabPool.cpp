@@ -60,7 +60,7 @@ std::size_t ClassOf(std::size_t size) { return (size + TSlabPool::Granule - 1) /
 // are all aligned for it.)
 std::size_t BlockSizeOf(std::size_t size) { return (ClassOf(size) + 1) * TSlabPool::Granule; }
 
-} // namespace
+}   // namespace
 
 // A slab's header, at its start; the blocks follow. Pool is none once the
 // pool has gone with blocks of the slab still in use.
@@ -94,7 +94,7 @@ char* BlockAt(TSlabPool::TSlab* slab, std::uint32_t index)
 
 void PoisonBlocks(TSlabPool::TSlab* slab) { Poison(reinterpret_cast<char*>(slab) + HeaderSize, SlabSize - HeaderSize); }
 
-} // namespace
+}   // namespace
 
 // One block from the heap, cut into slabs at addresses aligned to their
 // size (an unaligned start loses one slab's worth). A slab whose blocks are
@@ -103,12 +103,12 @@ void PoisonBlocks(TSlabPool::TSlab* slab) { Poison(reinterpret_cast<char*>(slab)
 // that a new slab is found at once however many regions a large document
 // holds.
 struct TSlabPool::TRegion {
-    char* Room = nullptr;      // as the heap gave it
-    char* First = nullptr;     // the first aligned slab
-    std::uint32_t Cut = 0;     // slabs cut so far
-    std::uint32_t Used = 0;    // slabs in use
-    TSlab* Spare = nullptr;    // slabs given back, to be used again
-    bool Listed = false;       // among the regions with a slab to give
+    char* Room = nullptr;     // as the heap gave it
+    char* First = nullptr;    // the first aligned slab
+    std::uint32_t Cut = 0;    // slabs cut so far
+    std::uint32_t Used = 0;   // slabs in use
+    TSlab* Spare = nullptr;   // slabs given back, to be used again
+    bool Listed = false;      // among the regions with a slab to give
     TRegion* Prev = nullptr;
     TRegion* Next = nullptr;
     TRegion* PrevOfAll = nullptr;
@@ -129,14 +129,13 @@ void DeleteRegion(TSlabPool::TRegion* region)
     delete region;
 }
 
-} // namespace
+}   // namespace
 
 bool TSlabPool::StopsOnLiveBlocks() { return CheckedBuild; }
 
 TSlabPool::~TSlabPool()
 {
-    if (Slabs == 0)
-        return;
+    if (Slabs == 0) return;
     if (CheckedBuild) {
         std::fprintf(stderr, "TSlabPool: destroyed with %zu slabs still in use\n", Slabs);
         std::abort();
@@ -153,8 +152,7 @@ void TSlabPool::Open(TSlab* slab)
     TSlab*& open = OpenSlabs[ClassOf(slab->BlockSize)];
     slab->Prev = nullptr;
     slab->Next = open;
-    if (open)
-        open->Prev = slab;
+    if (open) open->Prev = slab;
     open = slab;
     slab->IsOpen = true;
 }
@@ -165,8 +163,7 @@ void TSlabPool::Close(TSlab* slab)
         slab->Prev->Next = slab->Next;
     else
         OpenSlabs[ClassOf(slab->BlockSize)] = slab->Next;
-    if (slab->Next)
-        slab->Next->Prev = slab->Prev;
+    if (slab->Next) slab->Next->Prev = slab->Prev;
     slab->Prev = slab->Next = nullptr;
     slab->IsOpen = false;
 }
@@ -175,8 +172,7 @@ void TSlabPool::List(TRegion* region)
 {
     region->Prev = nullptr;
     region->Next = RoomyRegions;
-    if (RoomyRegions)
-        RoomyRegions->Prev = region;
+    if (RoomyRegions) RoomyRegions->Prev = region;
     RoomyRegions = region;
     region->Listed = true;
 }
@@ -187,8 +183,7 @@ void TSlabPool::Unlist(TRegion* region)
         region->Prev->Next = region->Next;
     else
         RoomyRegions = region->Next;
-    if (region->Next)
-        region->Next->Prev = region->Prev;
+    if (region->Next) region->Next->Prev = region->Prev;
     region->Prev = region->Next = nullptr;
     region->Listed = false;
 }
@@ -196,12 +191,11 @@ void TSlabPool::Unlist(TRegion* region)
 TSlabPool::TRegion* TSlabPool::NewRegion()
 {
     auto* region = new TRegion;
-    region->Room = static_cast<char*>(::operator new(SlabsPerRegion * SlabSize));
+    region->Room = static_cast<char*>(::operator new(SlabsPerRegion* SlabSize));
     auto address = reinterpret_cast<std::uintptr_t>(region->Room);
     region->First = region->Room + ((SlabSize - address % SlabSize) % SlabSize);
     region->NextOfAll = AllRegions;
-    if (AllRegions)
-        AllRegions->PrevOfAll = region;
+    if (AllRegions) AllRegions->PrevOfAll = region;
     AllRegions = region;
     List(region);
     return region;
@@ -219,8 +213,7 @@ void* TSlabPool::TakeSlabRoom(TRegion*& region)
         room = region->First + std::size_t(region->Cut++) * SlabSize;
     }
     ++region->Used;
-    if (!region->Spare && region->Cut == SlabsOf(*region))
-        Unlist(region);
+    if (!region->Spare && region->Cut == SlabsOf(*region)) Unlist(region);
     return room;
 }
 
@@ -248,35 +241,29 @@ void TSlabPool::ReleaseSlab(TSlab* slab)
     spare->Next = region->Spare;
     region->Spare = spare;
     if (--region->Used > 0) {
-        if (!region->Listed)
-            List(region);
+        if (!region->Listed) List(region);
         return;
     }
-    if (region->Listed)
-        Unlist(region);
+    if (region->Listed) Unlist(region);
     if (region->PrevOfAll)
         region->PrevOfAll->NextOfAll = region->NextOfAll;
     else
         AllRegions = region->NextOfAll;
-    if (region->NextOfAll)
-        region->NextOfAll->PrevOfAll = region->PrevOfAll;
+    if (region->NextOfAll) region->NextOfAll->PrevOfAll = region->PrevOfAll;
     DeleteRegion(region);
 }
 
 // A block of a pool that has gone: its slab and region only count it.
 void TSlabPool::FreeOrphan(TSlab* slab) noexcept
 {
-    if (--slab->Live > 0)
-        return;
+    if (--slab->Live > 0) return;
     TRegion* region = slab->Region;
-    if (--region->Used == 0)
-        DeleteRegion(region);
+    if (--region->Used == 0) DeleteRegion(region);
 }
 
 void* TSlabPool::Allocate(std::size_t size)
 {
-    if (size == 0 || size > MaxBlock)
-        return ::operator new(size);
+    if (size == 0 || size > MaxBlock) return ::operator new(size);
     TSlab* slab = OpenSlabs[ClassOf(size)];
     if (!slab) {
         slab = NewSlab(BlockSizeOf(size));
@@ -294,15 +281,13 @@ void* TSlabPool::Allocate(std::size_t size)
     // What lies past the size asked for stays out of reach.
     Poison(block + size, slab->BlockSize - size);
     ++slab->Live;
-    if (!slab->Free && slab->Cut == slab->Capacity)
-        Close(slab);
+    if (!slab->Free && slab->Cut == slab->Capacity) Close(slab);
     return block;
 }
 
 void TSlabPool::Free(void* block, std::size_t size) noexcept
 {
-    if (!block)
-        return;
+    if (!block) return;
     if (size == 0 || size > MaxBlock) {
         ::operator delete(block);
         return;
@@ -315,8 +300,7 @@ void TSlabPool::Free(void* block, std::size_t size) noexcept
         return;
     }
     if (--slab->Live == 0) {
-        if (slab->IsOpen)
-            pool->Close(slab);
+        if (slab->IsOpen) pool->Close(slab);
         pool->ReleaseSlab(slab);
         return;
     }
@@ -325,13 +309,11 @@ void TSlabPool::Free(void* block, std::size_t size) noexcept
     freed->Next = slab->Free;
     slab->Free = freed;
     Poison(block, slab->BlockSize);
-    if (!slab->IsOpen)
-        pool->Open(slab);
+    if (!slab->IsOpen) pool->Open(slab);
 }
 
 const TSlabPool* TSlabPool::OwnerOf(const void* block, std::size_t size) noexcept
 {
-    if (!block || size == 0 || size > MaxBlock)
-        return nullptr;
+    if (!block || size == 0 || size > MaxBlock) return nullptr;
     return SlabOf(block)->Pool;
 }

@@ -113,11 +113,16 @@ public:
     // (Not explicit: a pooled list is made from its document's pool.)
     TSlabAllocator(TSlabPool& pool) noexcept : Pool(&pool) {}
     template <class U>
-    TSlabAllocator(const TSlabAllocator<U>& other) noexcept : Pool(other.Pool) {}
+    TSlabAllocator(const TSlabAllocator<U>& other) noexcept : Pool(other.Pool)
+    {
+    }
     T* allocate(std::size_t n) { return static_cast<T*>(Pool->Allocate(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { TSlabPool::Free(p, n * sizeof(T)); }
     template <class U>
-    friend bool operator==(const TSlabAllocator&, const TSlabAllocator<U>&) noexcept { return true; }
+    friend bool operator==(const TSlabAllocator&, const TSlabAllocator<U>&) noexcept
+    {
+        return true;
+    }
 
 private:
     template <class U>

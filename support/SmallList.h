@@ -29,8 +29,7 @@ public:
     ~TSmallList()
     {
         clear();
-        if (OnHeap())
-            TSlabPool::Free(Heap, Capacity * sizeof(T));
+        if (OnHeap()) TSlabPool::Free(Heap, Capacity * sizeof(T));
     }
 
     std::size_t size() const { return Size; }
@@ -65,8 +64,7 @@ public:
     // Room for at least capacity items, the items kept.
     void reserve(TSlabPool& pool, std::size_t capacity)
     {
-        if (capacity > Capacity)
-            Reserve(pool, capacity);
+        if (capacity > Capacity) Reserve(pool, capacity);
     }
     void push_back(TSlabPool& pool, const T& item) { emplace_back(pool, item); }
     void push_back(TSlabPool& pool, T&& item) { emplace_back(pool, std::move(item)); }
@@ -85,8 +83,7 @@ public:
     {
         clear();
         std::size_t count = static_cast<std::size_t>(std::distance(first, last));
-        if (count > Capacity)
-            Reserve(pool, count);
+        if (count > Capacity) Reserve(pool, count);
         T* items = data();
         for (; first != last; ++first)
             new (items + Size++) T(*first);
@@ -97,8 +94,7 @@ public:
     // the pool given.
     void shrink_to_fit(TSlabPool& pool)
     {
-        if (!OnHeap() || Size == Capacity)
-            return;
+        if (!OnHeap() || Size == Capacity) return;
         if (Size > N) {
             Reserve(pool, Size);
             return;
@@ -113,11 +109,9 @@ public:
     // The heap block, when it came from another pool, moves to the one given.
     void move_to(TSlabPool& pool)
     {
-        if (!OnHeap())
-            return;
+        if (!OnHeap()) return;
         const TSlabPool* owner = TSlabPool::OwnerOf(Heap, Capacity * sizeof(T));
-        if (owner && owner != &pool)
-            Reserve(pool, Capacity);
+        if (owner && owner != &pool) Reserve(pool, Capacity);
     }
 
 private:
@@ -131,8 +125,7 @@ private:
         T* items = data();
         std::uninitialized_move(items, items + Size, grown);
         std::destroy(items, items + Size);
-        if (OnHeap())
-            TSlabPool::Free(Heap, Capacity * sizeof(T));
+        if (OnHeap()) TSlabPool::Free(Heap, Capacity * sizeof(T));
         Heap = grown;
         Capacity = static_cast<std::uint32_t>(capacity);
     }

@@ -18,7 +18,7 @@ int HexDigit(char c)
     return -1;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -46,7 +46,7 @@ bool KeptAsItIs(unsigned char c, TEscape style)
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 std::string EscapeBytes(std::string_view text, TEscape style)
 {
@@ -71,9 +71,11 @@ std::string EscapeBytes(std::string_view text, TEscape style)
 std::string TrimText(std::string_view text)
 {
     std::size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1])) --end;
+    while (end > 0 && IsBlank(text[end - 1]))
+        --end;
     std::size_t start = 0;
-    while (start < end && IsBlank(text[start])) ++start;
+    while (start < end && IsBlank(text[start]))
+        ++start;
     return std::string(text.substr(start, end - start));
 }
 
@@ -156,7 +158,8 @@ std::string MapNameOf(std::string_view text)
 int DecimalValue(std::string_view text, int fallback)
 {
     std::size_t start = 0;
-    while (start < text.size() && text[start] == ' ') ++start;
+    while (start < text.size() && text[start] == ' ')
+        ++start;
     text.remove_prefix(start);
     if (!text.empty() && text[0] == '+') {
         text.remove_prefix(1);

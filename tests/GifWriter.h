@@ -30,8 +30,7 @@ public:
     }
     Bytes Finish()
     {
-        if (Bits > 0)
-            Out.push_back(std::uint8_t(Acc));
+        if (Bits > 0) Out.push_back(std::uint8_t(Acc));
         Acc = 0;
         Bits = 0;
         return std::move(Out);
@@ -67,8 +66,7 @@ inline Bytes LzwEncode(std::span<const std::uint8_t> pixels, int minSize)
             out.Put(w, size);
             stamp[key] = generation;
             codes[key] = std::uint16_t(next++);
-            if (next > (1 << size) && size < 12)
-                ++size;
+            if (next > (1 << size) && size < 12) ++size;
             if (next == 4096) {
                 out.Put(clear, size);
                 size = minSize + 1;
@@ -119,8 +117,7 @@ public:
         Out.push_back(std::uint8_t(bits > 0 ? 0x80 | (bits - 1) : 0));
         Out.push_back(0);
         Out.push_back(0);
-        if (bits > 0)
-            Table(bits, colors);
+        if (bits > 0) Table(bits, colors);
         return *this;
     }
     TGifBuilder& Table(int bits, std::span<const TRgb> colors)
@@ -160,9 +157,8 @@ public:
     }
     // An image descriptor with its codes: the pixels (stream order, rows of
     // width) encoded, or a code stream given as it is.
-    TGifBuilder& Frame(int left, int top, int width, int height, std::span<const std::uint8_t> pixels,
-                       int minSize = 2, bool interlaced = false, int localBits = 0,
-                       std::initializer_list<TRgb> local = {})
+    TGifBuilder& Frame(int left, int top, int width, int height, std::span<const std::uint8_t> pixels, int minSize = 2,
+                       bool interlaced = false, int localBits = 0, std::initializer_list<TRgb> local = {})
     {
         Descriptor(left, top, width, height, interlaced, localBits, local);
         Out.push_back(std::uint8_t(minSize));
@@ -191,8 +187,7 @@ public:
         Put16(width);
         Put16(height);
         Out.push_back(std::uint8_t((interlaced ? 0x40 : 0) | (localBits > 0 ? 0x80 | (localBits - 1) : 0)));
-        if (localBits > 0)
-            Table(localBits, local);
+        if (localBits > 0) Table(localBits, local);
         return *this;
     }
     TGifBuilder& SubBlocks(const Bytes& data)
@@ -226,4 +221,4 @@ private:
     Bytes Out;
 };
 
-} // namespace gifwriter
+}   // namespace gifwriter

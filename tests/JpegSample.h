@@ -113,8 +113,7 @@ inline std::vector<std::uint8_t> ScanBombJpeg(int w, int h, int scans)
     std::free(out);
     std::size_t last = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
-            last = i;
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) last = i;
     std::vector<std::uint8_t> scan(bytes.begin() + std::ptrdiff_t(last), bytes.end() - 2);
     std::vector<std::uint8_t> bomb(bytes.begin(), bytes.end() - 2);
     for (int i = written; i < scans; ++i)

@@ -18,7 +18,7 @@ struct PngSample {
     std::uint8_t ColorType = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
     std::uint8_t Depth = 8;
     bool Interlaced = false;
-    bool Trns = false;        // a tRNS chunk: sample 1 (grey, RGB) or index 1 half transparent (palette)
+    bool Trns = false;   // a tRNS chunk: sample 1 (grey, RGB) or index 1 half transparent (palette)
 
     int Channels() const
     {
@@ -33,16 +33,17 @@ struct PngSample {
     // The sample of channel c at (x, y): a pattern that visits many levels.
     int Sample(int c, int x, int y) const
     {
-        if (ColorType == SPNG_COLOR_TYPE_INDEXED)
-            return (x + 2 * y) % (MaxSample() + 1);
+        if (ColorType == SPNG_COLOR_TYPE_INDEXED) return (x + 2 * y) % (MaxSample() + 1);
         int v = (x * 37 + y * 91 + c * 53 + 1) * (Depth == 16 ? 2039 : 1) % (MaxSample() + 1);
         // Some pixels equal the tRNS key exactly: every channel 1.
-        if (Trns && x == 1 && y == 0)
-            v = 1;
+        if (Trns && x == 1 && y == 0) v = 1;
         return v;
     }
     // The palette entry i (palette pictures).
-    static std::uint32_t PaletteRgb(int i) { return std::uint32_t(i * 40 % 256) << 16 | std::uint32_t(255 - i * 16 % 256) << 8 | std::uint32_t(i * 90 % 256); }
+    static std::uint32_t PaletteRgb(int i)
+    {
+        return std::uint32_t(i * 40 % 256) << 16 | std::uint32_t(255 - i * 16 % 256) << 8 | std::uint32_t(i * 90 % 256);
+    }
     static int To8(int v, int depth) { return depth == 16 ? v >> 8 : depth == 8 ? v : v * 255 / ((1 << depth) - 1); }
 
     // What pixel (x, y) must decode to, 0xAARRGGBB.
@@ -54,8 +55,7 @@ struct PngSample {
         case SPNG_COLOR_TYPE_INDEXED: {
             int i = Sample(0, x, y);
             rgb = PaletteRgb(i);
-            if (Trns && i == 1)
-                a = 128;
+            if (Trns && i == 1) a = 128;
             break;
         }
         case SPNG_COLOR_TYPE_GRAYSCALE:
@@ -104,7 +104,8 @@ struct PngSample {
     {
         spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
         spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
-        spng_ihdr ihdr{std::uint32_t(Width), std::uint32_t(Height), Depth, ColorType, 0, 0, std::uint8_t(Interlaced ? 1 : 0)};
+        spng_ihdr ihdr{
+            std::uint32_t(Width), std::uint32_t(Height), Depth, ColorType, 0, 0, std::uint8_t(Interlaced ? 1 : 0)};
         spng_set_ihdr(ctx, &ihdr);
         if (ColorType == SPNG_COLOR_TYPE_INDEXED) {
             spng_plte plte{};
@@ -130,8 +131,7 @@ struct PngSample {
         std::size_t size = 0;
         void* png = e ? nullptr : spng_get_png_buffer(ctx, &size, &e);
         spng_ctx_free(ctx);
-        if (!png)
-            throw std::runtime_error(std::string("PNG encoding failed: ") + spng_strerror(e));
+        if (!png) throw std::runtime_error(std::string("PNG encoding failed: ") + spng_strerror(e));
         std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(png), static_cast<std::uint8_t*>(png) + size);
         std::free(png);
         return out;
@@ -156,8 +156,7 @@ inline std::vector<std::uint8_t> RgbaPng(int w, int h, const std::vector<std::ui
     std::size_t size = 0;
     void* png = e ? nullptr : spng_get_png_buffer(ctx, &size, &e);
     spng_ctx_free(ctx);
-    if (!png)
-        throw std::runtime_error(std::string("PNG encoding failed: ") + spng_strerror(e));
+    if (!png) throw std::runtime_error(std::string("PNG encoding failed: ") + spng_strerror(e));
     std::vector<std::uint8_t> out(static_cast<std::uint8_t*>(png), static_cast<std::uint8_t*>(png) + size);
     std::free(png);
     return out;

@@ -50,16 +50,16 @@ using TMetaType = std::function<void(TObject* Sender, const std::string& HttpEq,
 using TMetaRefreshType = std::function<void(TObject* Sender, int Delay, const std::string& URL)>;
 // An include command with its parameter lines; the handler fills Buffer with
 // the text to read in its place.
-using TIncludeType = std::function<void(TObject* Sender, const std::string& Command, const TStringList& Params,
-                                        std::string& Buffer)>;
-using TImageClickEvent = std::function<void(TObject* Sender, TImageObj* Obj, TMouseButton Button, TShiftState Shift,
-                                            int X, int Y)>;
+using TIncludeType =
+    std::function<void(TObject* Sender, const std::string& Command, const TStringList& Params, std::string& Buffer)>;
+using TImageClickEvent =
+    std::function<void(TObject* Sender, TImageObj* Obj, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TImageOverEvent = std::function<void(TObject* Sender, TImageObj* Obj, TShiftState Shift, int X, int Y)>;
 using TRightClickEvent = std::function<void(TObject* Sender, TRightClickParameters& Parameters)>;
 // The handler takes charge of the results list.
-using TFormSubmitEvent = std::function<void(TObject* Sender, const std::string& Action, const std::string& Target,
-                                            const std::string& EncType, const std::string& Method,
-                                            std::unique_ptr<TStringList> Results)>;
+using TFormSubmitEvent =
+    std::function<void(TObject* Sender, const std::string& Action, const std::string& Target,
+                       const std::string& EncType, const std::string& Method, std::unique_ptr<TStringList> Results)>;
 
 // The message the control posts to itself to deliver a form submission, and
 // the one that starts the selection's automatic scrolling.
@@ -157,8 +157,7 @@ public:
     void SetScrollPos(int y);
     void DoLayout();
     void RelayoutKeepPosition();
-    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind,
-                     TDocPosition oldPos);
+    void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind, TDocPosition oldPos);
     void ClearHistory();
     // The selected text as plain text with CR LF line ends.
     std::string SelectedText();

@@ -59,8 +59,10 @@ void TPaintPanel::TileBackground(TCanvas& canvas, const TBitmap& picture, const 
     int bw = picture.Width(), bh = picture.Height();
     int x0 = Viewer.HScrollBar.Position(), y0 = Viewer.GetScrollPos();
     int ix = -(x0 % bw), iy = -(y0 % bh);
-    while (iy < r.Top) iy += bh;
-    while (ix < r.Left) ix += bw;
+    while (iy < r.Top)
+        iy += bh;
+    while (ix < r.Left)
+        ix += bw;
     TCanvas& source = const_cast<TBitmap&>(picture).Canvas();
     if (picture.HasAlpha()) {
         for (int y = iy - bh; y < r.Bottom; y += bh)
@@ -73,8 +75,10 @@ void TPaintPanel::TileBackground(TCanvas& canvas, const TBitmap& picture, const 
     for (int y = iy - bh; y < r.Bottom; y += bh)
         for (int x = ix - bw; x < r.Right; x += bw) {
             if (copyFirst && x == ix && y == iy) continue;
-            if (copyFirst) BitBlt(canvas, x, y, bw, bh, canvas, ix, iy, SRCCOPY);
-            else BitBlt(canvas, x, y, bw, bh, source, 0, 0, SRCCOPY);
+            if (copyFirst)
+                BitBlt(canvas, x, y, bw, bh, canvas, ix, iy, SRCCOPY);
+            else
+                BitBlt(canvas, x, y, bw, bh, source, 0, 0, SRCCOPY);
         }
 }
 

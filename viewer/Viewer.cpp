@@ -11,12 +11,8 @@
 std::uint32_t LastAutoScrollTick = 0;
 
 ThtmlVesk::ThtmlVesk(TWinControl* parent)
-    : TWinControl(parent),
-      DocumentRoot(std::make_unique<TSectionList>(static_cast<TViewerCallbacks*>(this))),
-      BorderBox(this),
-      PaintPanel(*this),
-      VScrollBar(*this),
-      HScrollBar(this, TScrollBarKind::sbHorizontal)
+    : TWinControl(parent), DocumentRoot(std::make_unique<TSectionList>(static_cast<TViewerCallbacks*>(this))),
+      BorderBox(this), PaintPanel(*this), VScrollBar(*this), HScrollBar(this, TScrollBarKind::sbHorizontal)
 {
     // The cursor table's slots for links and text (the picture unit's
     // resources on the original system).
@@ -82,8 +78,7 @@ void ThtmlVesk::SetViewImages(bool value)
     if (value == DocumentRoot->ViewImages || FProcessing) return;
     RelayoutKeeping([&] {
         DocumentRoot->SetViewImages(value);
-        if (DocumentRoot->Count() > 0)
-            DocumentRoot->FetchBackground();
+        if (DocumentRoot->Count() > 0) DocumentRoot->FetchBackground();
     });
 }
 

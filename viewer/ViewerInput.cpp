@@ -12,8 +12,8 @@ namespace {
 // multiplication and division signs.
 bool IsWordChar(unsigned char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-           (c >= 192 && c <= 214) || (c >= 216 && c <= 246) || c >= 248;
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 192 && c <= 214) ||
+           (c >= 216 && c <= 246) || c >= 248;
 }
 
 // The copy as desktop programs here expect it: line feeds for the CR LF of
@@ -23,16 +23,16 @@ std::string DesktopText(std::string_view copy)
     std::string out;
     out.reserve(copy.size());
     for (std::size_t i = 0; i < copy.size(); ++i) {
-        if (copy[i] == '\r' && i + 1 < copy.size() && copy[i + 1] == '\n')
-            continue;
+        if (copy[i] == '\r' && i + 1 < copy.size() && copy[i + 1] == '\n') continue;
         if (copy[i] == '\n')
-            while (!out.empty() && out.back() == ' ') out.pop_back();
+            while (!out.empty() && out.back() == ' ')
+                out.pop_back();
         out += copy[i];
     }
     return out;
 }
 
-} // namespace
+}   // namespace
 
 int ThtmlVesk::FlowY(int y) const { return y + DocumentRoot->ScrollY - FMarginHeight; }
 
@@ -111,8 +111,7 @@ void ThtmlVesk::KeyDown(unsigned short& key, TShiftState shift)
     case 'C':
         if (shift & ssCtrl) CopyToClipboard();
         return;
-    default:
-        return;
+    default: return;
     }
     now = ClampScroll(now, DocHeight, SurfaceHeight());
     ScrollVertically(now, std::abs(old - now) == VScrollBar.SmallChange);
@@ -144,7 +143,8 @@ void ThtmlVesk::PanelMouseDown(TMouseButton button, TShiftState shift, int x, in
     int charX = 0, lineTop = 0, lineHeight = 0;
     TCell* cell = nullptr;
     bool inText = false;
-    SelAnchor = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell, inText);
+    SelAnchor = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell,
+                                                inText);
     if (SelAnchor == -1) return;
     if (DocumentRoot->SelStart != DocumentRoot->SelEnd) PaintPanel.Invalidate();
     DocumentRoot->SelStart = DocumentRoot->SelEnd = SelAnchor;
@@ -172,7 +172,8 @@ void ThtmlVesk::PanelMouseMove(TShiftState shift, int x, int y)
         int charX = 0, lineTop = 0, lineHeight = 0;
         TCell* cell = nullptr;
         bool inText = false;
-        int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell, inText);
+        int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell,
+                                                    inText);
         PaintPanel.SetCursor(index >= 0 && inText ? Cursor() : crArrow);
     }
     if (newLink != CurrentUrl) {
@@ -224,8 +225,7 @@ void ThtmlVesk::PanelMouseUp(TMouseButton button, TShiftState shift, int x, int 
     if (DocumentRoot->SelEnd <= DocumentRoot->SelStart && GetLinkAt(x, y, link, control)) {
         if (control) {
             // An image input submits its form with the click point.
-            if (auto* input = dynamic_cast<TImageFormControlObj*>(control))
-                input->ImageClicked();
+            if (auto* input = dynamic_cast<TImageFormControlObj*>(control)) input->ImageClicked();
             return;
         }
         if (!link) return;
@@ -243,7 +243,8 @@ void ThtmlVesk::ExtendSelection(int x, int y)
     int charX = 0, lineTop = 0, lineHeight = 0;
     TCell* cell = nullptr;
     bool inText = false;
-    int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell, inText);
+    int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell,
+                                                inText);
     if (index >= 0 && index != CaretIndex && !FNoSelect) {
         if (index > SelAnchor) {
             DocumentRoot->SelStart = SelAnchor;
@@ -263,7 +264,8 @@ void ThtmlVesk::SelectWord(int x, int y)
     int charX = 0, lineTop = 0, lineHeight = 0;
     TCell* cell = nullptr;
     bool inText = false;
-    int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell, inText);
+    int index = DocumentRoot->FindCellCharIndex(PaintPanel.Canvas(), x, FlowY(y), charX, lineTop, lineHeight, cell,
+                                                inText);
     if (index >= 0) CaretIndex = index;
     int px = 0, py = 0;
     if (!DocumentRoot->CellCharIndexToPoint(PaintPanel.Canvas(), CaretIndex, px, py)) return;
@@ -277,9 +279,11 @@ void ThtmlVesk::SelectWord(int x, int y)
         return DocumentRoot->CellCharAt(i, c, s) && s == section && IsWordChar(static_cast<unsigned char>(c));
     };
     int last = CaretIndex;
-    while (wordAt(last + 1)) ++last;
+    while (wordAt(last + 1))
+        ++last;
     int first = CaretIndex;
-    while (first > 0 && wordAt(first - 1)) --first;
+    while (first > 0 && wordAt(first - 1))
+        --first;
     DocumentRoot->SelStart = first;
     DocumentRoot->SelEnd = last + 1;
     OfferSelection();
@@ -297,10 +301,10 @@ void ThtmlVesk::AutoScrollLoop()
             LastAutoScrollTick = now;
             int step = VScrollBar.SmallChange;
             int current = GetScrollPos();
-            int target = p.Y < -15 ? current - 8 * step
-                       : p.Y <= 0  ? current - step
-                       : p.Y > Height() + 15 ? current + 8 * step
-                                            : current + step;
+            int target = p.Y < -15             ? current - 8 * step
+                         : p.Y <= 0            ? current - step
+                         : p.Y > Height() + 15 ? current + 8 * step
+                                               : current + step;
             target = ClampScroll(target, DocHeight, SurfaceHeight());
             DocumentRoot->SetScrollY(target);
             VScrollBar.SetPosition(target);

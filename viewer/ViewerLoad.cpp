@@ -26,12 +26,9 @@ void SplitAnchor(const std::string& name, std::string& file, std::string& anchor
 
 // The extension from the last "." after the last separator, in capitals and
 // cut to five characters (so ".HTMLX" counts as ".HTML").
-std::string LinkExtension(const std::string& name)
-{
-    return UpperCase(ExtractFileExt(name).substr(0, 5));
-}
+std::string LinkExtension(const std::string& name) { return UpperCase(ExtractFileExt(name).substr(0, 5)); }
 
-} // namespace
+}   // namespace
 
 void ThtmlVesk::LoadFromFile(const std::string& name) { LoadAndRecord(name, TFileKind::Html); }
 void ThtmlVesk::LoadImageFile(const std::string& name) { LoadAndRecord(name, TFileKind::Picture); }
@@ -106,9 +103,7 @@ void ThtmlVesk::ParseDocument(const std::string& file, TFileKind kind)
                                const std::string& content) { HandleMeta(httpEq, name, content); };
         BuildFromFile(*DocumentRoot, AnchorList, file, events);
         break;
-    case TFileKind::PlainText:
-        BuildFromTextFile(*DocumentRoot, AnchorList, file, this);
-        break;
+    case TFileKind::PlainText: BuildFromTextFile(*DocumentRoot, AnchorList, file, this); break;
     case TFileKind::Picture: {
         std::string source = ("<img src=\"" + file + "\">").substr(0, 255);
         BuildFromBuffer(*DocumentRoot, AnchorList, source, events);

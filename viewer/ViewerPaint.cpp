@@ -45,8 +45,7 @@ void ThtmlVesk::ArrangeScrollBars()
     bool vertical = false, horizontal = false;
     if (FScrollBars == TScrollStyle::ssVertical || both)
         vertical = DocHeight >= h - 2 || (both && DocHeight >= h - 2 - t && cw > w - t);
-    if (FScrollBars == TScrollStyle::ssHorizontal || both)
-        horizontal = cw > w || (vertical && cw > w - t);
+    if (FScrollBars == TScrollStyle::ssHorizontal || both) horizontal = cw > w || (vertical && cw > w - t);
     int w2 = vertical ? w - t : w;
     int surfaceHeight = h - 2 * b - (horizontal ? t : 0);
     PaintPanel.SetBounds(b, b, w2 - 2 * b, surfaceHeight);
@@ -72,7 +71,9 @@ void ThtmlVesk::Resized()
         RelayoutKeepPosition();
         LastWidth = Width();
     }
-    if (SurfaceHeight() > DocHeight) SetPosition(0);
-    else ScrollTo(GetScrollPos());
+    if (SurfaceHeight() > DocHeight)
+        SetPosition(0);
+    else
+        ScrollTo(GetScrollPos());
     HScrollBar.SetPosition(ClampScroll(HScrollBar.Position(), HScrollBar.Max(), PaintPanel.Width()));
 }

@@ -11,9 +11,10 @@
 
 namespace bench {
 
-inline const char* const Words[] = {"velmora", "archive", "the", "of", "records", "photo", "band", "tour", "and",
-                                    "studio", "album", "a", "night", "river", "light", "sound", "disc", "history",
-                                    "harbour", "lantern", "weather", "salt", "rope", "estuary", "chandler"};
+inline const char* const Words[] = {"velmora", "archive", "the",     "of",      "records", "photo",   "band",
+                                    "tour",    "and",     "studio",  "album",   "a",       "night",   "river",
+                                    "light",   "sound",   "disc",    "history", "harbour", "lantern", "weather",
+                                    "salt",    "rope",    "estuary", "chandler"};
 
 struct TWords {
     unsigned Seed = 1;
@@ -32,10 +33,10 @@ struct TWords {
 inline std::string Chapter(TWords& words, int n)
 {
     std::string s = "<H2>" + words(4) + "</H2>\r\n";
-    s += "<P>" + words(30) + " <B>" + words(3) + "</B> " + words(20) + " <I>" + words(4) + "</I> &amp; " +
-         words(12) + " <U>" + words(2) + "</U> &eacute;t&eacute; " + words(25) + "\r\n" +
-         "<A HREF=\"page" + std::to_string(n) + ".htm#s\">" + words(3) + "</A> " + words(18) +
-         " <FONT SIZE=+1 COLOR=\"#804000\">" + words(5) + "</FONT> " + words(22) + " &copy; 1998.\r\n";
+    s += "<P>" + words(30) + " <B>" + words(3) + "</B> " + words(20) + " <I>" + words(4) + "</I> &amp; " + words(12) +
+         " <U>" + words(2) + "</U> &eacute;t&eacute; " + words(25) + "\r\n" + "<A HREF=\"page" + std::to_string(n) +
+         ".htm#s\">" + words(3) + "</A> " + words(18) + " <FONT SIZE=+1 COLOR=\"#804000\">" + words(5) + "</FONT> " +
+         words(22) + " &copy; 1998.\r\n";
     s += "<P ALIGN=center><FONT FACE=\"Arial\" SIZE=2>" + words(15) + "</FONT> " + words(30) + "</P>\r\n";
     s += "<UL>\r\n<LI>" + words(8) + "\r\n<LI>" + words(6) + "\r\n  <UL>\r\n  <LI>" + words(7) +
          "\r\n    <UL>\r\n    <LI><A HREF=\"x.htm\">" + words(3) + "</A> " + words(5) + "\r\n    <LI>" + words(9) +
@@ -51,7 +52,8 @@ inline std::string Page(std::size_t bytes)
     TWords words;
     std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML><HEAD><TITLE>Bench</TITLE>"
                        "</HEAD>\r\n<BODY BGCOLOR=\"#FFFFF0\" TEXT=black LINK=navy>\r\n<H1>Velmora</H1>\r\n";
-    for (int n = 0; page.size() < bytes; ++n) page += Chapter(words, n);
+    for (int n = 0; page.size() < bytes; ++n)
+        page += Chapter(words, n);
     return page + "</BODY></HTML>\r\n";
 }
 
@@ -77,11 +79,16 @@ inline std::string CellText(TWords& words, TPicks& pick, int n)
     std::string s = words(1 + pick(6));
     switch (pick(6)) {
     case 0: s += " <B>" + words(2) + "</B>"; break;
-    case 1: s += " <A HREF=\"page" + std::to_string(n) + ".htm#t" + std::to_string(pick(40)) + "\">" + words(2) + "</A>"; break;
+    case 1:
+        s += " <A HREF=\"page" + std::to_string(n) + ".htm#t" + std::to_string(pick(40)) + "\">" + words(2) + "</A>";
+        break;
     case 2: s += " <FONT SIZE=2 COLOR=\"#804000\">" + words(3) + "</FONT>"; break;
     case 3: s += " <I>" + words(1 + pick(3)) + "</I> &amp; " + words(2); break;
     case 4: s += " <FONT FACE=\"Arial\" SIZE=-1>" + words(2 + pick(4)) + "</FONT><BR>" + words(1 + pick(5)); break;
-    default: s += " " + words(pick(12)) + " <TT>" + std::to_string(1 + pick(9)) + ":" + std::to_string(10 + pick(50)) + "</TT>"; break;
+    default:
+        s += " " + words(pick(12)) + " <TT>" + std::to_string(1 + pick(9)) + ":" + std::to_string(10 + pick(50)) +
+             "</TT>";
+        break;
     }
     return s;
 }
@@ -124,12 +131,13 @@ inline std::string Table(TWords& words, TPicks& pick, int n, int depth)
     if (depth == 1 && pick.Chance(1)) s += pick.Chance(5) ? " ALIGN=CENTER" : " ALIGN=RIGHT";
     s += ">\r\n";
     if (pick.Chance(3))
-        s += std::string("<CAPTION") + (pick.Chance(5) ? " ALIGN=BOTTOM" : "") + "><B>" + words(3 + pick(4)) +
-             "</B> " + words(pick(6)) + "</CAPTION>\r\n";
+        s += std::string("<CAPTION") + (pick.Chance(5) ? " ALIGN=BOTTOM" : "") + "><B>" + words(3 + pick(4)) + "</B> " +
+             words(pick(6)) + "</CAPTION>\r\n";
     // Rows still covered by a ROWSPAN from above, per column.
     std::vector<int> covered(std::size_t(columns), 0);
     for (int r = 0; r < rows; ++r) {
-        s += pick.Chance(2) ? std::string("<TR BGCOLOR=\"") + CellColors[pick(int(std::size(CellColors)))] + "\"" : "<TR";
+        s += pick.Chance(2) ? std::string("<TR BGCOLOR=\"") + CellColors[pick(int(std::size(CellColors)))] + "\""
+                            : "<TR";
         if (pick.Chance(2)) s += pick.Chance(5) ? " VALIGN=TOP" : " ALIGN=RIGHT";
         s += ">";
         for (int c = 0; c < columns;) {
@@ -140,7 +148,8 @@ inline std::string Table(TWords& words, TPicks& pick, int n, int depth)
             }
             // A span reaches as far as the next covered column.
             int room = 0;
-            while (c + room < columns && covered[std::size_t(c + room)] == 0) ++room;
+            while (c + room < columns && covered[std::size_t(c + room)] == 0)
+                ++room;
             int colSpan = room > 1 && pick.Chance(1) ? 2 + pick(room - 1) : 1;
             int rowSpan = r + 1 < rows && pick.Chance(1) ? 2 + pick(std::min(2, rows - r - 1)) : 1;
             bool head = r == 0 && depth == 1;
@@ -150,7 +159,8 @@ inline std::string Table(TWords& words, TPicks& pick, int n, int depth)
             else
                 s += CellText(words, pick, n);
             s += head ? "</TH>" : "</TD>";
-            for (int k = 0; k < colSpan; ++k) covered[std::size_t(c + k)] = rowSpan - 1;
+            for (int k = 0; k < colSpan; ++k)
+                covered[std::size_t(c + k)] = rowSpan - 1;
             c += colSpan;
         }
         s += "</TR>\r\n";
@@ -161,8 +171,8 @@ inline std::string Table(TWords& words, TPicks& pick, int n, int depth)
 // A stretch of the table page: a heading, a paragraph and two tables.
 inline std::string TableChapter(TWords& words, TPicks& pick, int n)
 {
-    std::string s = "<H3><A NAME=\"t" + std::to_string(n) + "\">" + words(3) + "</A></H3>\r\n<P>" + words(12 + pick(20)) +
-                    " <A HREF=\"x.htm\">" + words(2) + "</A> " + words(pick(10)) + "\r\n";
+    std::string s = "<H3><A NAME=\"t" + std::to_string(n) + "\">" + words(3) + "</A></H3>\r\n<P>" +
+                    words(12 + pick(20)) + " <A HREF=\"x.htm\">" + words(2) + "</A> " + words(pick(10)) + "\r\n";
     s += Table(words, pick, n, 1);
     s += "<P>" + words(6 + pick(12)) + "\r\n";
     s += Table(words, pick, n, 1);
@@ -176,8 +186,9 @@ inline std::string TablePage(std::size_t bytes)
     TPicks pick;
     std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<HTML><HEAD><TITLE>Bench tables</TITLE>"
                        "</HEAD>\r\n<BODY BGCOLOR=\"#FFFFF0\" TEXT=black LINK=navy>\r\n<H1>Velmora</H1>\r\n";
-    for (int n = 0; page.size() < bytes; ++n) page += TableChapter(words, pick, n);
+    for (int n = 0; page.size() < bytes; ++n)
+        page += TableChapter(words, pick, n);
     return page + "</BODY></HTML>\r\n";
 }
 
-} // namespace bench
+}   // namespace bench

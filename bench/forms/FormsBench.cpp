@@ -68,19 +68,19 @@ std::string SurveyPage(int controls, bool withControls)
 }
 
 struct TFocusFigures {
-    double FirstFocus = 0;     // focus into the page's first control, ms
-    double Tab = 0;            // Tab from there to the next control, ms
-    bool Focused = false;      // the focus went where it was sent
+    double FirstFocus = 0;   // focus into the page's first control, ms
+    double Tab = 0;          // Tab from there to the next control, ms
+    bool Focused = false;    // the focus went where it was sent
 };
 
 struct TFigures {
-    double Load = 1e30;        // best load + layout, ms
-    double ScrollStep = 1e30;  // best mean repaint per page step, ms
-    double ScrollAgain = 0;    // mean repaint per page step on a second pass down the page, ms
-    double Clear = 1e30;       // best Clear of the loaded page with the events after it, ms
-    TFocusFigures SeenFocus;   // on a page scrolled through
-    TFocusFigures FreshFocus;  // on a page just loaded
-    double ClearFocused = 0;   // Clear after the focus was in the page, ms
+    double Load = 1e30;         // best load + layout, ms
+    double ScrollStep = 1e30;   // best mean repaint per page step, ms
+    double ScrollAgain = 0;     // mean repaint per page step on a second pass down the page, ms
+    double Clear = 1e30;        // best Clear of the loaded page with the events after it, ms
+    TFocusFigures SeenFocus;    // on a page scrolled through
+    TFocusFigures FreshFocus;   // on a page just loaded
+    double ClearFocused = 0;    // Clear after the focus was in the page, ms
     int Steps = 0;
     int Controls = 0;
 };
@@ -180,7 +180,7 @@ TFigures Measure(const std::string& discName, bool focus)
     return figures;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -201,8 +201,8 @@ int main(int argc, char** argv)
     std::printf("  load + layout   with controls %8.2f ms   without %8.2f ms   extra per control %6.2f us"
                 " (target < 20 us)\n",
                 with.Load, without.Load, perControl);
-    std::printf("  scroll step     with controls %8.3f ms   without %8.3f ms   (%d steps of a page)\n",
-                with.ScrollStep, without.ScrollStep, with.Steps);
+    std::printf("  scroll step     with controls %8.3f ms   without %8.3f ms   (%d steps of a page)\n", with.ScrollStep,
+                without.ScrollStep, with.Steps);
     std::printf("  scroll step     %d controls %8.3f ms   %d controls %8.3f ms   ratio %5.2f"
                 " (target: about 1, independent of the controls off screen)\n",
                 few.Controls, few.ScrollStep, with.Controls, with.ScrollStep, with.ScrollStep / few.ScrollStep);
@@ -210,7 +210,8 @@ int main(int argc, char** argv)
                 few.Controls, few.Clear, with.Controls, with.Clear, without.Clear);
     std::printf("  scroll step again (every control seen before)   %d controls %8.3f ms   %d controls %8.3f ms\n",
                 few.Controls, few.ScrollAgain, with.Controls, with.ScrollAgain);
-    for (auto [name, f] : {std::pair{"page just loaded", with.FreshFocus}, std::pair{"page scrolled through", with.SeenFocus}})
+    for (auto [name, f] :
+         {std::pair{"page just loaded", with.FreshFocus}, std::pair{"page scrolled through", with.SeenFocus}})
         std::printf("  focus in the page, %-22s first focus %8.2f ms   Tab %8.2f ms%s\n", name, f.FirstFocus, f.Tab,
                     f.Focused ? "" : "   (the focus did not move!)");
     std::printf("  leaving the page after the focus was in it %8.2f ms\n", with.ClearFocused);

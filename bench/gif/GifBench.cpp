@@ -53,8 +53,7 @@ TSample LineDrawing()
     const int w = 1024, h = 768;
     std::vector<std::uint8_t> px(std::size_t(w * h), 0);
     auto put = [&](int x, int y, int c) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            px[std::size_t(y * w + x)] = std::uint8_t(c);
+        if (x >= 0 && y >= 0 && x < w && y < h) px[std::size_t(y * w + x)] = std::uint8_t(c);
     };
     for (int i = 0; i < 60; ++i) {
         int c = 1 + i % 15;
@@ -117,12 +116,10 @@ TSample Animation()
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x) {
                 double dx = x - s / 2.0, dy = y - s / 2.0, r = std::sqrt(dx * dx + dy * dy);
-                if (r > 95)
-                    continue;
+                if (r > 95) continue;
                 double a = std::atan2(dy, dx) + turn;
                 int c = r < 12 ? 3 : r < 35 ? 2 : (int(a * 6 / 3.14159265 + 12) % 2 ? 1 : 0);
-                if (r > 60 && int(r) % 7 == 0)
-                    c = 4;
+                if (r > 60 && int(r) % 7 == 0) c = 4;
                 px[std::size_t(y * s + x)] = std::uint8_t(c);
             }
         gif.Control(1, 4, 15).Frame(0, 0, s, s, px, 4);
@@ -161,8 +158,7 @@ int GiflibFrames(const Bytes& data)
     TMemory memory{&data};
     int error = 0;
     GifFileType* file = DGifOpen(&memory, ReadMemory, &error);
-    if (!file)
-        return -1;
+    if (!file) return -1;
     int frames = DGifSlurp(file) == GIF_OK ? file->ImageCount : -1;
     DGifCloseFile(file, &error);
     return frames;
@@ -182,8 +178,7 @@ int OurFramesComposed(const Bytes& data)
     TMemoryStream stream(data);
     bool notAnimated = true;
     std::unique_ptr<TGIFImage> image = GifFromStream(stream, notAnimated);
-    if (!image)
-        return -1;
+    if (!image) return -1;
     for (int n = 2; n <= image->FrameCount(); ++n)
         image->SetCurrentFrame(n);
     return image->FrameCount();
@@ -245,7 +240,8 @@ void PaintedPerStep(const Bytes& animation)
     }
     long long surface = (long long)view->PaintPanel.Width() * view->PaintPanel.Height();
     std::printf("\nlong page (3001 paragraphs, viewer 780 x 469), one 100 x 100 animated picture, 200 timer events:\n");
-    std::printf("  %d steps, %d paints, %.0f pixels painted per step (picture %d, whole surface %lld): %.1f %% of the surface\n",
+    std::printf("  %d steps, %d paints, %.0f pixels painted per step (picture %d, whole surface %lld): %.1f %% of the "
+                "surface\n",
                 steps, paints, steps ? double(painted) / steps : 0.0, 100 * 100, surface,
                 steps ? 100.0 * double(painted) / steps / double(surface) : 0.0);
     SetSimulatedTime(false);
@@ -254,7 +250,7 @@ void PaintedPerStep(const Bytes& animation)
     std::filesystem::remove_all(disc);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -56,8 +56,9 @@ void WritePictures(const std::filesystem::path& dir, const std::string& ext)
             QImage picture(96, 72, QImage::Format_ARGB32);
             for (int y = 0; y < 72; ++y)
                 for (int x = 0; x < 96; ++x)
-                    picture.setPixel(x, y, qRgba((x * 2 + p * 11) & 255, (y * 3 + p * 7) & 255, (x + y + p * 13) & 255,
-                                                 p % 2 ? 255 : 128 + x));
+                    picture.setPixel(x, y,
+                                     qRgba((x * 2 + p * 11) & 255, (y * 3 + p * 7) & 255, (x + y + p * 13) & 255,
+                                           p % 2 ? 255 : 128 + x));
             picture.save(QString::fromStdString(name), "PNG");
             continue;
         }
@@ -75,8 +76,7 @@ std::string ImagePage(const std::string& ext)
     std::string page = "<HTML><HEAD><TITLE>Two hundred pictures</TITLE></HEAD><BODY>";
     for (int i = 0; i < Images; ++i) {
         std::string src = "pic" + std::to_string(i % Pictures) + "." + ext;
-        if (i % 10 == 0)
-            page += "<H2>Roll " + std::to_string(i / 10 + 1) + "</H2>";
+        if (i % 10 == 0) page += "<H2>Roll " + std::to_string(i / 10 + 1) + "</H2>";
         if (i % 4 == 0)
             page += "<P><IMG SRC=\"" + src + "\" ALIGN=LEFT HSPACE=8>Frame " + std::to_string(i) +
                     " of the tour archive, floated beside its caption with a few words about the night.<BR CLEAR=LEFT>";
@@ -144,7 +144,7 @@ TRounds MeasureQt(const std::filesystem::path& file)
     return rounds;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -58,8 +58,16 @@ void Picture(TBitmap& b)
     b.SetPixelFormat(TPixelFormat::pf24bit);
 }
 
-void Put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
-void Put32(Bytes& b, std::uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+void Put16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
 
 // The picture in 256 colours: 3 bits of red and green, 2 of blue.
 Bytes Bmp8(const TBitmap& b)
@@ -156,14 +164,15 @@ Bytes Png(const TBitmap& b, bool palette)
     spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
     spng_ihdr ihdr{Width, Height, 8, std::uint8_t(palette ? SPNG_COLOR_TYPE_INDEXED : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA),
-                   0, 0, 0};
+                   0,     0,      0};
     spng_set_ihdr(ctx, &ihdr);
     Bytes raw;
     if (palette) {
         spng_plte plte{};
         plte.n_entries = 256;
         for (int i = 0; i < 256; ++i)
-            plte.entries[i] = {std::uint8_t((i >> 5) * 36), std::uint8_t((i >> 2 & 7) * 36), std::uint8_t((i & 3) * 85), 0};
+            plte.entries[i] = {std::uint8_t((i >> 5) * 36), std::uint8_t((i >> 2 & 7) * 36), std::uint8_t((i & 3) * 85),
+                               0};
         spng_set_plte(ctx, &plte);
     }
     for (int y = 0; y < Height; ++y)
@@ -219,12 +228,11 @@ void Row(const char* what, double ours, const char* peer, double theirs)
 
 bool Check(bool ok, const char* what)
 {
-    if (!ok)
-        std::fprintf(stderr, "bench_images: %s failed\n", what);
+    if (!ok) std::fprintf(stderr, "bench_images: %s failed\n", what);
     return ok;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -306,13 +314,14 @@ int main(int argc, char** argv)
         std::unique_ptr<TBitmap> mask;
         ok &= Check(!LoadPictureStream(stream, kind, mask), "scan bomb refused");
     });
-    std::printf("\n%-34s ours %9.3f ms   (%zu bytes, 20000 scans; target well under 1 s)\n", "JPEG scan bomb, picture loader",
-                bombMs, bomb.size());
+    std::printf("\n%-34s ours %9.3f ms   (%zu bytes, 20000 scans; target well under 1 s)\n",
+                "JPEG scan bomb, picture loader", bombMs, bomb.size());
 
     // A cache hit: the name of a picture fetched before.
     std::filesystem::path disc = std::filesystem::temp_directory_path() / "velmora-bench-images";
     std::filesystem::create_directories(disc);
-    std::ofstream(disc / "button.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp8.data()), std::streamsize(bmp8.size()));
+    std::ofstream(disc / "button.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bmp8.data()), std::streamsize(bmp8.size()));
     SetDiscRoot(disc.string());
     TMaskKind kind = TMaskKind::None;
     TFetchOutcome outcome;
@@ -324,7 +333,8 @@ int main(int argc, char** argv)
         ImageCache().Release("\\Button.bmp");
     });
     std::printf("%-34s ours %9.3f us   (target under 1 us)\n", "cache hit (fetch and release)", hit * 1000);
-    std::printf("\nJPEG class overhead over libjpeg alone: %+.1f %% (target at most 10 %%)\n", (jpegClass / bare - 1) * 100);
+    std::printf("\nJPEG class overhead over libjpeg alone: %+.1f %% (target at most 10 %%)\n",
+                (jpegClass / bare - 1) * 100);
     std::printf("PNG loader overhead over libspng alone, the worse of the two: %+.1f %% (target at most 10 %%)\n",
                 worstPng * 100);
     FinishImageUnit();

@@ -25,8 +25,8 @@ namespace {
 constexpr int Paragraphs = 10000;
 constexpr std::size_t ParagraphChars = 100;
 
-const char* const Words[] = {"velmora", "archive", "the", "of", "records", "photo", "band", "tour", "and",
-                             "studio", "album", "a", "night", "river", "light", "sound", "disc", "history"};
+const char* const Words[] = {"velmora", "archive", "the", "of",    "records", "photo", "band",  "tour", "and",
+                             "studio",  "album",   "a",   "night", "river",   "light", "sound", "disc", "history"};
 
 unsigned Next(unsigned& seed)
 {
@@ -155,7 +155,7 @@ long LayOut(TSectionList& root, int width)
     return root.LayoutCell(ScreenDevice(), 0, width, maxWidth, curs);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -182,8 +182,8 @@ int main(int argc, char** argv)
     double perChar = (double(after - before) - double(chars)) / double(chars);
 
     auto rate = [&](double seconds) { return double(chars) / seconds / 1e6; };
-    std::printf("document: %zu characters in %d paragraphs (%.1f font spans each), %d sections\n", chars,
-                Paragraphs, SpansPerParagraph(root), root.Count());
+    std::printf("document: %zu characters in %d paragraphs (%.1f font spans each), %d sections\n", chars, Paragraphs,
+                SpansPerParagraph(root), root.Count());
     std::printf("%-22s %10s %14s\n", "pass", "ms", "M chars/s");
     std::printf("%-22s %10.2f %14.1f\n", "build", built.count() * 1e3, rate(built.count()));
     std::printf("%-22s %10.2f %14.1f\n", "floor (sum advances)", floor * 1e3, rate(floor));

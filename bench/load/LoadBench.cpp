@@ -75,8 +75,7 @@ long PeakResidentKb()
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
 
@@ -105,14 +104,14 @@ TTimes MeasureOurs(const std::filesystem::path& file, int runs)
         root.Clear();
         anchors.Clear();
         best.Load = std::min(best.Load, Millis([&] {
-            root.SetDefaults(TDocumentDefaults());
-            BuildFromFile(root, anchors, name);
-            layout(LoadWidth);
-        }));
+                                 root.SetDefaults(TDocumentDefaults());
+                                 BuildFromFile(root, anchors, name);
+                                 layout(LoadWidth);
+                             }));
         best.Relayout = std::min(best.Relayout, Millis([&] {
-            layout(NarrowWidth);
-            layout(LoadWidth);
-        }));
+                                     layout(NarrowWidth);
+                                     layout(LoadWidth);
+                                 }));
     }
     return best;
 }
@@ -123,20 +122,20 @@ TTimes MeasureQt(const std::filesystem::path& file, int runs)
     for (int run = 0; run < runs; ++run) {
         QTextDocument document;
         best.Load = std::min(best.Load, Millis([&] {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream bytes;
-            bytes << in.rdbuf();
-            std::string text = bytes.str();
-            document.setHtml(QString::fromLatin1(text.data(), qsizetype(text.size())));
-            document.setTextWidth(LoadWidth);
-            (void)document.documentLayout()->documentSize();
-        }));
+                                 std::ifstream in(file, std::ios::binary);
+                                 std::ostringstream bytes;
+                                 bytes << in.rdbuf();
+                                 std::string text = bytes.str();
+                                 document.setHtml(QString::fromLatin1(text.data(), qsizetype(text.size())));
+                                 document.setTextWidth(LoadWidth);
+                                 (void)document.documentLayout()->documentSize();
+                             }));
         best.Relayout = std::min(best.Relayout, Millis([&] {
-            document.setTextWidth(NarrowWidth);
-            (void)document.documentLayout()->documentSize();
-            document.setTextWidth(LoadWidth);
-            (void)document.documentLayout()->documentSize();
-        }));
+                                     document.setTextWidth(NarrowWidth);
+                                     (void)document.documentLayout()->documentSize();
+                                     document.setTextWidth(LoadWidth);
+                                     (void)document.documentLayout()->documentSize();
+                                 }));
     }
     return best;
 }
@@ -179,15 +178,16 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string runText = std::to_string(runs), fileText = file.string();
     std::string child = "--child";
-    char* args[] = {self.data(), child.data(), const_cast<char*>(engine.c_str()), fileText.data(), runText.data(),
-                    nullptr};
+    char* args[] = {self.data(),     child.data(),   const_cast<char*>(engine.c_str()),
+                    fileText.data(), runText.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) != 0) std::exit(3);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string reply;
     char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) reply.append(buffer, std::size_t(got));
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        reply.append(buffer, std::size_t(got));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -226,12 +226,13 @@ struct TPage {
     int Rounds;              // turns the engines take
 };
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc == 5 && std::string(argv[1]) == "--child") return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--child")
+        return RunChild(argv[2], argv[3], std::atoi(argv[4]), argc, argv);
     // Pages chosen by name ("--page tables" runs both table pages); all without.
     std::vector<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
@@ -256,9 +257,11 @@ int main(int argc, char** argv)
                            {"8 MB", bench::Page, 8u << 20, 50, 100, 2, 5},
                            {"tables 1 MB", bench::TablePage, 1u << 20, 80, 200, 2, 5},
                            {"tables 8 MB", bench::TablePage, 8u << 20, 80, 200, 1, 3}};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("velmora-bench-load-" + std::to_string(getpid()));
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("velmora-bench-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::printf("%-11s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB", "growth MB");
+    std::printf("%-11s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB",
+                "growth MB");
     bool met = true;
     for (const TPage& page : pages) {
         if (!wanted(page.Name)) continue;
@@ -278,12 +281,13 @@ int main(int argc, char** argv)
         double loadRatio = qt.Times.Load / ours.Times.Load;
         double relayoutRatio = qt.Times.Relayout / ours.Times.Relayout;
         double memoryRatio = double(ours.GrowthKb()) / double(qt.GrowthKb());
-        bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) &&
-                       relayoutRatio >= page.RelayoutTarget && memoryRatio <= 0.25;
+        bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) && relayoutRatio >= page.RelayoutTarget &&
+                       memoryRatio <= 0.25;
         met = met && pageMet;
-        std::printf("%-11s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target %.0fx)  memory %.3f (target 0.25)%s\n",
-                    page.Name, loadRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
-                    pageMet ? "" : "  below target");
+        std::printf(
+            "%-11s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target %.0fx)  memory %.3f (target 0.25)%s\n",
+            page.Name, loadRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
+            pageMet ? "" : "  below target");
     }
     std::filesystem::remove_all(folder);
     return met ? 0 : 1;

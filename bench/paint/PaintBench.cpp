@@ -51,9 +51,9 @@ double Median(std::vector<double> values)
 }
 
 struct TPaintTimes {
-    double Render = 0;    // median microseconds of drawing the view into an image
-    double Repaint = 0;   // of one full window repaint
-    double LineStep = 0;  // of one one-line scroll step
+    double Render = 0;     // median microseconds of drawing the view into an image
+    double Repaint = 0;    // of one full window repaint
+    double LineStep = 0;   // of one one-line scroll step
 };
 
 TPaintTimes MeasureOurs(const std::string& discName)
@@ -117,7 +117,7 @@ TPaintTimes MeasureQt(const std::string& html)
     return {render, render, Median(steps)};
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -127,12 +127,15 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     SetDiscRoot(dir.string());
 
-    struct TPage { const char* Name; std::size_t Bytes; };
+    struct TPage {
+        const char* Name;
+        std::size_t Bytes;
+    };
     const TPage pages[] = {{"100k.htm", 100 * 1024}, {"8m.htm", 8 * 1024 * 1024}};
     std::vector<TPaintTimes> ours;
     bool ok = true;
-    std::printf("%-9s %12s %12s %6s %14s %12s %12s\n", "page", "ours render", "qt render", "ratio",
-                "ours repaint", "ours step", "qt step");
+    std::printf("%-9s %12s %12s %6s %14s %12s %12s\n", "page", "ours render", "qt render", "ratio", "ours repaint",
+                "ours step", "qt step");
     // "--small" measures the small page only (for profilers).
     bool smallOnly = argc > 1 && std::string(argv[1]) == "--small";
     for (const TPage& page : pages) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const Words[] = {"velmora", "archive", "the", "of", "records", "photo", "band", "tour", "and",
-                             "studio", "album", "a", "night", "river", "light", "sound", "disc", "history"};
+const char* const Words[] = {"velmora", "archive", "the", "of",    "records", "photo", "band",  "tour", "and",
+                             "studio",  "album",   "a",   "night", "river",   "light", "sound", "disc", "history"};
 
 std::string Sentence(unsigned& seed, int words)
 {
@@ -30,8 +30,9 @@ std::string Sentence(unsigned& seed, int words)
 std::string TextPage(std::size_t bytes)
 {
     unsigned seed = 1;
-    std::string page = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<html><head><title>Bench</title></head>\r\n"
-                       "<body bgcolor=\"#FFFFF0\" text=black link=navy>\r\n";
+    std::string page =
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\r\n<html><head><title>Bench</title></head>\r\n"
+        "<body bgcolor=\"#FFFFF0\" text=black link=navy>\r\n";
     for (int n = 0; page.size() < bytes; ++n) {
         page += "<h2 align=center>" + Sentence(seed, 4) + "</h2>\r\n";
         page += "<p align=left>" + Sentence(seed, 40) + " &amp; " + Sentence(seed, 25) + " &copy; 1998\r\n";
@@ -54,7 +55,8 @@ std::string TagPage(std::size_t bytes)
         page += "<table border=1 cellpadding=2 cellspacing=0 width=\"100%\">\r\n<tr>";
         for (int cell = 0; cell < 6; ++cell) {
             page += "<td width=16% align=center valign=top bgcolor=#C0C0C0><font face=\"Arial\" size=+1 "
-                    "color=red><b><i>" + Sentence(seed, 1) + "</i></b></font><br></td>";
+                    "color=red><b><i>" +
+                    Sentence(seed, 1) + "</i></b></font><br></td>";
         }
         page += "</tr>\r\n</table>\r\n";
     }
@@ -83,7 +85,8 @@ long ScanAll(const std::string& page)
     scanner.OpenMemory(page);
     scanner.Advance();
     long symbols = 0;
-    for (scanner.NextSymbol(); scanner.CurSymbol() != InputEnd; scanner.NextSymbol()) ++symbols;
+    for (scanner.NextSymbol(); scanner.CurSymbol() != InputEnd; scanner.NextSymbol())
+        ++symbols;
     return symbols;
 }
 
@@ -95,7 +98,7 @@ long CountLessThan(const std::string& page)
     return count;
 }
 
-}  // namespace
+}   // namespace
 
 int main()
 {

@@ -52,7 +52,7 @@ public:
         OnActivate = [this](TObject*) { ShowPage(); };
     }
 
-    std::string Page;          // the page as a disc name ("\Help\help.htm")
+    std::string Page;   // the page as a disc name ("\Help\help.htm")
     bool QuitAfterLoad = false;
     ThtmlVesk View{this};
 
@@ -78,7 +78,7 @@ int Usage()
     return 2;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -86,10 +86,14 @@ int main(int argc, char** argv)
     bool quitAfterLoad = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--quit-after-load") quitAfterLoad = true;
-        else if (arg == "--disc" && i + 1 < argc) discArg = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && pageArg.empty()) pageArg = arg;
-        else return Usage();
+        if (arg == "--quit-after-load")
+            quitAfterLoad = true;
+        else if (arg == "--disc" && i + 1 < argc)
+            discArg = argv[++i];
+        else if (!arg.empty() && arg[0] != '-' && pageArg.empty())
+            pageArg = arg;
+        else
+            return Usage();
     }
     if (pageArg.empty()) return Usage();
 

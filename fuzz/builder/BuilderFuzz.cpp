@@ -27,7 +27,8 @@ void CollectSections(const TCell& flow, std::unordered_set<const TSectionBase*>&
         auto* table = dynamic_cast<const ThtmlTable*>(&section);
         if (!table) continue;
         for (const TCellList& row : table->Rows)
-            for (const TCellObj& cell : row) CollectSections(*cell.Cell, sections);
+            for (const TCellObj& cell : row)
+                CollectSections(*cell.Cell, sections);
         CollectSections(*table->Caption->Cell, sections);
     }
 }
@@ -60,7 +61,7 @@ struct TScriptBound : TNoViewer {
     std::size_t PageBytes;
 };
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Every anchor names a section of the document, in the root flow or in
     // a cell or caption of a table in it.
-    for (int i = 0; i < anchors.Count(); ++i) Require(sections.count(anchors.Objects(i)) == 1);
+    for (int i = 0; i < anchors.Count(); ++i)
+        Require(sections.count(anchors.Objects(i)) == 1);
     (void)DumpDocument(root, anchors);
     return 0;
 }

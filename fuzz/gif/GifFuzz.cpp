@@ -15,8 +15,7 @@ namespace {
 
 void Exercise(TGIFImage& image)
 {
-    if (std::int64_t(image.Width()) * image.Height() > TGIFImage::MaxPixels)
-        __builtin_trap();
+    if (std::int64_t(image.Width()) * image.Height() > TGIFImage::MaxPixels) __builtin_trap();
     for (int n = 1; n <= image.FrameCount() + 1; ++n)
         image.SetCurrentFrame(n);
     image.SetVisible(true);
@@ -35,8 +34,7 @@ void Exercise(TGIFImage& image)
     if (image.ScratchSurface() && (image.ScratchSurface()->Width() > 24 || image.ScratchSurface()->Height() > 24))
         __builtin_trap();
     std::unique_ptr<TGIFImage> copy = image.CreateCopy();
-    if (!copy)
-        return;   // past the picture budget
+    if (!copy) return;   // past the picture budget
     if (image.FrameCount() > 0 && copy->Frame(1).Pixels != image.Frame(1).Pixels)
         __builtin_trap();   // copies share the decoded frames
     copy->SetCurrentFrame(copy->FrameCount());
@@ -44,7 +42,7 @@ void Exercise(TGIFImage& image)
     copy->Draw(page.Canvas(), tiled, 8, 8, 0, 0);
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -57,22 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::uint8_t> bytes(data, data + size);
     TGIFImage headers;
-    if (!headers.LoadFromBytes(bytes, true))
-        return 0;
-    if (headers.ImageSurface())
-        __builtin_trap();   // the structure pass makes no surfaces
+    if (!headers.LoadFromBytes(bytes, true)) return 0;
+    if (headers.ImageSurface()) __builtin_trap();   // the structure pass makes no surfaces
     // Big pictures decode like small ones, only slower: composing every
     // frame costs about the frames times the picture's pixels, and past a
     // few tens of millions of those the full load is left to the tests, so
     // that the runs stay fast.
     std::int64_t pixels = std::int64_t(headers.Width()) * headers.Height();
-    if (pixels * (headers.FrameCount() + 4) > (std::int64_t(1) << 25))
-        return 0;
+    if (pixels * (headers.FrameCount() + 4) > (std::int64_t(1) << 25)) return 0;
     TMemoryStream stream(bytes);
     bool notAnimated = true;
     std::unique_ptr<TGIFImage> image = GifFromStream(stream, notAnimated);
     if (image) {
-        if (TBitmap* bitmap = image->GetBitmap(); bitmap && image->GetMask() &&
+        if (TBitmap* bitmap = image->GetBitmap();
+            bitmap && image->GetMask() &&
             (image->GetMask()->Width() != bitmap->Width() || image->GetMask()->Height() != bitmap->Height()))
             __builtin_trap();
         Exercise(*image);

@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     int open = source.OpenCommentLine();
     Require(open >= 0 && open <= last);
-    for (const std::string& note : source.CheckNotes()) Require(note.size() <= size);
+    for (const std::string& note : source.CheckNotes())
+        Require(note.size() <= size);
     return 0;
 }

@@ -76,7 +76,7 @@ struct TControlHost : TNoViewer {
     std::unique_ptr<TPaintBox> Host;
 };
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -105,7 +105,7 @@ void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -27,9 +27,15 @@ void NextSymbol(THtmlScanner& scanner, TReader reader, TReader& inside)
     if (reader != TReader::LikeBuilder) return;
     switch (scanner.CurSymbol()) {
     case TagTextArea: inside = TReader::TextArea; break;
-    case TagScript: inside = TReader::Script; scanner.ScriptMode = true; break;
+    case TagScript:
+        inside = TReader::Script;
+        scanner.ScriptMode = true;
+        break;
     case EndTextArea:
-    case EndScript: inside = TReader::Normal; scanner.ScriptMode = false; break;
+    case EndScript:
+        inside = TReader::Normal;
+        scanner.ScriptMode = false;
+        break;
     case TagPre: scanner.KeepWhitespace = true; break;
     case EndPre: scanner.KeepWhitespace = false; break;
     default: break;
@@ -45,13 +51,13 @@ void Scan(std::string_view source, std::uint8_t options, TReader reader)
     std::size_t includes = 0;
     if (options & 4) {
         // Answers with a slice of the source itself, so included text is fuzzed too.
-        scanner.SetIncludeHandler([&](const std::string& command, std::unique_ptr<TStringList> params,
-                                      std::string& buffer) {
-            Require(command.size() <= THtmlScanner::MaxTagWord);
-            Require(params->Count() <= THtmlScanner::MaxTagAttributes);
-            ++includes;
-            buffer = source.substr(source.size() / 2, 64);
-        });
+        scanner.SetIncludeHandler(
+            [&](const std::string& command, std::unique_ptr<TStringList> params, std::string& buffer) {
+                Require(command.size() <= THtmlScanner::MaxTagWord);
+                Require(params->Count() <= THtmlScanner::MaxTagAttributes);
+                ++includes;
+                buffer = source.substr(source.size() / 2, 64);
+            });
     }
     TReader inside = TReader::Normal;
     std::size_t limit = source.size() + 2;
@@ -71,7 +77,7 @@ void Scan(std::string_view source, std::uint8_t options, TReader reader)
     }
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

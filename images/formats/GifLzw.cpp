@@ -10,8 +10,7 @@ namespace {
 // (a string followed by its own first pixel).
 inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std::size_t n, std::size_t count)
 {
-    if (to + n > count)
-        n = count - to;
+    if (to + n > count) n = count - to;
     std::size_t apart = to - from;
     if (apart >= 16 && n <= 16 && to + 16 <= count) {
         // Short strings move as one 16-byte block; what lands past the
@@ -27,7 +26,7 @@ inline void CopyString(std::uint8_t* out, std::size_t from, std::size_t to, std:
         out[to + i] = out[from + i];
 }
 
-} // namespace
+}   // namespace
 
 std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
 {
@@ -47,8 +46,7 @@ std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
             first = true;
             continue;
         }
-        if (code == end)
-            return pos;
+        if (code == end) return pos;
         std::size_t at = pos;
         if (first) {
             // The first code after a clear is taken directly as a pixel,
@@ -82,8 +80,7 @@ std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
             Start[next] = std::uint32_t(prevAt);
             Length[next] = std::uint16_t(prevLength + 1);
             ++next;
-            if (next >= 1 << size && size < MaxCodeBits)
-                ++size;
+            if (next >= 1 << size && size < MaxCodeBits) ++size;
         }
         prevAt = at;
         prevLength = length;
@@ -94,10 +91,8 @@ std::size_t TLzwDecoder::DecodeCodes(std::span<std::uint8_t> out)
 void TLzwDecoder::Decode(std::span<std::uint8_t> out)
 {
     // Code sizes of 12 bits and more leave no room for a table: nothing decodes.
-    if (MinSize >= MaxCodeBits || out.empty())
-        return;
+    if (MinSize >= MaxCodeBits || out.empty()) return;
     std::size_t pos = std::min(DecodeCodes(out), out.size());
     // A short string's block copy may have run past the last string.
     std::fill(out.begin() + std::ptrdiff_t(pos), out.begin() + std::ptrdiff_t(std::min(out.size(), pos + 16)), 0);
 }
-

@@ -48,7 +48,6 @@ private:
     std::size_t TotalBits;
     std::size_t BitPos = 0;
     int MinSize;
-    std::uint32_t Start[TableSize];    // where the entry's string was written
+    std::uint32_t Start[TableSize];   // where the entry's string was written
     std::uint16_t Length[TableSize];
 };
-

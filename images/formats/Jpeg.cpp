@@ -38,8 +38,7 @@ struct ErrorManager {
 // the scans that came make the picture, as coarse as they are.
 void OnMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && reinterpret_cast<ErrorManager*>(info->err)->StopOnWarning)
-        OnError(info);
+    if (level < 0 && reinterpret_cast<ErrorManager*>(info->err)->StopOnWarning) OnError(info);
 }
 
 // libjpeg-turbo's own tools stop at this many scans: more are no picture but
@@ -59,10 +58,7 @@ void OnProgress(j_common_ptr common)
     }
 }
 
-[[noreturn]] void Raise(int code)
-{
-    throw EInvalidGraphic("JPEG error #" + std::to_string(code));
-}
+[[noreturn]] void Raise(int code) { throw EInvalidGraphic("JPEG error #" + std::to_string(code)); }
 
 struct HeaderInfo {
     int Width = 0;
@@ -145,10 +141,8 @@ int RunDecoder(jpeg_source_mgr* source, const std::uint8_t* data, std::size_t si
         while (info.output_scanline < info.output_height) {
             std::uint32_t* words = target.Pixels + std::size_t(info.output_scanline) * info.output_width;
             JSAMPROW row = reinterpret_cast<JSAMPROW>(words);
-            if (jpeg_read_scanlines(&info, &row, 1) != 1)
-                OnError(reinterpret_cast<j_common_ptr>(&info));
-            if (cmyk)
-                CmykToWords(words, int(info.output_width), inverted);
+            if (jpeg_read_scanlines(&info, &row, 1) != 1) OnError(reinterpret_cast<j_common_ptr>(&info));
+            if (cmyk) CmykToWords(words, int(info.output_width), inverted);
             *target.Rows = int(info.output_scanline);
         }
         jpeg_finish_decompress(&info);
@@ -165,7 +159,7 @@ struct StreamSource {
     TStream* Stream;
     std::vector<std::uint8_t>* Kept;   // every byte handed to libjpeg so far
     std::size_t Limit;
-    bool Failed;                       // the stream or the memory failed
+    bool Failed;   // the stream or the memory failed
     unsigned char Chunk[4096];
 };
 
@@ -174,13 +168,11 @@ struct StreamSource {
 bool ReadChunk(StreamSource& s, std::size_t& got)
 {
     got = 0;
-    if (s.Kept->size() >= s.Limit)
-        return false;
+    if (s.Kept->size() >= s.Limit) return false;
     try {
         std::size_t want = std::min(sizeof s.Chunk, s.Limit - s.Kept->size());
         std::int64_t n = s.Stream->Read(s.Chunk, std::int64_t(want));
-        if (n <= 0)
-            return false;
+        if (n <= 0) return false;
         got = static_cast<std::size_t>(n);
         s.Kept->insert(s.Kept->end(), s.Chunk, s.Chunk + got);
         return true;
@@ -211,8 +203,7 @@ void SkipStreamSource(j_decompress_ptr info, long count)
 {
     auto* s = reinterpret_cast<StreamSource*>(info->src);
     while (count > 0) {
-        if (s->Base.bytes_in_buffer == 0)
-            FillStreamSource(info);
+        if (s->Base.bytes_in_buffer == 0) FillStreamSource(info);
         std::size_t n = std::min<std::size_t>(std::size_t(count), s->Base.bytes_in_buffer);
         s->Base.next_input_byte += n;
         s->Base.bytes_in_buffer -= n;
@@ -241,10 +232,7 @@ constexpr std::size_t MaxHeaderBytes = std::size_t(16) << 20;
 
 // At most what the pixels of a w x h picture can take after its header: no
 // more than 16 bytes a sample in four components, and room for tables.
-std::uint64_t MaxDataBytes(int w, int h)
-{
-    return (std::uint64_t(1) << 20) + 64 * std::uint64_t(w) * std::uint64_t(h);
-}
+std::uint64_t MaxDataBytes(int w, int h) { return (std::uint64_t(1) << 20) + 64 * std::uint64_t(w) * std::uint64_t(h); }
 
 void CheckSize(const HeaderInfo& header)
 {
@@ -271,8 +259,10 @@ void MapOntoPalette(TBitmap& bitmap, const TPalette& palette)
         for (int x = 0; x < bitmap.Width(); ++x) {
             if (!have || row[x] != lastIn) {
                 lastIn = row[x];
-                TColor c = palette.NearestColor(RGB(int(lastIn >> 16 & 0xFF), int(lastIn >> 8 & 0xFF), int(lastIn & 0xFF)));
-                lastOut = (lastIn & 0xFF000000u) | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | std::uint32_t(GetBValue(c));
+                TColor c = palette.NearestColor(
+                    RGB(int(lastIn >> 16 & 0xFF), int(lastIn >> 8 & 0xFF), int(lastIn & 0xFF)));
+                lastOut = (lastIn & 0xFF000000u) | std::uint32_t(GetRValue(c)) << 16 |
+                          std::uint32_t(GetGValue(c)) << 8 | std::uint32_t(GetBValue(c));
                 have = true;
             }
             row[x] = lastOut;
@@ -280,7 +270,7 @@ void MapOntoPalette(TBitmap& bitmap, const TPalette& palette)
     }
 }
 
-} // namespace
+}   // namespace
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
@@ -302,13 +292,12 @@ void TJPEGImage::LoadFromStream(TStream& stream)
     StreamSource source;
     SetUpStreamSource(source, stream, bytes, MaxHeaderBytes);
     int code = RunDecoder(&source.Base, nullptr, 0, header, {});
-    if (source.Failed)
-        throw EReadError("Stream read error");
-    if (code)
-        Raise(code);
+    if (source.Failed) throw EReadError("Stream read error");
+    if (code) Raise(code);
     CheckSize(header);
     // Then the rest, as far as the picture can use it.
-    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(left), bytes.size() + MaxDataBytes(header.Width, header.Height));
+    std::uint64_t wanted = std::min<std::uint64_t>(std::uint64_t(left),
+                                                   bytes.size() + MaxDataBytes(header.Width, header.Height));
     std::size_t have = bytes.size();
     bytes.resize(static_cast<std::size_t>(wanted));
     std::int64_t got = wanted > have ? stream.Read(bytes.data() + have, std::int64_t(wanted - have)) : 0;
@@ -325,8 +314,7 @@ void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes)
     if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         throw EInvalidGraphic("JPEG error #53");   // not a JPEG file: no start of image
     HeaderInfo header;
-    if (int code = RunDecoder(nullptr, bytes.data(), bytes.size(), header, {}))
-        Raise(code);
+    if (int code = RunDecoder(nullptr, bytes.data(), bytes.size(), header, {})) Raise(code);
     CheckSize(header);
     Data.assign(bytes.begin(), bytes.end());
     W = header.Width;
@@ -337,8 +325,7 @@ void TJPEGImage::LoadFromBytes(std::span<const std::uint8_t> bytes)
 
 void TJPEGImage::SetPixelFormat(TJPEGPixelFormat format)
 {
-    if (format != Format)
-        Decoded.reset();
+    if (format != Format) Decoded.reset();
     Format = format;
 }
 
@@ -350,8 +337,7 @@ void TJPEGImage::SetPalette(const TPalette* palette)
 
 TBitmap& TJPEGImage::Bitmap()
 {
-    if (!Decoded)
-        Decode();
+    if (!Decoded) Decode();
     return *Decoded;
 }
 
@@ -372,7 +358,7 @@ std::size_t LastScanStart(std::span<const std::uint8_t> data, std::size_t before
     return last;
 }
 
-} // namespace
+}   // namespace
 
 // A picture whose data breaks off or is damaged keeps the rows decoded
 // before the damage; the rest is transparent, so the page shows there. A
@@ -393,22 +379,22 @@ void TJPEGImage::Decode()
     std::size_t before = Data.size();
     for (int retry = 0; code && code != ScanBound && rows == 0 && retry < 2; ++retry) {
         before = LastScanStart(Data, before);
-        if (!before)
-            break;
+        if (!before) break;
         std::vector<std::uint8_t> shorter(Data.begin(), Data.begin() + std::ptrdiff_t(before));
         shorter.insert(shorter.end(), {0xFF, 0xD9});
         code = RunDecoder(nullptr, shorter.data(), shorter.size(), header, {bitmap->ScanLine(0), &rows});
     }
     if (code) {
-        if (rows <= 0)
-            Raise(code);
+        if (rows <= 0) Raise(code);
         if (rows < H) {
             std::fill_n(bitmap->ScanLine(rows), std::size_t(W) * std::size_t(H - rows), 0u);
             bitmap->SetHasAlpha(true);
         }
     }
     if (Format == TJPEGPixelFormat::jf8Bit) {
-        std::unique_ptr<TPalette> palette = Palette ? std::make_unique<TPalette>(*Palette) : Gray ? GreyRamp() : nullptr;
+        std::unique_ptr<TPalette> palette = Palette ? std::make_unique<TPalette>(*Palette)
+                                            : Gray  ? GreyRamp()
+                                                    : nullptr;
         if (palette) {
             MapOntoPalette(*bitmap, *palette);
             bitmap->SetPalette(palette.get());

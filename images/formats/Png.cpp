@@ -20,10 +20,7 @@
 
 namespace {
 
-[[noreturn]] void Refuse(int code)
-{
-    throw EInvalidGraphic("PNG error #" + std::to_string(code));
-}
+[[noreturn]] void Refuse(int code) { throw EInvalidGraphic("PNG error #" + std::to_string(code)); }
 
 struct Context {
     spng_ctx* Ctx = spng_ctx_new(0);
@@ -34,8 +31,8 @@ struct Context {
 // with its filter byte.
 std::uint64_t RawBytes(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colorType)
 {
-    int channels = colorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
-                   : colorType == SPNG_COLOR_TYPE_TRUECOLOR     ? 3
+    int channels = colorType == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA   ? 2
+                   : colorType == SPNG_COLOR_TYPE_TRUECOLOR       ? 3
                    : colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
                                                                   : 1;
     std::uint64_t rowBits = std::uint64_t(width) * std::uint64_t(channels) * depth;
@@ -88,14 +85,12 @@ std::optional<std::vector<std::uint8_t>> MendCutTail(std::span<const std::uint8_
     while (at + 8 <= b.size()) {
         std::uint32_t length = Be32(&b[at]);
         bool idat = std::memcmp(&b[at + 4], "IDAT", 4) == 0;
-        if (std::memcmp(&b[at + 4], "IEND", 4) == 0)
-            return std::nullopt;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return std::nullopt;
         if (length <= b.size() - at - 8 && b.size() - at - 8 - length >= 4) {
             at += 12 + std::size_t(length);
             continue;
         }
-        if (!idat)
-            return std::nullopt;
+        if (!idat) return std::nullopt;
         std::size_t kept = std::min<std::size_t>(length, b.size() - at - 8);
         std::vector<std::uint8_t> out(b.begin(), b.begin() + std::ptrdiff_t(at));
         PutBe32(out, std::uint32_t(kept));
@@ -128,8 +123,8 @@ bool ToWords(std::uint32_t* row, int width)
         __m128i every = _mm_set1_epi32(-1);
         for (; x + 4 <= width; x += 4) {
             __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 4 * x));
-            w = _mm_or_si128(_mm_and_si128(w, keep),
-                             _mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 16), low), _mm_slli_epi32(_mm_and_si128(w, low), 16)));
+            w = _mm_or_si128(_mm_and_si128(w, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(w, 16), low),
+                                                                  _mm_slli_epi32(_mm_and_si128(w, low), 16)));
             every = _mm_and_si128(every, w);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + 4 * x), w);
         }
@@ -148,35 +143,30 @@ bool ToWords(std::uint32_t* row, int width)
     return (all & 0xFF000000u) != 0xFF000000u;
 }
 
-} // namespace
+}   // namespace
 
 std::uint64_t PngFileBytes(std::span<const std::uint8_t> head)
 {
     constexpr std::uint64_t Other = std::uint64_t(16) << 20;   // text, profiles, other chunks
-    if (head.size() < PngHeadBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
-        return Other;
+    if (head.size() < PngHeadBytes || std::memcmp(head.data() + 12, "IHDR", 4) != 0) return Other;
     std::uint32_t w = Be32(head.data() + 16), h = Be32(head.data() + 20);
-    if (w == 0 || h == 0 || std::uint64_t(w) * h > std::uint64_t(MaxPngPixels))
-        return Other;
+    if (w == 0 || h == 0 || std::uint64_t(w) * h > std::uint64_t(MaxPngPixels)) return Other;
     return 2 * RawBytes(w, h, head[24], head[25]) + Other;
 }
 
 std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes)
 {
     std::optional<std::vector<std::uint8_t>> mended = MendCutTail(bytes);
-    if (mended)
-        bytes = *mended;
+    if (mended) bytes = *mended;
     Context c;
-    if (!c.Ctx)
-        throw EOutOfResources("Out of Resources");
+    if (!c.Ctx) throw EOutOfResources("Out of Resources");
     // Ancillary chunks are few and small in real pictures; a text chunk
     // bomb stops here.
     spng_set_chunk_limits(c.Ctx, std::size_t(1) << 24, std::size_t(1) << 26);
     spng_set_crc_action(c.Ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
     spng_set_png_buffer(c.Ctx, bytes.data(), bytes.size());
     spng_ihdr ihdr{};
-    if (int e = spng_get_ihdr(c.Ctx, &ihdr))
-        Refuse(e);
+    if (int e = spng_get_ihdr(c.Ctx, &ihdr)) Refuse(e);
     if (ihdr.width == 0 || ihdr.height == 0 || std::uint64_t(ihdr.width) * ihdr.height > std::uint64_t(MaxPngPixels) ||
         !FileCanHold(ihdr, bytes.size()))
         Refuse(SPNG_EWIDTH);
@@ -186,18 +176,15 @@ std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes)
     bool interlaced = ihdr.interlace_method != SPNG_INTERLACE_NONE;
     // Pixels no row reaches (the passes of an interlaced file, or what lies
     // past damage) stay transparent.
-    if (interlaced)
-        std::fill_n(bitmap->ScanLine(0), std::size_t(w) * std::size_t(h), 0u);
+    if (interlaced) std::fill_n(bitmap->ScanLine(0), std::size_t(w) * std::size_t(h), 0u);
     int e = spng_decode_image(c.Ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_PROGRESSIVE | SPNG_DECODE_TRNS);
     int done = 0;   // rows complete, in a file that is not interlaced
     bool anyRow = false, alpha = false;
     while (e == 0) {
         spng_row_info info{};
-        if ((e = spng_get_row_info(c.Ctx, &info)) != 0 || info.row_num >= ihdr.height)
-            break;
+        if ((e = spng_get_row_info(c.Ctx, &info)) != 0 || info.row_num >= ihdr.height) break;
         e = spng_decode_row(c.Ctx, bitmap->ScanLine(int(info.row_num)), rowBytes);
-        if (e != 0 && e != SPNG_EOI)
-            break;
+        if (e != 0 && e != SPNG_EOI) break;
         anyRow = true;
         if (!interlaced) {
             // Turned to words while the row is still in the cache.
@@ -205,8 +192,7 @@ std::unique_ptr<TBitmap> DecodePng(std::span<const std::uint8_t> bytes)
             done = int(info.row_num) + 1;
         }
     }
-    if (!anyRow)
-        Refuse(e);
+    if (!anyRow) Refuse(e);
     if (interlaced) {
         for (int y = 0; y < h; ++y)
             alpha |= ToWords(bitmap->ScanLine(y), w);

@@ -18,8 +18,13 @@ protected:
 
 TEST_F(BlockItems, GapsFollowTheHeadingLevelAndTheDocumentFontSize)
 {
-    struct Case { int level; int at12; int at9; };
-    constexpr Case Cases[] = {{1, 16, 12}, {2, 12, 9}, {3, 10, 8}, {4, 8, 6}, {5, 6, 5}, {6, 4, 3}, {0, 8, 6}, {7, 8, 6}};
+    struct Case {
+        int level;
+        int at12;
+        int at9;
+    };
+    constexpr Case Cases[] = {{1, 16, 12}, {2, 12, 9}, {3, 10, 8}, {4, 8, 6},
+                              {5, 6, 5},   {6, 4, 3},  {0, 8, 6},  {7, 8, 6}};
     for (const Case& c : Cases) {
         Root.Clear();
         Root.SetDefaults(WhitePage(12));
@@ -70,7 +75,11 @@ TEST_F(BlockItems, RuleAttributes)
 // Paints one rule in a 400-pixel flow on a white page and looks at its bar.
 class Rules : public BlockItems {
 protected:
-    struct Bar { int x1; int x2; int top; };
+    struct Bar {
+        int x1;
+        int x2;
+        int top;
+    };
 
     THorzLine& PaintRule(const TAttributeList& attributes, TColor background = clWhite)
     {
@@ -87,7 +96,11 @@ protected:
 
 TEST_F(Rules, EveryWidthFormPlacesTheBar)
 {
-    struct Case { TAttributeList attributes; int x1; int x2; };
+    struct Case {
+        TAttributeList attributes;
+        int x1;
+        int x2;
+    };
     Case cases[] = {
         {Attributes({}), 10, 390},
         {Attributes({{AttrWidth, "50%", 50}}), 100, 300},
@@ -211,4 +224,4 @@ TEST_F(BlockItems, ListItemKinds)
     EXPECT_EQ(numbered.Justify, THorzAlign::Left);
 }
 
-} // namespace
+}   // namespace

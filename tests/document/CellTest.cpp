@@ -62,9 +62,13 @@ TEST_F(Cell, SectionsAreFoundByTheirBands)
     Add(Root.Make<TFixedSection>(20));
     Add(Root.Make<TFixedSection>(5));
     Layout(400);
-    struct Case { int y; int index; int top; };
-    constexpr Case Cases[] = {{0, 0, 0}, {9, 0, 0}, {10, 1, 10}, {29, 1, 10}, {30, 2, 30}, {34, 2, 30},
-                              {35, -1, 0}, {1000, -1, 0}};
+    struct Case {
+        int y;
+        int index;
+        int top;
+    };
+    constexpr Case Cases[] = {{0, 0, 0},   {9, 0, 0},   {10, 1, 10}, {29, 1, 10},
+                              {30, 2, 30}, {34, 2, 30}, {35, -1, 0}, {1000, -1, 0}};
     for (const Case& c : Cases) {
         int top = -1;
         int index = -1;
@@ -75,7 +79,10 @@ TEST_F(Cell, SectionsAreFoundByTheirBands)
             EXPECT_EQ(top, c.top) << c.y;
         }
     }
-    struct TopCase { int index; int top; };
+    struct TopCase {
+        int index;
+        int top;
+    };
     constexpr TopCase Tops[] = {{-3, 0}, {0, 0}, {1, 10}, {2, 30}, {3, 30}, {50, 30}};
     for (const TopCase& c : Tops)
         EXPECT_EQ(Root.GetSectionTop(c.index), c.top) << c.index;
@@ -85,7 +92,9 @@ TEST_F(Cell, SectionsAreFoundByTheirBands)
 class TProbeSection : public TFixedSection {
 public:
     TProbeSection(int height, int paintHeight, std::vector<std::pair<int, int>>& asked, int id)
-        : TFixedSection(height), PaintExtent(paintHeight), Asked(asked), Id(id) {}
+        : TFixedSection(height), PaintExtent(paintHeight), Asked(asked), Id(id)
+    {
+    }
     int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override
     {
         TSectionBase::Layout(device, y, indent, maxWidth, curs);
@@ -152,7 +161,11 @@ TEST_F(Cell, ControlsOutOfViewAreHiddenOrParkedWithTheFocus)
     window.Show();
     struct DropForms {   // the controls go before their window
         TSectionList& Root;
-        ~DropForms() { Root.FormControls.clear(); Root.Forms.Clear(); }
+        ~DropForms()
+        {
+            Root.FormControls.clear();
+            Root.Forms.Clear();
+        }
     } drop{Root};
     auto& form = ThtmlForm::Create(Root, nullptr);
     auto& focused = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 0));
@@ -269,4 +282,4 @@ TEST_F(Cell, PaintingGoesDownTheSectionsFromTheLayoutBands)
     EXPECT_EQ(Root.IndentManager.PaintClipWidth, 280);
 }
 
-} // namespace
+}   // namespace

@@ -19,7 +19,11 @@ protected:
 
 TEST_F(Fonts, SizesFollowTheDocumentScaleRoundedToNearest)
 {
-    struct Case { int fontSize; int normalSize; int points; };
+    struct Case {
+        int fontSize;
+        int normalSize;
+        int points;
+    };
     constexpr Case Cases[] = {{12, 12, 12}, {12, 10, 10}, {14, 10, 12}, {14, 12, 14}, {9, 10, 8}, {16, 9, 12}};
     for (const Case& c : Cases) {
         Root.FontSize = c.fontSize;
@@ -187,4 +191,4 @@ TEST_F(Fonts, FixedSpansTakeThePreformattedFace)
     EXPECT_EQ(section.Fonts[0].Font().Size(), 12);
 }
 
-} // namespace
+}   // namespace

@@ -73,13 +73,21 @@ TEST_F(HitTest, LinksUnderTextOnlyOverTheLinkedCharacters)
     TMyFont font = Font();
     int linkX = 20 + Width(font, "HEAD plain ");
     int end = 20 + Width(font, "HEAD plain LINK");
-    struct Case { int x; int y; const char* url; };
+    struct Case {
+        int x;
+        int y;
+        const char* url;
+    };
     const Case Cases[] = {
-        {linkX + 1, 5, "page.htm"}, {end - 1, 5, "page.htm"}, {20, 5, "head.htm"},
-        {linkX - 2, 5, ""},                 // on the space before it
-        {end + 1, 5, ""}, {end + 100, 5, ""},   // right of the line's end
-        {19, 5, ""}, {0, 5, ""},            // left of the line's start
-        {linkX + 1, line.Height(), ""},     // below the last line
+        {linkX + 1, 5, "page.htm"},
+        {end - 1, 5, "page.htm"},
+        {20, 5, "head.htm"},
+        {linkX - 2, 5, ""},   // on the space before it
+        {end + 1, 5, ""},
+        {end + 100, 5, ""},   // right of the line's end
+        {19, 5, ""},
+        {0, 5, ""},                       // left of the line's start
+        {linkX + 1, line.Height(), ""},   // below the last line
     };
     for (const Case& c : Cases)
         EXPECT_EQ(LinkAt(c.x, c.y), c.url) << c.x << "," << c.y;
@@ -173,13 +181,19 @@ TEST_F(HitTest, CharacterIndexesUnderAPoint)
     int top = Root[0].BlockHeight;
     int w = Width(font, "W");
     int wx = 20 + Width(font, "xx ");
-    struct Case { int x; int y; int index; bool inText; int charX; };
+    struct Case {
+        int x;
+        int y;
+        int index;
+        bool inText;
+        int charX;
+    };
     const Case Cases[] = {
-        {wx + w * 4 / 10, top + 2, 5, true, wx},          // 40% across W: the index of W
-        {wx + w * 6 / 10, top + 2, 6, true, wx + w},      // 60% across: the index after it
-        {10, top + 2, 2, false, -1},                      // left of the line: its first index, no X
-        {300, top + 2, 8, false, 20 + Width(font, "xx Wy ")},   // right of it: after its last character
-        {21, top + section.Lines[0].Height() + 1, 8, true, 20},  // the second line
+        {wx + w * 4 / 10, top + 2, 5, true, wx},                  // 40% across W: the index of W
+        {wx + w * 6 / 10, top + 2, 6, true, wx + w},              // 60% across: the index after it
+        {10, top + 2, 2, false, -1},                              // left of the line: its first index, no X
+        {300, top + 2, 8, false, 20 + Width(font, "xx Wy ")},     // right of it: after its last character
+        {21, top + section.Lines[0].Height() + 1, 8, true, 20},   // the second line
     };
     for (const Case& c : Cases) {
         int charX = -1;
@@ -212,8 +226,11 @@ TEST_F(HitTest, CharsInWidthStopsBeforeAnObjectThatCrossesTheWidth)
     auto& text = Add(std::move(section));
     Layout(400);
     int ab = Width(Font(), "ab");
-    struct Case { int width; int chars; };
-    const Case Cases[] = {{0, 0}, {ab - 1, 1}, {ab, 2}, {ab + 29, 2}, {ab + 30, 4}, {ab + 30 + Width(Font(), "c"), 5},
+    struct Case {
+        int width;
+        int chars;
+    };
+    const Case Cases[] = {{0, 0},   {ab - 1, 1}, {ab, 2}, {ab + 29, 2}, {ab + 30, 4}, {ab + 30 + Width(Font(), "c"), 5},
                           {1000, 6}};
     for (const Case& c : Cases)
         EXPECT_EQ(text.CharsInWidth(c.width, text.CharCount, 0), c.chars) << c.width;
@@ -229,9 +246,16 @@ TEST_F(HitTest, PointsOfCharacterIndexes)
     Paint(20);
     ASSERT_EQ(section.Lines.size(), 2u);
     int top = Root[0].BlockHeight;
-    struct Case { int index; bool found; int x; int y; };
+    struct Case {
+        int index;
+        bool found;
+        int x;
+        int y;
+    };
     const Case Cases[] = {
-        {2, true, 0, top}, {4, true, Width(font, "on"), top}, {6, true, 0, top + section.Lines[0].Height()},
+        {2, true, 0, top},
+        {4, true, Width(font, "on"), top},
+        {6, true, 0, top + section.Lines[0].Height()},
         {8, true, Width(font, "tw"), top + section.Lines[0].Height()},
         {9, false, 0, 0},   // just after the last character
         {10, false, 0, 0},
@@ -262,15 +286,27 @@ TEST_F(HitTest, SearchStaysInsideEachSection)
     AddText("Hello World");
     AddText("again and AGAIN \xC9t\xE9");
     Layout(400);
-    struct Case { int start; const char* text; bool matchCase; int found; };
+    struct Case {
+        int start;
+        const char* text;
+        bool matchCase;
+        int found;
+    };
     const Case Cases[] = {
-        {0, "world", false, 6},   {0, "world", true, -1},   {0, "World", true, 6},
-        {7, "world", false, -1},  // past it in its section, and not in the next
-        {0, "worldagain", false, -1}, {0, "ldag", true, -1},   // never across two sections
-        {0, "again", false, 11},  {12, "again", false, 21},  {12, "again", true, -1},
-        {-5, "HELLO", false, 0},  {0, "\xE9T\xC9", false, 27},   // Western accented letters too
+        {0, "world", false, 6},
+        {0, "world", true, -1},
+        {0, "World", true, 6},
+        {7, "world", false, -1},   // past it in its section, and not in the next
+        {0, "worldagain", false, -1},
+        {0, "ldag", true, -1},   // never across two sections
+        {0, "again", false, 11},
+        {12, "again", false, 21},
+        {12, "again", true, -1},
+        {-5, "HELLO", false, 0},
+        {0, "\xE9T\xC9", false, 27},          // Western accented letters too
         {0, "AGAIN \xC9t\xE9x", false, -1},   // runs past the end
-        {0, "", false, -1},       {30, "t", false, -1},
+        {0, "", false, -1},
+        {30, "t", false, -1},
     };
     for (const Case& c : Cases)
         EXPECT_EQ(Root.FindCellText(c.start, c.text, c.matchCase), c.found) << c.start << " " << c.text;
@@ -285,7 +321,11 @@ TEST_F(HitTest, CopyingKeepsIndentationAndLineEnds)
     Layout(70 + Width(font, "one ") + 1);
     ASSERT_EQ(section.Lines.size(), 2u);
     ASSERT_EQ(section.Lines[0].LineX, 70);
-    struct Case { int start; int end; const char* copied; };
+    struct Case {
+        int start;
+        int end;
+        const char* copied;
+    };
     const Case Cases[] = {
         {0, 7, "      one \r\n      two\r\n"},
         {0, 4, "      one \r\n"},
@@ -301,4 +341,4 @@ TEST_F(HitTest, CopyingKeepsIndentationAndLineEnds)
     }
 }
 
-} // namespace
+}   // namespace

@@ -22,14 +22,14 @@ TEST(IndentManager, EdgesFollowEveryBandChangeBetweenQuestions)
     indent.ResetEdges(0, 500);
     EXPECT_EQ(indent.LeftEdge(10), 0);
     EXPECT_EQ(indent.RightEdge(10), 500);
-    indent.AddSideIndent(10, 50, THorzAlign::Left, 20);    // left [10, 30)
+    indent.AddSideIndent(10, 50, THorzAlign::Left, 20);     // left [10, 30)
     indent.AddSideIndent(10, 40, THorzAlign::Right, 100);   // right [10, 110)
     EXPECT_EQ(indent.LeftEdge(10), 50);
     EXPECT_EQ(indent.LeftEdge(29), 50);
     EXPECT_EQ(indent.LeftEdge(30), 0);
     EXPECT_EQ(indent.RightEdge(30), 460);
     auto later = Float(30, 10, TImageAlign::FloatLeft, 0);
-    indent.AddFloat(40, *later);            // left [40, 50), made after a question above it
+    indent.AddFloat(40, *later);   // left [40, 50), made after a question above it
     EXPECT_EQ(indent.LeftEdge(35), 0);
     EXPECT_EQ(indent.LeftEdge(40), 30);
     EXPECT_EQ(indent.LeftEdge(50), 0);
@@ -37,7 +37,7 @@ TEST(IndentManager, EdgesFollowEveryBandChangeBetweenQuestions)
     EXPECT_EQ(indent.RightEdge(110), 500);
     indent.SetListLevel(120, 1);
     EXPECT_EQ(indent.LeftEdge(130), 35);
-    indent.SetListLevel(140, 0);            // the level's band ends above 140
+    indent.SetListLevel(140, 0);   // the level's band ends above 140
     EXPECT_EQ(indent.LeftEdge(140), 0);
     indent.ResetEdges(8, 308);
     EXPECT_EQ(indent.LeftEdge(140), 8);
@@ -60,9 +60,13 @@ TEST(IndentManager, FloatsStackSidewaysAndEndAtTheirBottom)
     EXPECT_EQ(b->FloatX, 45);
     EXPECT_EQ(r->FloatX, 440);
 
-    struct Case { int y; int left; int right; };
-    constexpr Case Cases[] = {{9, 0, 500}, {10, 80, 500}, {20, 80, 430}, {59, 80, 430}, {60, 45, 430},
-                              {99, 45, 430}, {100, 45, 500}, {110, 0, 500}};
+    struct Case {
+        int y;
+        int left;
+        int right;
+    };
+    constexpr Case Cases[] = {{9, 0, 500},   {10, 80, 500}, {20, 80, 430},  {59, 80, 430},
+                              {60, 45, 430}, {99, 45, 430}, {100, 45, 500}, {110, 0, 500}};
     for (const Case& c : Cases) {
         EXPECT_EQ(indent.LeftEdge(c.y), c.left) << c.y;
         EXPECT_EQ(indent.RightEdge(c.y), c.right) << c.y;
@@ -135,7 +139,7 @@ TEST(IndentManager, SideIndents)
     EXPECT_EQ(indent.RightFloats().size(), 1u);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -160,14 +164,17 @@ int BruteListBottom(const IndentManager& m)
     return bottom + 1;
 }
 
-} // namespace
+}   // namespace
 
 TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
 {
     IndentManager indent;
     indent.ResetEdges(0, 600);
     unsigned seed = 7;
-    auto next = [&](int n) { seed = seed * 1103515245u + 12345u; return int((seed >> 16) % unsigned(n)); };
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
     int y = 0;
     for (int step = 0; step < 3000; ++step) {
         y += next(30);

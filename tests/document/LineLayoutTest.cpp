@@ -24,7 +24,11 @@ using Lines = std::vector<std::string>;
 TEST_F(LineLayout, BreaksAtSpacesAndNeverSplitsAWord)
 {
     TMyFont font = Font();
-    struct Case { std::string text; int width; Lines lines; };
+    struct Case {
+        std::string text;
+        int width;
+        Lines lines;
+    };
     const Case Cases[] = {
         // the first word, the space and one letter of the second fit
         {"abc def", Width(font, "abc d"), {"abc ", "def"}},
@@ -166,15 +170,15 @@ TEST_F(LineLayout, JustifiedLinesSitByTheirMeasuredWidth)
             Root.Clear();
             auto section = Root.Make<TSection>(Context, 0, Font(), nullptr, justify);
             for (int i = 0; i < 40; ++i) {
-                if (i % 7 == 3)
-                    section->ChangeFont(Context, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
+                if (i % 7 == 3) section->ChangeFont(Context, Font(i % 2 ? 18 : 10, i % 3 ? fsBold : 0));
                 section->AppendText(words[i % 6] + (i % 5 == 4 ? "   " : " "));
             }
             TSection& laid = Add(std::move(section));
             Layout(width);
             for (const LineRec& line : laid.Lines) {
                 int measured = laid.TextWidth(line.Start, line.Count, true);
-                int expected = justify == THorzAlign::Centre ? std::max(0, (width - measured) / 2) : width - measured - 1;
+                int expected = justify == THorzAlign::Centre ? std::max(0, (width - measured) / 2)
+                                                             : width - measured - 1;
                 ASSERT_EQ(line.LineX, expected) << LineText(laid, line) << " at " << width;
             }
         }
@@ -185,9 +189,14 @@ TEST_F(LineLayout, JustificationPlacesLinesWithoutTheirTrailingSpaces)
 {
     TMyFont font = Font();
     int width = Width(font, "centre me");
-    struct Case { THorzAlign justify; int lineX; };
-    const Case Cases[] = {{THorzAlign::Left, 0}, {THorzAlign::Centre, (500 - width) / 2},
-                          {THorzAlign::Right, 500 - width - 1}, {THorzAlign::None, 500 - width - 1}};
+    struct Case {
+        THorzAlign justify;
+        int lineX;
+    };
+    const Case Cases[] = {{THorzAlign::Left, 0},
+                          {THorzAlign::Centre, (500 - width) / 2},
+                          {THorzAlign::Right, 500 - width - 1},
+                          {THorzAlign::None, 500 - width - 1}};
     for (const Case& c : Cases) {
         Root.Clear();
         auto& section = AddText("centre me ", c.justify);
@@ -234,7 +243,9 @@ TEST_F(LineLayout, FloatsNarrowTheLinesBesideThem)
 {
     for (TImageAlign align : {TImageAlign::FloatLeft, TImageAlign::FloatRight}) {
         Root.Clear();
-        auto& section = Add(Root.Make<TSection>(Context, 0, Font(), nullptr, align == TImageAlign::FloatLeft ? THorzAlign::Left : THorzAlign::Right));
+        auto& section = Add(
+            Root.Make<TSection>(Context, 0, Font(), nullptr,
+                                align == TImageAlign::FloatLeft ? THorzAlign::Left : THorzAlign::Right));
         TImageObj& image = section.PlaceImage(Image(100, 60, align));
         section.AppendText(" text that flows beside the floating picture and then on below it, "
                            "on lines of the full width of the flow, as many of them as it takes "
@@ -304,8 +315,14 @@ TEST_F(LineLayout, ClearMovesTheFirstLineBelowTheFloats)
         holder.PlaceImage(Image(50, 120, TImageAlign::FloatLeft));
         Add(Root.Make<TFixedSection>(100));
     };
-    struct Case { TClearMode mode; int gap; };
-    constexpr Case Cases[] = {{TClearMode::Left, 20}, {TClearMode::Right, 0}, {TClearMode::All, 20}, {TClearMode::None, 0}};
+    struct Case {
+        TClearMode mode;
+        int gap;
+    };
+    constexpr Case Cases[] = {{TClearMode::Left, 20},
+                              {TClearMode::Right, 0},
+                              {TClearMode::All, 20},
+                              {TClearMode::None, 0}};
     for (const Case& c : Cases) {
         floatThenGap();
         auto& cleared = AddText("cleared");
@@ -339,7 +356,11 @@ TEST_F(LineLayout, ImagesOnALineMakeRoomByTheirAlignment)
     TMyFont font = Font();
     int h = LineSpacing(font);
     int descent = font.TextMetric().tmDescent;
-    struct Case { TImageAlign align; int before; int after; };
+    struct Case {
+        TImageAlign align;
+        int before;
+        int after;
+    };
     const Case Cases[] = {
         {TImageAlign::Top, 0, 40 - h},
         {TImageAlign::Middle, 40 - h - (40 - h) / 2, (40 - h) / 2},
@@ -396,7 +417,7 @@ TEST_F(LineLayout, WidthRangeIsTheWidestWordAndTheWholeText)
     EXPECT_EQ(maxWidth, 0);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -405,7 +426,10 @@ namespace {
 // on a line.
 TEST_F(LineLayout, HostileTextStillLaysOut)
 {
-    std::string text = std::string("a\x04" "b\x02" "c ") + std::string(30000, 'x') + " \x04\x04 end";
+    std::string text = std::string("a\x04"
+                                   "b\x02"
+                                   "c ") +
+                       std::string(30000, 'x') + " \x04\x04 end";
     for (int width : {-50, 0, 1, 400}) {
         Root.Clear();
         auto& section = AddText(text);
@@ -424,4 +448,4 @@ TEST_F(LineLayout, HostileTextStillLaysOut)
     }
 }
 
-} // namespace
+}   // namespace

@@ -31,18 +31,37 @@ protected:
         return count;
     }
 
-    static int Baseline(const LineRec& line, int top) { return top + line.SpaceBefore + line.LineHeight - line.MaxDescent; }
+    static int Baseline(const LineRec& line, int top)
+    {
+        return top + line.SpaceBefore + line.LineHeight - line.MaxDescent;
+    }
 };
 
 TEST_F(PaintSection, OrderedMarkersByStyle)
 {
-    struct Case { char style; int number; const char* text; };
+    struct Case {
+        char style;
+        int number;
+        const char* text;
+    };
     constexpr Case Cases[] = {
-        {'A', 1, "A."},  {'A', 27, "Z."},  {'a', 2, "b."},     {'a', 40, "z."},       {'I', 4, "IV."},
-        {'i', 9, "ix."}, {'i', 25, "xx."}, {'I', 19, "XIX."},  {'1', 3, "3."},        {'x', 3, "3."},
-        {'1', 123456, "123456."}, {'1', 1234567, "1234567"},   // seven characters leave no room for the period
+        {'A', 1, "A."},
+        {'A', 27, "Z."},
+        {'a', 2, "b."},
+        {'a', 40, "z."},
+        {'I', 4, "IV."},
+        {'i', 9, "ix."},
+        {'i', 25, "xx."},
+        {'I', 19, "XIX."},
+        {'1', 3, "3."},
+        {'x', 3, "3."},
+        {'1', 123456, "123456."},
+        {'1', 1234567, "1234567"},   // seven characters leave no room for the period
         // letters for numbers up to 0 are the characters before the first letter
-        {'a', 0, "`."},  {'A', 0, "@."},   {'A', -1, "?."},    {'a', -2147483647 - 1, "`."},
+        {'a', 0, "`."},
+        {'A', 0, "@."},
+        {'A', -1, "?."},
+        {'a', -2147483647 - 1, "`."},
     };
     for (const Case& c : Cases) {
         TOListItem item(Context, 1, Font(), nullptr, c.style, c.number);
@@ -76,11 +95,20 @@ TEST_F(PaintSection, TheMarkerEndsFivePixelsLeftOfTheTextOnTheBaseline)
 
 TEST_F(PaintSection, BulletsAreDiscsByLevelOnLightPagesAndOutlinesOtherwise)
 {
-    struct Case { TColor background; int level; bool noBullet; TColor centre; TColor ring; };
+    struct Case {
+        TColor background;
+        int level;
+        bool noBullet;
+        TColor centre;
+        TColor ring;
+    };
     const Case Cases[] = {
-        {clWhite, 1, false, clNavy, clNavy},   {clWhite, 2, false, clMaroon, clMaroon},
-        {clWhite, 3, false, clRed, clRed},     {clWhite, 4, false, clNavy, clNavy},
-        {clWhite, 5, false, clMaroon, clMaroon}, {clSilver, 2, false, clMaroon, clMaroon},
+        {clWhite, 1, false, clNavy, clNavy},
+        {clWhite, 2, false, clMaroon, clMaroon},
+        {clWhite, 3, false, clRed, clRed},
+        {clWhite, 4, false, clNavy, clNavy},
+        {clWhite, 5, false, clMaroon, clMaroon},
+        {clSilver, 2, false, clMaroon, clMaroon},
         {clBtnFace, 1, false, clNavy, clNavy},
         {clWhite, 6, false, clLime, clYellow},   // the canvas's own brush and pen
         {clGreen, 2, false, clGreen, clBlack},   // dark page: an outline in the text colour
@@ -201,7 +229,11 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
     window.SetClientSize(300, 200);
     struct DropForms {   // the controls go before their window
         TSectionList& Root;
-        ~DropForms() { Root.FormControls.clear(); Root.Forms.Clear(); }
+        ~DropForms()
+        {
+            Root.FormControls.clear();
+            Root.Forms.Clear();
+        }
     } drop{Root};
     auto& form = ThtmlForm::Create(Root, nullptr);
     auto& control = form.Controls.Add(std::make_unique<TFormControlObj>(&Root, 0));
@@ -236,7 +268,9 @@ TEST_F(PaintSection, FormControlsAreMovedToTheirCharacters)
 class TCountingSection : public TFixedSection {
 public:
     TCountingSection(int height, int paintHeight, std::vector<int>& painted, int id)
-        : TFixedSection(height), Extent(paintHeight), Painted(painted), Id(id) {}
+        : TFixedSection(height), Extent(paintHeight), Painted(painted), Id(id)
+    {
+    }
     int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override
     {
         TSectionBase::Layout(device, y, indent, maxWidth, curs);
@@ -292,4 +326,4 @@ TEST_F(PaintSection, ASectionOutsideTheClipDrawsNothing)
     EXPECT_EQ(section.Lines[0].DrawX, 10);
 }
 
-} // namespace
+}   // namespace

@@ -45,25 +45,33 @@ protected:
     TFormControlObj Control{&Root, 0};
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(PieceWalker, PiecesEndAtSpansObjectsAndTheSelection)
 {
     TSection& section = Mixed();
-    ASSERT_EQ(section.Text(), std::string("abcd\x04" "e\x04\x02" "fg"));
-    struct Case { int from; int end; int selStart; int selEnd; const char* pieces; };
+    ASSERT_EQ(section.Text(), std::string("abcd\x04"
+                                          "e\x04\x02"
+                                          "fg"));
+    struct Case {
+        int from;
+        int end;
+        int selStart;
+        int selEnd;
+        const char* pieces;
+    };
     const Case Cases[] = {
         {0, 10, -1, -1, "0+2:0 2+2:1 4+1i 5+2:1 7+1c 8+2:1"},   // the stray byte is text
-        {3, 9, -1, -1, "3+1:1 4+1i 5+2:1 7+1c 8+1:1"},           // a walk from inside a span
+        {3, 9, -1, -1, "3+1:1 4+1i 5+2:1 7+1c 8+1:1"},          // a walk from inside a span
         {0, 10, 1, 6, "0+1:0 1+1:0 2+2:1 4+1i 5+1:1 6+1:1 7+1c 8+2:1"},
         {0, 10, 3, 3, "0+2:0 2+1:1 3+1:1 4+1i 5+2:1 7+1c 8+2:1"},   // an empty selection still cuts at its start
         {10, 10, -1, -1, ""},
     };
     for (const Case& c : Cases) {
         TPieceWalker walk(section, c.from, c.end);
-        if (c.selStart >= 0)
-            walk.CutAtSelection(c.selStart, c.selEnd);
-        EXPECT_EQ(Pieces(section, walk), c.pieces) << c.from << ".." << c.end << " selection " << c.selStart << ".." << c.selEnd;
+        if (c.selStart >= 0) walk.CutAtSelection(c.selStart, c.selEnd);
+        EXPECT_EQ(Pieces(section, walk), c.pieces)
+            << c.from << ".." << c.end << " selection " << c.selStart << ".." << c.selEnd;
     }
 }
 
@@ -92,6 +100,7 @@ TEST_F(PieceWalker, WidthsAndHitTestsAgree)
         }
         // A width is the sum of its pieces' widths, however the text is cut.
         EXPECT_EQ(text.TextWidth(0, k, false) + text.TextWidth(k, text.CharCount - k, false),
-                  text.TextWidth(0, text.CharCount, false)) << k;
+                  text.TextWidth(0, text.CharCount, false))
+            << k;
     }
 }

@@ -13,14 +13,15 @@ class SectionContent : public DocumentFixture {};
 
 TEST_F(SectionContent, AppendedTextLosesOneLeadingSpaceOnlyAfterNothingOrASpace)
 {
-    struct Case { const char* first; const char* second; const char* text; };
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* text;
+    };
     constexpr Case Cases[] = {
-        {"", " abc", "abc"},
-        {"abc ", " def", "abc def"},
-        {"abc", " def", "abc def"},
-        {"abc", "  def", "abc  def"},    // inner spaces are never touched
-        {"a  b", "", "a  b"},
-        {"", "  two", " two"},           // only one space goes
+        {"", " abc", "abc"},        {"abc ", " def", "abc def"},
+        {"abc", " def", "abc def"}, {"abc", "  def", "abc  def"},   // inner spaces are never touched
+        {"a  b", "", "a  b"},       {"", "  two", " two"},          // only one space goes
     };
     for (const Case& c : Cases) {
         TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
@@ -69,9 +70,15 @@ TEST_F(SectionContent, FinishTextLeavesOneSpaceInAnEmptySection)
 
 TEST_F(SectionContent, ClearModes)
 {
-    struct Case { const char* value; TClearMode mode; };
-    constexpr Case Cases[] = {{"left", TClearMode::Left}, {"RIGHT", TClearMode::Right}, {"all", TClearMode::All},
-                              {"both", TClearMode::All}, {"", TClearMode::All}};
+    struct Case {
+        const char* value;
+        TClearMode mode;
+    };
+    constexpr Case Cases[] = {{"left", TClearMode::Left},
+                              {"RIGHT", TClearMode::Right},
+                              {"all", TClearMode::All},
+                              {"both", TClearMode::All},
+                              {"", TClearMode::All}};
     for (const Case& c : Cases) {
         TSection section(Context, 0, Font(), nullptr, THorzAlign::Left);
         TAttributeList attributes;
@@ -187,4 +194,4 @@ TEST_F(SectionContent, GrowBufferOnlyEverGrows)
     EXPECT_EQ(section.Text(), "abc");
 }
 
-} // namespace
+}   // namespace

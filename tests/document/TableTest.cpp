@@ -168,9 +168,15 @@ TEST_F(Tables, TableAttributesAreClampedAsRead)
         EXPECT_EQ(table->SpecWidthIsPercent, c.percent) << c.what;
         EXPECT_EQ(table->HasBorder, c.border) << c.what;
     }
-    struct AlignCase { const char* text; THorzAlign align; bool floating; };
-    constexpr AlignCase aligns[] = {{"center", THorzAlign::Centre, false}, {"Left", THorzAlign::Left, true},
-                                    {"RIGHT", THorzAlign::Right, true}, {"middle", THorzAlign::Centre, false}};
+    struct AlignCase {
+        const char* text;
+        THorzAlign align;
+        bool floating;
+    };
+    constexpr AlignCase aligns[] = {{"center", THorzAlign::Centre, false},
+                                    {"Left", THorzAlign::Left, true},
+                                    {"RIGHT", THorzAlign::Right, true},
+                                    {"middle", THorzAlign::Centre, false}};
     for (const AlignCase& c : aligns) {
         auto table = MakeTable(Attrs({{AttrAlign, c.text, 0}}), THorzAlign::Centre);
         EXPECT_EQ(table->TableAlign, c.align) << c.text;
@@ -213,7 +219,10 @@ TEST_F(Tables, CellAttributes)
 
 TEST_F(Tables, SpanningCellsLeavePlaceholdersWhereTheyReach)
 {
-    struct CellPlan { char text; int colSpan, rowSpan; };
+    struct CellPlan {
+        char text;
+        int colSpan, rowSpan;
+    };
     struct Case {
         const char* what;
         std::vector<std::vector<CellPlan>> rows;
@@ -327,7 +336,10 @@ TEST_F(Tables, HugeSpansRaiseWithoutAPlaceholderPerColumn)
 // spacing 2 add 4 to each cell's range.
 TEST_F(Tables, ColumnWidths)
 {
-    struct CellPlan { int minWidth, maxWidth; const char* width; };
+    struct CellPlan {
+        int minWidth, maxWidth;
+        const char* width;
+    };
     struct Case {
         const char* what;
         const char* tableWidth;   // nullptr: none
@@ -345,15 +357,17 @@ TEST_F(Tables, ColumnWidths)
         {"pixels on table and cell", "400", 800, {{50, 100, "100"}, {50, 300, nullptr}}, {100, 298}},
         {"table width below the minima", "60", 800, {{50, 100, nullptr}, {50, 300, nullptr}}, {54, 54}},
         {"shares at their ideal width", nullptr, 800, {{50, 100, "50%"}, {50, 100, nullptr}}, {104, 104}},
-        {"shares of 100% and a share-less column", nullptr, 800,
-         {{50, 100, "60%"}, {50, 100, "40%"}, {50, 100, nullptr}}, {447, 298, 53}},
+        {"shares of 100% and a share-less column",
+         nullptr,
+         800,
+         {{50, 100, "60%"}, {50, 100, "40%"}, {50, 100, nullptr}},
+         {447, 298, 53}},
         {"table width 150%", "150%", 300, {{50, 100, nullptr}, {50, 300, nullptr}}, {86, 212}},
     };
     for (const Case& c : cases) {
         Root.Clear();
         TAttributeList attributes;
-        if (c.tableWidth)
-            attributes = Attrs({{AttrWidth, c.tableWidth, std::atoi(c.tableWidth)}});
+        if (c.tableWidth) attributes = Attrs({{AttrWidth, c.tableWidth, std::atoi(c.tableWidth)}});
         ThtmlTable& table = AddTable(attributes);
         TCellList& row = AddRow(table);
         for (const CellPlan& cell : c.cells)
@@ -387,7 +401,11 @@ TEST_F(Tables, ACellSpanningColumnsWidensThemInProportion)
 
 TEST_F(Tables, WidthRangeOfATable)
 {
-    struct Case { const char* what; const char* width; int minWidth, maxWidth; };
+    struct Case {
+        const char* what;
+        const char* width;
+        int minWidth, maxWidth;
+    };
     constexpr Case cases[] = {
         {"content", nullptr, 110, 410},
         {"pixel width above the content", "500", 500, 500},
@@ -456,7 +474,10 @@ TEST_F(Tables, RowHeights)
 TEST_F(Tables, VerticalAlignmentInTheCell)
 {
     // Slack 54 - 19 - 2 - 2 = 31: the odd pixel goes below the content.
-    struct Case { TVertAlign vAlign; int offset; };
+    struct Case {
+        TVertAlign vAlign;
+        int offset;
+    };
     constexpr Case cases[] = {{TVertAlign::Top, 0}, {TVertAlign::Middle, 15}, {TVertAlign::Bottom, 31}};
     for (const Case& c : cases) {
         Root.Clear();
@@ -472,7 +493,10 @@ TEST_F(Tables, VerticalAlignmentInTheCell)
 
 TEST_F(Tables, FloatingTablesLeaveTextBesideThemAtHSpacePlusOne)
 {
-    struct Case { const char* align; int hSpace; };
+    struct Case {
+        const char* align;
+        int hSpace;
+    };
     constexpr Case cases[] = {{"left", 5}, {"right", 5}, {"right", 12}};
     for (const Case& c : cases) {
         Root.Clear();
@@ -551,7 +575,11 @@ TEST_F(Tables, HitsGoToTheCellWhoseBoxHoldsThem)
     int rightX = table.DrawX + table.ColWidths[0];
     ASSERT_GT(table.DrawX, 20);
 
-    struct Case { const char* what; int x, y; TCell* flow; };
+    struct Case {
+        const char* what;
+        int x, y;
+        TCell* flow;
+    };
     const Case cases[] = {
         {"left cell", table.DrawX + 15, gridTop + 15, left.Cell.get()},
         {"spacing left of the right cell", rightX + 2, gridTop + 15, right.Cell.get()},
@@ -594,7 +622,11 @@ TEST_F(Tables, CellBackgroundsAndTheBorderColour)
     Paint();
     int c0 = table.DrawX;
     int w = table.ColWidths[0];
-    struct Case { const char* what; int x, y; TColor color; };
+    struct Case {
+        const char* what;
+        int x, y;
+        TColor color;
+    };
     const Case cases[] = {
         {"first cell", c0 + 4, 4, clLime},
         {"first cell's last pixel", c0 + w - 1, first.CellHeight - 1, clLime},
@@ -612,7 +644,9 @@ TEST_F(Tables, CellBackgroundsAndTheBorderColour)
 
 TEST_F(Tables, ThreeDimensionalFramesFollowThePageBackground)
 {
-    struct Case { TColor page, light; };
+    struct Case {
+        TColor page, light;
+    };
     const Case cases[] = {{clWhite, RGB(192, 192, 192)}, {clBlack, clBtnHighlight}, {RGB(0, 0, 128), clBtnHighlight}};
     for (const Case& c : cases) {
         Root.Clear();
@@ -707,4 +741,4 @@ TEST_F(Tables, DeepNestingLaysEachCellOutTwice)
     EXPECT_EQ(content->Layouts, 4);
 }
 
-}  // namespace
+}   // namespace

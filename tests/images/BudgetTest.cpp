@@ -74,4 +74,4 @@ TEST_F(Budget, AnimatedPicturesAndTheirCopies)
     EXPECT_EQ(PictureMemoryUsed(), 0);
 }
 
-} // namespace
+}   // namespace

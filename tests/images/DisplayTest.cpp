@@ -40,8 +40,7 @@ TEST_F(Display, MaskedPictureKeepsTheBackgroundWhereTransparent)
         for (int x = 0; x < 10; ++x) {
             bool inside = x >= 2 && x < 8 && y >= 1 && y < 5;
             TColor want = inside ? rows[(y - 1) / 2][(x - 2) / 2] : clTeal;
-            if (want == W)
-                want = clTeal;
+            if (want == W) want = clTeal;
             EXPECT_EQ(page.Pixel(x, y), want) << x << "," << y;
         }
     EXPECT_EQ(PixelsOf(picture), before);
@@ -77,10 +76,14 @@ TEST_F(Display, ColorMaskOfAGivenColour)
 // its colour table, and rows bottom up padded to 4 bytes.
 TEST_F(Display, DibHeaderAndRows)
 {
-    struct Case { TPixelFormat Format; int Bits; int HeaderSize; };
+    struct Case {
+        TPixelFormat Format;
+        int Bits;
+        int HeaderSize;
+    };
     const Case cases[] = {
         {TPixelFormat::pf1bit, 1, 40 + 8}, {TPixelFormat::pf4bit, 4, 40 + 64}, {TPixelFormat::pf8bit, 8, 40 + 1024},
-        {TPixelFormat::pf16bit, 24, 40}, {TPixelFormat::pf24bit, 24, 40}, {TPixelFormat::pf32bit, 24, 40},
+        {TPixelFormat::pf16bit, 24, 40},   {TPixelFormat::pf24bit, 24, 40},    {TPixelFormat::pf32bit, 24, 40},
         {TPixelFormat::pfDevice, 24, 40},
     };
     for (const Case& c : cases) {
@@ -138,12 +141,29 @@ TEST_F(Display, SharedPaletteOnlyOnEightBitDisplays)
     const TPalette* p = SharedPalette();
     ASSERT_TRUE(p);
     ASSERT_EQ(p->Count(), 256);
-    struct Case { int Index; TColor Color; };
+    struct Case {
+        int Index;
+        TColor Color;
+    };
     const Case cases[] = {
-        {0, clBlack}, {7, clSilver}, {9, RGB(166, 202, 240)},
-        {10, RGB(55, 55, 55)}, {11, RGB(115, 55, 55)}, {15, RGB(255, 55, 55)}, {16, RGB(55, 115, 55)},
-        {46, RGB(55, 55, 115)}, {224, RGB(235, 255, 255)}, {225, RGB(135, 135, 135)}, {248, RGB(250, 250, 250)},
-        {249, clRed}, {250, clLime}, {251, clYellow}, {252, clBlue}, {253, clFuchsia}, {254, clAqua}, {255, clWhite},
+        {0, clBlack},
+        {7, clSilver},
+        {9, RGB(166, 202, 240)},
+        {10, RGB(55, 55, 55)},
+        {11, RGB(115, 55, 55)},
+        {15, RGB(255, 55, 55)},
+        {16, RGB(55, 115, 55)},
+        {46, RGB(55, 55, 115)},
+        {224, RGB(235, 255, 255)},
+        {225, RGB(135, 135, 135)},
+        {248, RGB(250, 250, 250)},
+        {249, clRed},
+        {250, clLime},
+        {251, clYellow},
+        {252, clBlue},
+        {253, clFuchsia},
+        {254, clAqua},
+        {255, clWhite},
     };
     for (const Case& c : cases)
         EXPECT_EQ(p->Color(c.Index), c.Color) << c.Index;
@@ -186,9 +206,9 @@ TEST_F(Display, PlaceholderPictures)
     ASSERT_EQ(mask.Width(), 16);
     EXPECT_TRUE(mask.Monochrome());
     EXPECT_EQ(broken.Pixel(4, 4), clYellow);
-    EXPECT_EQ(broken.Pixel(7, 5), clBlack);    // the bar
-    EXPECT_EQ(broken.Pixel(8, 12), clBlack);   // the dot
-    EXPECT_EQ(broken.Pixel(7, 10), clYellow);  // between them
+    EXPECT_EQ(broken.Pixel(7, 5), clBlack);     // the bar
+    EXPECT_EQ(broken.Pixel(8, 12), clBlack);    // the dot
+    EXPECT_EQ(broken.Pixel(7, 10), clYellow);   // between them
     int transparent = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
@@ -222,4 +242,4 @@ TEST_F(Display, CursorsAreRegistered)
     EXPECT_EQ(Screen().CursorImageOf(3), nullptr);
 }
 
-} // namespace
+}   // namespace

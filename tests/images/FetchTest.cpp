@@ -36,7 +36,10 @@ TEST_F(FetchByName, OnePictureForFiveUses)
 // in use lives on; an entry used again is young again.
 TEST_F(FetchByName, UnusedPicturesAgeOutAfterMaxAgeLoads)
 {
-    struct Case { int MaxAge; int LoadsSurvived; };
+    struct Case {
+        int MaxAge;
+        int LoadsSurvived;
+    };
     for (Case c : {Case{5, 5}, Case{0, 0}, Case{20, 20}}) {
         SCOPED_TRACE(c.MaxAge);
         ImageCache().Clear();
@@ -137,7 +140,8 @@ TEST_F(FetchByName, RequestAnswers)
     Bytes small = Bmp24({{R}});
     TMemoryStream shortBmp(Bytes(small.begin(), small.begin() + 10));
     TMemoryStream empty;
-    TMemoryStream png(Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1});
+    TMemoryStream png(
+        Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1});
     struct Case {
         const char* Src;
         TStream* Answer;   // NotReadyStream stands for itself
@@ -197,7 +201,11 @@ TEST_F(FetchByName, FilesAreToldByContent)
 {
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
     Bytes png = {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1};
-    struct Case { const char* Name; Bytes Data; bool Picture; };
+    struct Case {
+        const char* Name;
+        Bytes Data;
+        bool Picture;
+    };
     const Case cases[] = {
         {"photo.gif", Jpeg(16, 8), true},
         {"photo.GIFX", Jpeg(16, 8), true},
@@ -224,17 +232,21 @@ TEST_F(FetchByName, FilesAreToldByContent)
 TEST_F(FetchByName, GifsAreKnownByContentUnderAnyName)
 {
     auto gif = [](std::string_view version) {
-        return gifwriter::TGifBuilder().Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}}, version).Frame(0, 0, 2, 1, {0, 1}).Finish();
+        return gifwriter::TGifBuilder()
+            .Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}}, version)
+            .Frame(0, 0, 2, 1, {0, 1})
+            .Finish();
     };
     Bytes fake = gif("89a");
     fake[5] = 'x';
-    struct Case { const char* Name; Bytes Data; bool Picture; };
+    struct Case {
+        const char* Name;
+        Bytes Data;
+        bool Picture;
+    };
     const Case cases[] = {
-        {"w3c_home", gif("89a"), true},
-        {"photo.jpg", gif("89a"), true},
-        {"old.bmp", gif("87a"), true},
-        {"button.gif", gif("87a"), true},
-        {"almost", fake, false},
+        {"w3c_home", gif("89a"), true},   {"photo.jpg", gif("89a"), true}, {"old.bmp", gif("87a"), true},
+        {"button.gif", gif("87a"), true}, {"almost", fake, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -251,13 +263,20 @@ TEST_F(FetchByName, GifsAreKnownByContentUnderAnyName)
 
 TEST(ImageCacheKey, UpperCaseWithoutSurroundingBlanks)
 {
-    struct Case { const char* Name; const char* Key; };
+    struct Case {
+        const char* Name;
+        const char* Key;
+    };
     const Case cases[] = {
-        {"pics\\a.gif", "PICS\\A.GIF"}, {"  \t\r\nA.bmp \x01", "A.BMP"}, {"", ""}, {" \x7f ", "\x7f"},
-        {"a b", "A B"}, {"\xe9t\xe9.bmp", "\xe9T\xe9.BMP"},
+        {"pics\\a.gif", "PICS\\A.GIF"},
+        {"  \t\r\nA.bmp \x01", "A.BMP"},
+        {"", ""},
+        {" \x7f ", "\x7f"},
+        {"a b", "A B"},
+        {"\xe9t\xe9.bmp", "\xe9T\xe9.BMP"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageCacheKey(c.Name), c.Key) << c.Name;
 }
 
-} // namespace
+}   // namespace

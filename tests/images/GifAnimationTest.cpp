@@ -165,8 +165,7 @@ TEST_F(GifTiming, TheLoopCountIsHonoured)
     for (const Case& c : cases) {
         TGifBuilder gif;
         gif.Screen(1, 1, 2, {Red, Green, Blue});
-        if (c.loop >= 0)
-            gif.Loop(c.loop);
+        if (c.loop >= 0) gif.Loop(c.loop);
         for (std::uint8_t i = 0; i < 3; ++i)
             gif.Control(1, 0).Frame(0, 0, 1, 1, {i});
         std::unique_ptr<TGIFImage> image = Load(gif.Finish());
@@ -176,8 +175,8 @@ TEST_F(GifTiming, TheLoopCountIsHonoured)
         EXPECT_EQ(Row(*image->ImageSurface()), std::vector<TColor>{B}) << "the last frame stays";
     }
     // Loop count 0 plays without end.
-    std::unique_ptr<TGIFImage> endless =
-        Load(TGifBuilder().Screen(1, 1, 1, {Red, Green}).Loop(0).Frame(0, 0, 1, 1, {0}).Frame(0, 0, 1, 1, {1}).Finish());
+    std::unique_ptr<TGIFImage> endless = Load(
+        TGifBuilder().Screen(1, 1, 1, {Red, Green}).Loop(0).Frame(0, 0, 1, 1, {0}).Frame(0, 0, 1, 1, {1}).Finish());
     Start(*endless);
     EXPECT_EQ(Played(*endless).size(), 30u);
     EXPECT_TRUE(endless->Animate());
@@ -217,8 +216,8 @@ TEST_F(GifTiming, EachFrameStaysForItsDelay)
 
 TEST_F(GifTiming, ACopyAnimatesOnItsOwnFromItsFirstDueEvent)
 {
-    std::unique_ptr<TGIFImage> image =
-        Load(TGifBuilder().Screen(1, 1, 1, {Red, Green}).Loop(0).Frame(0, 0, 1, 1, {0}).Frame(0, 0, 1, 1, {1}).Finish());
+    std::unique_ptr<TGIFImage> image = Load(
+        TGifBuilder().Screen(1, 1, 1, {Red, Green}).Loop(0).Frame(0, 0, 1, 1, {0}).Frame(0, 0, 1, 1, {1}).Finish());
     ASSERT_TRUE(image);
     std::unique_ptr<TGIFImage> copy = image->CreateCopy();
     ASSERT_TRUE(copy);
@@ -273,7 +272,7 @@ TEST_F(GifDraw, TransparentPicturesShowThePageAlignedWithItsTiles)
         bool tiled;
     };
     const Case cases[] = {
-        {1, 2, 2, 0, true}, {1, 2, 2, 5, true}, {2, 2, 2, 4, true}, {3, 2, 2, 2, true},
+        {1, 2, 2, 0, true}, {1, 2, 2, 5, true},  {2, 2, 2, 4, true},  {3, 2, 2, 2, true},
         {1, 6, 8, 1, true}, {3, 6, 8, 0, false}, {2, 4, 4, 0, false},
     };
     for (const Case& c : cases) {
@@ -302,10 +301,8 @@ TEST_F(GifDraw, TransparentPicturesShowThePageAlignedWithItsTiles)
                 int gx = x * 2 / c.width, gy = y * 2 / c.height;
                 TColor page = c.tiled ? TileAt(5 + x, 6 + y, c.scrollY) : RGB(1, 2, 3);
                 TColor want = gx == 1 ? R : page;
-                if (c.frame == 2 && gx == 0)
-                    want = G;
-                if (c.frame == 3 && gx == 0 && gy == 1)
-                    want = B;
+                if (c.frame == 2 && gx == 0) want = G;
+                if (c.frame == 3 && gx == 0 && gy == 1) want = B;
                 wrong += Page.Pixel(5 + x, 6 + y) != want;
             }
         EXPECT_EQ(wrong, 0) << "frame " << c.frame << " at " << c.width << "x" << c.height << " scroll " << c.scrollY;
@@ -315,8 +312,8 @@ TEST_F(GifDraw, TransparentPicturesShowThePageAlignedWithItsTiles)
 
 TEST_F(GifDraw, OpaquePicturesAreCopiedStretchedAndHiddenOnesNotAtAll)
 {
-    std::unique_ptr<TGIFImage> image =
-        Load(TGifBuilder().Screen(2, 1, 1, {Red, Green}).Frame(0, 0, 2, 1, {0, 1}).Frame(0, 0, 1, 1, {1}).Finish());
+    std::unique_ptr<TGIFImage> image = Load(
+        TGifBuilder().Screen(2, 1, 1, {Red, Green}).Frame(0, 0, 2, 1, {0, 1}).Frame(0, 0, 1, 1, {1}).Finish());
     ASSERT_TRUE(image);
     TGifBackdrop backdrop;
     image->Draw(Page.Canvas(), backdrop, 2, 4, 0, 0);
@@ -331,7 +328,7 @@ TEST_F(GifDraw, OpaquePicturesAreCopiedStretchedAndHiddenOnesNotAtAll)
     EXPECT_EQ(Row(Page, 1).at(4), clWhite);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -391,7 +388,7 @@ TEST_F(GifDraw, CopiesShareTheirFrames)
     EXPECT_EQ(PictureMemoryUsed(), 0);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -399,8 +396,12 @@ namespace {
 // colour, as the page itself paints it.
 TEST_F(GifDraw, ATileWithAlphaLiesOverThePageColour)
 {
-    std::unique_ptr<TGIFImage> image = Load(
-        TGifBuilder().Screen(2, 1, 1, {Red, Green}).Control(1, 0, 1).Frame(0, 0, 2, 1, {0, 1}).Frame(0, 0, 2, 1, {1, 0}).Finish());
+    std::unique_ptr<TGIFImage> image = Load(TGifBuilder()
+                                                .Screen(2, 1, 1, {Red, Green})
+                                                .Control(1, 0, 1)
+                                                .Frame(0, 0, 2, 1, {0, 1})
+                                                .Frame(0, 0, 2, 1, {1, 0})
+                                                .Finish());
     ASSERT_TRUE(image);
     image->SetVisible(true);
     TBitmap half(1, 1);
@@ -414,4 +415,4 @@ TEST_F(GifDraw, ATileWithAlphaLiesOverThePageColour)
     EXPECT_EQ(Page.Pixel(1, 0), RGB(128, 128, 255));
 }
 
-} // namespace
+}   // namespace

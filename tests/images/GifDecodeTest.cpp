@@ -37,8 +37,7 @@ std::unique_ptr<TGIFImage> Headers(const Bytes& bytes)
 {
     TMemoryStream stream(bytes);
     auto image = std::make_unique<TGIFImage>();
-    if (!image->LoadHeadersFromStream(stream))
-        return nullptr;
+    if (!image->LoadHeadersFromStream(stream)) return nullptr;
     return image;
 }
 
@@ -65,10 +64,8 @@ class GifDecode : public TPictureTest {};
 
 TEST_F(GifDecode, PixelsTakeTheirColoursFromTheGlobalOrLocalTable)
 {
-    Bytes bytes = TGifBuilder()
-                      .Screen(3, 2, 2, {Red, Green, Blue, White})
-                      .Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1})
-                      .Finish();
+    Bytes bytes =
+        TGifBuilder().Screen(3, 2, 2, {Red, Green, Blue, White}).Frame(0, 0, 3, 2, {0, 1, 2, 3, 2, 1}).Finish();
     TLoaded g = Load(bytes);
     ASSERT_TRUE(g.Image);
     EXPECT_TRUE(g.NotAnimated);
@@ -80,10 +77,7 @@ TEST_F(GifDecode, PixelsTakeTheirColoursFromTheGlobalOrLocalTable)
     EXPECT_EQ(g.Image->GetBitmap()->Pixel(2, 1), G);
 
     std::vector<std::uint8_t> px = {0, 1};
-    Bytes local = TGifBuilder()
-                      .Screen(2, 1, 1, {White, White})
-                      .Frame(0, 0, 2, 1, px, 2, false, 1, {Blue, Red})
-                      .Finish();
+    Bytes local = TGifBuilder().Screen(2, 1, 1, {White, White}).Frame(0, 0, 2, 1, px, 2, false, 1, {Blue, Red}).Finish();
     TLoaded l = Load(local);
     ASSERT_TRUE(l.Image);
     EXPECT_EQ(Rows(*l.Image->Frame(1).MakeBitmap()), (std::vector<std::vector<TColor>>{{B, R}}));
@@ -129,8 +123,7 @@ TEST_F(GifDecode, LoopCountComesFromTheNetscapeBlock)
     for (Case c : {Case{-1, 1}, Case{0, 0}, Case{3, 3}, Case{65535, 65535}}) {
         TGifBuilder gif;
         gif.Screen(2, 1, 2, {Red, Green});
-        if (c.loop >= 0)
-            gif.Loop(c.loop);
+        if (c.loop >= 0) gif.Loop(c.loop);
         gif.Comment("made by hand").Control(0, 5).Frame(0, 0, 2, 1, {0, 1}).Control(0, 5).Frame(0, 0, 2, 1, {1, 0});
         TLoaded g = Load(gif.Finish());
         ASSERT_TRUE(g.Image) << c.loop;
@@ -144,8 +137,10 @@ TEST_F(GifDecode, ControlExtensionGivesDelayDisposalAndTransparencyToTheNextFram
 {
     // Disposal fields 0 to 7: 0, 1 and 3 as they are, every other value restores the background.
     using enum TDisposal;
-    const TDisposal expected[] = {Unspecified, Leave, RestoreBackground, RestorePrevious,
-                                  RestoreBackground, RestoreBackground, RestoreBackground, RestoreBackground};
+    const TDisposal expected[] = {Unspecified,       Leave,
+                                  RestoreBackground, RestorePrevious,
+                                  RestoreBackground, RestoreBackground,
+                                  RestoreBackground, RestoreBackground};
     for (int field = 0; field < 8; ++field) {
         Bytes bytes = TGifBuilder()
                           .Screen(2, 1, 2, {Red, Green})
@@ -169,11 +164,8 @@ TEST_F(GifDecode, ControlExtensionGivesDelayDisposalAndTransparencyToTheNextFram
 
 TEST_F(GifDecode, TransparentPixelsAreBlackInTheBitmapAndWhiteInTheMask)
 {
-    Bytes bytes = TGifBuilder()
-                      .Screen(3, 1, 2, {Red, Green, Blue})
-                      .Control(0, 0, 1)
-                      .Frame(0, 0, 3, 1, {0, 1, 2})
-                      .Finish();
+    Bytes bytes =
+        TGifBuilder().Screen(3, 1, 2, {Red, Green, Blue}).Control(0, 0, 1).Frame(0, 0, 3, 1, {0, 1, 2}).Finish();
     TLoaded g = Load(bytes);
     ASSERT_TRUE(g.Image);
     EXPECT_TRUE(g.Image->AnyTransparent());
@@ -205,7 +197,8 @@ TEST_F(GifDecode, ReadingEndsAtTheTrailerAndAtAnyUnknownBlock)
         {"unknown block", frames(2, {0x99}), 2},
         {"unknown extension", frames(1, {0x21, 0x42, 1, 0, 0}), 1},
         {"plain text skipped", frames(1, {0x21, 0x01, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 'a', 'b', 'c', 0}), 2},
-        {"other application skipped", frames(1, {0x21, 0xFF, 11, 'A', 'N', 'I', 'M', 'E', 'X', 'T', 'S', '1', '.', '0', 2, 0, 0, 0}), 2},
+        {"other application skipped",
+         frames(1, {0x21, 0xFF, 11, 'A', 'N', 'I', 'M', 'E', 'X', 'T', 'S', '1', '.', '0', 2, 0, 0, 0}), 2},
     };
     for (const Case& c : cases) {
         TLoaded g = Load(c.bytes);
@@ -263,15 +256,25 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
     };
     const TColor K = clBlack;
     const Case cases[] = {
-        {"leading clear codes skipped", 2, RawCodes({{4, 3}, {4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {5, 4}}), {G, B, W, K}},
-        {"a code one past the table: previous string and its first pixel", 2,
-         RawCodes({{4, 3}, {1, 3}, {6, 3}, {5, 3}}), {G, G, G, K}},
+        {"leading clear codes skipped",
+         2,
+         RawCodes({{4, 3}, {4, 3}, {1, 3}, {2, 3}, {3, 3}, {0, 4}, {5, 4}}),
+         {G, B, W, K}},
+        {"a code one past the table: previous string and its first pixel",
+         2,
+         RawCodes({{4, 3}, {1, 3}, {6, 3}, {5, 3}}),
+         {G, G, G, K}},
         {"a code far past the table: the same", 2, RawCodes({{4, 3}, {2, 3}, {7, 3}, {5, 3}}), {B, B, B, K}},
         {"data ends before the end code: the pixels so far", 2, RawCodes({{4, 3}, {3, 3}, {1, 3}}), {W, G, K, K}},
         {"end code first: nothing", 2, RawCodes({{5, 3}, {1, 3}}), {K, K, K, K}},
-        {"a later clear restarts the table", 2, RawCodes({{4, 3}, {1, 3}, {4, 3}, {2, 3}, {6, 3}, {5, 3}}), {G, B, B, B}},
-        {"after a clear any code is taken as a pixel (7 lies past this table: black)", 2,
-         RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}), {G, K, B, K}},
+        {"a later clear restarts the table",
+         2,
+         RawCodes({{4, 3}, {1, 3}, {4, 3}, {2, 3}, {6, 3}, {5, 3}}),
+         {G, B, B, B}},
+        {"after a clear any code is taken as a pixel (7 lies past this table: black)",
+         2,
+         RawCodes({{4, 3}, {1, 3}, {4, 3}, {7, 3}, {2, 3}}),
+         {G, K, B, K}},
         {"code size 0: a 1-bit start that grows", 0, RawCodes({{1, 1}, {0, 1}, {0, 1}, {3, 2}, {2, 3}}), {K, K, K, K}},
         {"code size 1", 1, RawCodes({{2, 2}, {1, 2}, {0, 2}, {3, 3}}), {G, K, K, K}},
         {"code size 12 and more decodes nothing", 12, RawCodes({{4096, 13}, {1, 13}, {1, 13}}), {K, K, K, K}},
@@ -294,7 +297,11 @@ TEST_F(GifDecode, CodeStreamsDecodeAsTheFormatSays)
 TEST_F(GifDecode, TheFirstCodeAfterAClearIsAPixel)
 {
     const gifwriter::TRgb colours[] = {{0, 0, 0}, Green, Blue, White, {1, 1, 1}, {2, 2, 2}, Red, {3, 3, 3}};
-    struct Case { const char* What; Bytes Codes; std::vector<TColor> Pixels; };
+    struct Case {
+        const char* What;
+        Bytes Codes;
+        std::vector<TColor> Pixels;
+    };
     const Case cases[] = {
         {"clear, 6, 1, end", RawCodes({{4, 3}, {6, 3}, {1, 3}, {5, 3}}), {R, G, clBlack}},
         {"clear, 6, then the entry 6 1", RawCodes({{4, 3}, {6, 3}, {1, 3}, {6, 3}}), {R, G, R}},
@@ -368,7 +375,9 @@ TEST_F(GifDecode, LargeFramesComeBackWhole)
     ASSERT_TRUE(half.Image);
     std::unique_ptr<TBitmap> keptOwner = half.Image->Frame(1).MakeBitmap();
     const TBitmap& kept = *keptOwner;
-    auto colour = [&](int index) { return RGB(table[std::size_t(index)].R, table[std::size_t(index)].G, table[std::size_t(index)].B); };
+    auto colour = [&](int index) {
+        return RGB(table[std::size_t(index)].R, table[std::size_t(index)].G, table[std::size_t(index)].B);
+    };
     auto at = [&](int i) { return kept.Pixel(i % w, i / w); };
     int i = 0;
     while (i < w * h && at(i) == colour(px[std::size_t(i)]))
@@ -437,11 +446,8 @@ TEST_F(GifDecode, OnAnEightBitDisplayColoursComeFromTheSharedPalette)
 // stay GIF images; a damaged one gives no picture.
 TEST_F(GifDecode, FetchedGifsAreStillBitmapsOrAnimatedImages)
 {
-    std::string still = Put("still.gif", TGifBuilder()
-                                             .Screen(2, 1, 2, {Red, Green})
-                                             .Control(0, 0, 0)
-                                             .Frame(0, 0, 2, 1, {0, 1})
-                                             .Finish());
+    std::string still = Put(
+        "still.gif", TGifBuilder().Screen(2, 1, 2, {Red, Green}).Control(0, 0, 0).Frame(0, 0, 2, 1, {0, 1}).Finish());
     std::string moving = Put("moving.gif", TwoColourFrame(2));
     std::string broken = Put("broken.gif", {'G', 'I', 'F', '8', '9', 'a'});
     Fetched s = Fetch(still);
@@ -458,4 +464,4 @@ TEST_F(GifDecode, FetchedGifsAreStillBitmapsOrAnimatedImages)
     EXPECT_FALSE(b.Graphic);
 }
 
-} // namespace
+}   // namespace

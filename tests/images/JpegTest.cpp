@@ -23,7 +23,8 @@ Bytes Compress(int w, int h, bool gray) { return SampleJpeg(w, h, gray); }
 
 bool Near(TColor c, TColor want, int tolerance)
 {
-    return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance && std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
+    return std::abs(GetRValue(c) - GetRValue(want)) <= tolerance &&
+           std::abs(GetGValue(c) - GetGValue(want)) <= tolerance &&
            std::abs(GetBValue(c) - GetBValue(want)) <= tolerance;
 }
 
@@ -72,7 +73,11 @@ TEST(Jpeg, GreyscalePicturesSaySo)
 TEST(Jpeg, DamagedDataKeepsTheRowsBeforeTheDamage)
 {
     Bytes good = Compress(64, 64, false);
-    struct Case { const char* Name; Bytes Data; bool AtLoad; };
+    struct Case {
+        const char* Name;
+        Bytes Data;
+        bool AtLoad;
+    };
     // Damage goes into the entropy-coded data after the start-of-scan marker.
     std::size_t scan = 0;
     while (scan + 1 < good.size() && !(good[scan] == 0xFF && good[scan + 1] == 0xDA))
@@ -87,7 +92,10 @@ TEST(Jpeg, DamagedDataKeepsTheRowsBeforeTheDamage)
     Bytes huge = good;   // the frame header's height and width set to 65500
     for (std::size_t i = 0; i + 8 < huge.size(); ++i)
         if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = 0xFF; huge[i + 6] = 0xDC; huge[i + 7] = 0xFF; huge[i + 8] = 0xDC;
+            huge[i + 5] = 0xFF;
+            huge[i + 6] = 0xDC;
+            huge[i + 7] = 0xFF;
+            huge[i + 8] = 0xDC;
             break;
         }
     const Case cases[] = {
@@ -122,8 +130,7 @@ TEST(Jpeg, ACutProgressivePictureShowsItsFirstScans)
     Bytes whole = ScanBombJpeg(32, 32, 10);
     std::size_t second = 0;   // the second scan's start
     for (std::size_t i = 0, seen = 0; i + 1 < whole.size(); ++i)
-        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2)
-            second = i;
+        if (whole[i] == 0xFF && whole[i + 1] == 0xDA && ++seen == 2) second = i;
     ASSERT_GT(second, 0u);
     Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(second + 20));
     TJPEGImage jpeg;
@@ -136,10 +143,15 @@ TEST(Jpeg, ACutProgressivePictureShowsItsFirstScans)
 // Four-channel pictures: inverted as the Adobe marker says, CMYK or YCCK.
 TEST(Jpeg, FourChannelPicturesComeOutInTheirColours)
 {
-    const std::uint8_t redInverted[4] = {255, 0, 0, 255};     // no cyan, full magenta and yellow, no black
+    const std::uint8_t redInverted[4] = {255, 0, 0, 255};   // no cyan, full magenta and yellow, no black
     const std::uint8_t redPlain[4] = {0, 255, 255, 0};
-    const std::uint8_t greyInverted[4] = {255, 255, 255, 128}; // half black
-    struct Case { const char* Name; const std::uint8_t (&Cmyk)[4]; bool Adobe, Ycck; TColor Shown; };
+    const std::uint8_t greyInverted[4] = {255, 255, 255, 128};   // half black
+    struct Case {
+        const char* Name;
+        const std::uint8_t (&Cmyk)[4];
+        bool Adobe, Ycck;
+        TColor Shown;
+    };
     const Case cases[] = {
         {"CMYK with the Adobe marker", redInverted, true, false, RGB(255, 0, 0)},
         {"YCCK with the Adobe marker", redInverted, true, true, RGB(255, 0, 0)},
@@ -159,7 +171,10 @@ TEST(Jpeg, FourChannelPicturesComeOutInTheirColours)
 // refused, however few its bytes.
 TEST(Jpeg, ScansAreBounded)
 {
-    struct Case { int Scans; bool Shown; };
+    struct Case {
+        int Scans;
+        bool Shown;
+    };
     const Case cases[] = {{20, true}, {1000, true}, {1001, false}, {20000, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Scans);
@@ -210,11 +225,21 @@ TEST(Jpeg, StreamHeaderIsCheckedBeforeTheRestIsRead)
 {
     Bytes good = Compress(16, 16, false);
     Bytes noEnd(good.begin(), good.end() - 2);
-    struct Case { const char* Name; Bytes Head; std::uint8_t Filler; bool Loads; std::int64_t MaxRead; };
+    struct Case {
+        const char* Name;
+        Bytes Head;
+        std::uint8_t Filler;
+        bool Loads;
+        std::int64_t MaxRead;
+    };
     const Case cases[] = {
         {"start of image, then zeros", {0xFF, 0xD8}, 0x00, false, std::int64_t(17) << 20},
         {"start of image, then markers of nothing", {0xFF, 0xD8}, 0xFF, false, std::int64_t(17) << 20},
-        {"a marker segment, then garbage", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}, 0xA5, false, 1 << 16},
+        {"a marker segment, then garbage",
+         {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0},
+         0xA5,
+         false,
+         1 << 16},
         {"not a JPEG", {'B', 'M'}, 0x00, false, 2},
         {"a picture, then garbage", good, 0x5A, true, std::int64_t(2) << 20},
         {"a picture without its end, then zeros", noEnd, 0x00, true, std::int64_t(2) << 20},
@@ -248,4 +273,4 @@ TEST(Jpeg, MissingFileRaisesOpenError)
     EXPECT_THROW(jpeg.LoadFromFile("\\Photos\\none.jpg"), EFOpenError);
 }
 
-} // namespace
+}   // namespace

@@ -16,7 +16,10 @@ class Load : public TPictureTest {};
 
 TEST(DetectImageKind, FirstBytes)
 {
-    struct Case { Bytes Head; TImageKind Kind; };
+    struct Case {
+        Bytes Head;
+        TImageKind Kind;
+    };
     const Case cases[] = {
         {{'B', 'M', 0}, TImageKind::Bmp},
         {{'G', 'I', 'F', '8', '7', 'a'}, TImageKind::Gif87},
@@ -60,8 +63,7 @@ bool InPalette(const TBitmap& b, const TPalette& p)
 {
     for (int y = 0; y < b.Height(); ++y)
         for (int x = 0; x < b.Width(); ++x)
-            if (p.Color(p.NearestIndex(b.Pixel(x, y))) != b.Pixel(x, y))
-                return false;
+            if (p.Color(p.NearestIndex(b.Pixel(x, y))) != b.Pixel(x, y)) return false;
     return true;
 }
 
@@ -71,7 +73,10 @@ TEST_F(Load, EightBitDisplayMapsOntoTheSharedPalette)
 {
     Simulate(8);
     ASSERT_TRUE(SharedPalette());
-    struct Case { const char* Name; Bytes Data; };
+    struct Case {
+        const char* Name;
+        Bytes Data;
+    };
     const Case cases[] = {
         {"photo.jpg", Jpeg(32, 16)},
         {"grey.jpg", Jpeg(32, 16, true)},
@@ -86,7 +91,8 @@ TEST_F(Load, EightBitDisplayMapsOntoTheSharedPalette)
         EXPECT_TRUE(InPalette(*b, *SharedPalette()));
         ASSERT_TRUE(b->Palette());
         EXPECT_EQ(b->Palette()->Count(), 256);
-        EXPECT_TRUE(std::equal(b->Palette()->Items().begin(), b->Palette()->Items().end(), SharedPalette()->Items().begin()));
+        EXPECT_TRUE(
+            std::equal(b->Palette()->Items().begin(), b->Palette()->Items().end(), SharedPalette()->Items().begin()));
         TMemoryStream stream(c.Data);
         TMaskKind kind = TMaskKind::None;
         std::unique_ptr<TBitmap> mask;
@@ -142,14 +148,25 @@ TEST_F(Load, StreamsAreReadFromTheirStart)
 TEST_F(Load, DamagedInputsGiveNoPicture)
 {
     Bytes good = Bmp24({{R, G, B, W}, {W, B, G, R}});
-    auto with = [&](auto change) { Bytes b = good; change(b); return b; };
+    auto with = [&](auto change) {
+        Bytes b = good;
+        change(b);
+        return b;
+    };
     Bytes jpeg = Jpeg(16, 16);
     std::size_t sof = 0;
     while (sof + 1 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0))
         ++sof;
-    auto jpegWith = [&](auto change) { Bytes b = jpeg; change(b); return b; };
+    auto jpegWith = [&](auto change) {
+        Bytes b = jpeg;
+        change(b);
+        return b;
+    };
     Bytes table = Bmp8(std::vector<TColor>(256, R), {{0, 1}});
-    struct Case { const char* What; Bytes Data; };
+    struct Case {
+        const char* What;
+        Bytes Data;
+    };
     const Case cases[] = {
         {"truncated BMP", Bytes(good.begin(), good.end() - 12)},
         {"BMP of only its headers", Bytes(good.begin(), good.begin() + 54)},
@@ -163,22 +180,38 @@ TEST_F(Load, DamagedInputsGiveNoPicture)
         {"pixels offset past the end", with([](Bytes& b) { Set32(b, 10, 0x7FFFFFF0); })},
         {"header size past the end", with([](Bytes& b) { Set32(b, 14, 0x10000); })},
         {"colour table beyond the file", Bytes(table.begin(), table.begin() + 200)},
-        {"RLE absolute run past the data", [] {
+        {"RLE absolute run past the data",
+         [] {
              Bytes b = Bmp8({R, G}, {{0, 0, 0, 0}});
              b.resize(b.size() - 4);
-             for (std::uint8_t v : {0, 40, 1, 1}) b.push_back(v);
+             for (std::uint8_t v : {0, 40, 1, 1})
+                 b.push_back(v);
              Set32(b, 30, 1);
              return b;
          }()},
         {"JPEG start only", {0xFF, 0xD8}},
         {"JPEG header cut", Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(sof + 4))},
         {"JPEG data cut", Bytes(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 2 / 3))},
-        {"JPEG frame of width 0", jpegWith([&](Bytes& b) { b[sof + 7] = 0; b[sof + 8] = 0; })},
-        {"JPEG of 65500 x 65500", jpegWith([&](Bytes& b) { b[sof + 5] = 0xFF; b[sof + 6] = 0xDC; b[sof + 7] = 0xFF; b[sof + 8] = 0xDC; })},
+        {"JPEG frame of width 0", jpegWith([&](Bytes& b) {
+             b[sof + 7] = 0;
+             b[sof + 8] = 0;
+         })},
+        {"JPEG of 65500 x 65500", jpegWith([&](Bytes& b) {
+             b[sof + 5] = 0xFF;
+             b[sof + 6] = 0xDC;
+             b[sof + 7] = 0xFF;
+             b[sof + 8] = 0xDC;
+         })},
         {"JPEG broken marker", jpegWith([&](Bytes& b) { b[sof + 1] = 0x01; })},
-        {"JPEG marker length past the end", jpegWith([&](Bytes& b) { b[4] = 0xFF; b[5] = 0xFF; })},
+        {"JPEG marker length past the end", jpegWith([&](Bytes& b) {
+             b[4] = 0xFF;
+             b[5] = 0xFF;
+         })},
         {"JPEG of 5 components", jpegWith([&](Bytes& b) { b[sof + 9] = 5; })},
-        {"JPEG scan garbled", jpegWith([&](Bytes& b) { for (std::size_t i = b.size() - 60; i < b.size() - 2; ++i) b[i] = 0xFF; })},
+        {"JPEG scan garbled", jpegWith([&](Bytes& b) {
+             for (std::size_t i = b.size() - 60; i < b.size() - 2; ++i)
+                 b[i] = 0xFF;
+         })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -221,7 +254,11 @@ TEST_F(Load, HugeSparseFilesAreNotReadWhole)
 {
     Bytes jpeg = Jpeg(8, 8);
     Bytes png = PngSample{8, 8, SPNG_COLOR_TYPE_TRUECOLOR, 8, false, false}.Encode();
-    struct Case { const char* Name; Bytes Head; bool Picture; };
+    struct Case {
+        const char* Name;
+        Bytes Head;
+        bool Picture;
+    };
     const Case cases[] = {
         {"zeros.jpg", {}, false},
         {"start.jpg", {0xFF, 0xD8}, false},
@@ -245,4 +282,4 @@ TEST_F(Load, HugeSparseFilesAreNotReadWhole)
     }
 }
 
-} // namespace
+}   // namespace

@@ -42,19 +42,21 @@ void ExpectPixels(const TBitmap& b, const PngSample& s)
 
 TEST_F(Png, EveryColourTypeAndDepth)
 {
-    struct Case { std::uint8_t Type; std::vector<std::uint8_t> Depths; };
+    struct Case {
+        std::uint8_t Type;
+        std::vector<std::uint8_t> Depths;
+    };
     const Case cases[] = {
-        {SPNG_COLOR_TYPE_GRAYSCALE, {1, 2, 4, 8, 16}},
-        {SPNG_COLOR_TYPE_INDEXED, {1, 2, 4, 8}},
-        {SPNG_COLOR_TYPE_TRUECOLOR, {8, 16}},
-        {SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, {8, 16}},
+        {SPNG_COLOR_TYPE_GRAYSCALE, {1, 2, 4, 8, 16}}, {SPNG_COLOR_TYPE_INDEXED, {1, 2, 4, 8}},
+        {SPNG_COLOR_TYPE_TRUECOLOR, {8, 16}},          {SPNG_COLOR_TYPE_GRAYSCALE_ALPHA, {8, 16}},
         {SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, {8, 16}},
     };
     for (const Case& c : cases)
         for (std::uint8_t depth : c.Depths)
             for (bool interlaced : {false, true})
                 for (bool trns : {false, true}) {
-                    if (trns && (c.Type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || c.Type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA))
+                    if (trns &&
+                        (c.Type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA || c.Type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA))
                         continue;   // these carry alpha of their own
                     // 11 x 9 crosses every Adam7 pass with partial blocks.
                     PngSample s{11, 9, c.Type, depth, interlaced, trns};
@@ -95,7 +97,11 @@ TEST_F(Png, DamagedFilesKeepTheirDecodedRows)
     for (int y = 0; y < decoded; ++y)
         EXPECT_TRUE(Near(b->ScanLine(y)[y % 64], s.Expected(y % 64, y))) << y;
 
-    auto damaged = [&](std::size_t at, std::uint8_t value) { Bytes d = good; d[at] = value; return d; };
+    auto damaged = [&](std::size_t at, std::uint8_t value) {
+        Bytes d = good;
+        d[at] = value;
+        return d;
+    };
     Bytes huge = good;   // IHDR says 30000 x 30000, with its CRC made right
     huge[16] = huge[20] = 0;
     huge[17] = huge[21] = 0;
@@ -113,7 +119,10 @@ TEST_F(Png, DamagedFilesKeepTheirDecodedRows)
         for (int i = 0; i < 4; ++i)
             huge[29 + std::size_t(i)] = std::uint8_t(crc >> (24 - 8 * i));
     }
-    struct Case { const char* Name; Bytes Data; };
+    struct Case {
+        const char* Name;
+        Bytes Data;
+    };
     const Case refused[] = {
         {"signature", damaged(1, 'Q')},
         {"header CRC", damaged(20, 0x7F)},
@@ -144,4 +153,4 @@ TEST_F(Png, EightBitDisplayKeepsAlpha)
         }
 }
 
-} // namespace
+}   // namespace

@@ -14,15 +14,18 @@ namespace fs = std::filesystem;
 
 TEST(DiscSearch, AFolderIsADiscWhenItHoldsTheMenuBackgroundInAnyCase)
 {
-    struct Case { const char* file; bool disc; };
+    struct Case {
+        const char* file;
+        bool disc;
+    };
     const Case cases[] = {
         {"Data/fon.bmp", true},
         {"DATA/FON.BMP", true},
         {"data/Fon.Bmp", true},
         {"Data/fon2.bmp", false},
-        {"fon.bmp", false},        // not in Data
-        {"Data/fon.bmp/x", false}, // a folder of that name is no picture
-        {"", false},               // an empty folder
+        {"fon.bmp", false},          // not in Data
+        {"Data/fon.bmp/x", false},   // a folder of that name is no picture
+        {"", false},                 // an empty folder
     };
     const std::string root = DiscRoot();
     for (const Case& c : cases) {
@@ -67,7 +70,10 @@ TEST(DiscSearch, LooksInTheCurrentDirectoryThenBesideTheProgramThenTheConfigured
 
 TEST(DiscSearch, WhichDiscAnswersWithoutOpeningAWindow)
 {
-    struct Case { std::vector<std::string> args; int status; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
     const Case cases[] = {
         {{"velmora", "--which-disc", SampleDisc().string()}, 0},
         {{"velmora", SampleDisc().string(), "--which-disc"}, 0},
@@ -77,7 +83,8 @@ TEST(DiscSearch, WhichDiscAnswersWithoutOpeningAWindow)
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
-        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         EXPECT_EQ(RunLauncher(int(c.args.size()), argv.data()), c.status) << c.args.back();
     }

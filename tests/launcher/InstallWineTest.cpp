@@ -44,11 +44,13 @@ private:
 // own, so its output is waited for (a few seconds at most).
 std::vector<std::string> LinesOnceWritten(const fs::path& file)
 {
-    for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !fs::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));   // let the writer finish
     std::ifstream in(file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -86,7 +88,7 @@ protected:
     fs::path Disc;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(InstallWine, AWindowsProgramStartsUnderWineWithItsArgumentsInItsFolder)
 {
@@ -100,7 +102,7 @@ TEST_F(InstallWine, AWindowsProgramStartsUnderWineWithItsArgumentsInItsFolder)
     std::vector<std::string> argv = LinesOnceWritten(out);
     ASSERT_EQ(argv.size(), 4u);
     EXPECT_EQ(fs::path(argv[0]), Disc / "Setup");                 // the entry's working directory
-    EXPECT_EQ(fs::path(argv[1]), Disc / "Setup" / "SETUP.EXE");    // the program, a native path
+    EXPECT_EQ(fs::path(argv[1]), Disc / "Setup" / "SETUP.EXE");   // the program, a native path
     EXPECT_EQ(argv[2], "/S");
     EXPECT_EQ(argv[3], "two words");
     EXPECT_TRUE(TakeMessages().empty());
@@ -109,7 +111,10 @@ TEST_F(InstallWine, AWindowsProgramStartsUnderWineWithItsArgumentsInItsFolder)
 TEST_F(InstallWine, WithoutWineTheUserIsToldWhatTheProgramNeeds)
 {
     ScopedPath path(TestFolder("empty-bin").string());
-    struct Case { const char* src; const char* message; };
+    struct Case {
+        const char* src;
+        const char* message;
+    };
     const Case cases[] = {
         {"install1", "SETUP.EXE is a Windows program; it needs Windows, or wine installed on this computer."},
         {"install2", "setup.exe is a Windows program; it needs Windows, or wine installed on this computer."},

@@ -93,12 +93,13 @@ protected:
     int LitCount() const
     {
         int n = 0;
-        for (const TPictureButton& b : Form1->Buttons) n += b.Lit;
+        for (const TPictureButton& b : Form1->Buttons)
+            n += b.Lit;
         return n;
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Launcher, MenuWindowShowsItsPicturesCentredAndBorderless)
 {
@@ -130,19 +131,19 @@ TEST_F(Launcher, ButtonsLightUnderTheMouseOneAtATime)
     EXPECT_TRUE(Lit(0));
     EXPECT_EQ(LitCount(), 1);
 
-    MoveOver(Form1->Image3);           // straight onto another button
+    MoveOver(Form1->Image3);   // straight onto another button
     EXPECT_FALSE(Lit(0));
     EXPECT_TRUE(Lit(1));
     EXPECT_TRUE(ShowsListPicture(Form1->Image2, Form1->ImageList1, 1));
     EXPECT_TRUE(ShowsListPicture(Form1->Image3, Form1->ImageList2, 0));
 
-    MoveOver(Form1->Image6);           // onto the title
+    MoveOver(Form1->Image6);   // onto the title
     EXPECT_EQ(LitCount(), 0);
     EXPECT_TRUE(ShowsListPicture(Form1->Image3, Form1->ImageList2, 1));
 
     MoveOver(Form1->Image7);
     EXPECT_TRUE(Lit(4));
-    MoveOver(Form1->Image1, 400, 30);  // onto the background
+    MoveOver(Form1->Image1, 400, 30);   // onto the background
     EXPECT_EQ(LitCount(), 0);
 
     // Out of the window straight from a button: the window hears the pointer leave.
@@ -157,7 +158,12 @@ TEST_F(Launcher, ButtonsLightUnderTheMouseOneAtATime)
 TEST_F(Launcher, SectionWindowOpensOverTheMenuAndReturns)
 {
     Start(SampleDisc());
-    struct Case { TImage* button; int section; const char* title; const char* page; };
+    struct Case {
+        TImage* button;
+        int section;
+        const char* title;
+        const char* page;
+    };
     const Case cases[] = {
         {&Form1->Image2, 1, "\\Data\\title1.bmp", "D:\\History\\history.htm"},
         {&Form1->Image3, 2, "\\Data\\title2.bmp", "D:\\Photos\\photo.htm"},
@@ -229,8 +235,9 @@ TEST_F(Launcher, MissingPictureLeavesTheRestOfTheActivationLoaded)
     fs::remove(disc / "Data" / "b4n.bmp");
     Start(disc);
     // Both in one box.
-    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp\nCannot open file \\Data\\b4n.bmp"});
-    EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));   // loaded before the failure
+    EXPECT_EQ(TakeMessages(),
+              std::vector<std::string>{"Cannot open file \\Data\\b3n.bmp\nCannot open file \\Data\\b4n.bmp"});
+    EXPECT_TRUE(ShowsFile(Form1->Image3, "\\Data\\b2n.bmp"));     // loaded before the failure
     EXPECT_TRUE(ShowsFile(Form1->Image6, "\\Data\\title.bmp"));   // and after it
     EXPECT_TRUE(ShowsFile(Form1->Image7, "\\Data\\b5n.bmp"));
     EXPECT_EQ(Form1->Image4.BoundsRect(), Rect(13, 546, 220, 580));
@@ -390,12 +397,12 @@ TEST_F(Launcher, LinkActions)
     ClickOn(Form1->Image5);
 
     struct Case {
-        const char* table;      // lines of the install table, or null for the sample's
+        const char* table;   // lines of the install table, or null for the sample's
         const char* src;
-        const char* file;       // what the shell was asked to start, or null for nothing
+        const char* file;   // what the shell was asked to start, or null for nothing
         const char* parameters;
         const char* directory;
-        const char* message;    // the error shown, or null
+        const char* message;   // the error shown, or null
     };
     const Case cases[] = {
         {nullptr, "http://www.velmora.example/", "explorer.exe", "http://www.velmora.example/", ".", nullptr},
@@ -406,15 +413,17 @@ TEST_F(Launcher, LinkActions)
         {"d1\r\np1\r\na1\r\nd2\r\np2\r\na; rm -rf ~\r\n", "install2", "p2", "a; rm -rf ~", "d2", nullptr},
         {nullptr, "install", nullptr, nullptr, nullptr, "'' is not a valid integer value"},
         {nullptr, "installer", nullptr, nullptr, nullptr, "'er' is not a valid integer value"},
-        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", "install3", nullptr, nullptr, nullptr, "List index out of bounds (8)"},
+        {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n", "install3", nullptr, nullptr, nullptr,
+         "List index out of bounds (8)"},
         {nullptr, "install0", nullptr, nullptr, nullptr, "List index out of bounds (-3)"},
         // 3N - 3 would wrap round in 32 bits onto line 2 of the table.
         {nullptr, "install1431655767", nullptr, nullptr, nullptr, "List index out of bounds (4294967298)"},
     };
     for (const Case& c : cases) {
-        WriteFile(disc / "Data" / "qox.dat", c.table ? c.table
-                                                     : "\\Extras\r\n\\Extras\\lyrics.txt\r\n\r\n\\Extras\r\n"
-                                                       "\\Extras\\poster.bmp\r\n\r\n\\Setup\r\n\\Setup\\install.sh\r\n--quiet\r\n");
+        WriteFile(disc / "Data" / "qox.dat",
+                  c.table ? c.table
+                          : "\\Extras\r\n\\Extras\\lyrics.txt\r\n\r\n\\Extras\r\n"
+                            "\\Extras\\poster.bmp\r\n\r\n\\Setup\r\n\\Setup\\install.sh\r\n--quiet\r\n");
         ClickOn(Form2->Image3);
         ClickOn(Form1->Image5);   // the table is read at each showing
 
@@ -428,8 +437,10 @@ TEST_F(Launcher, LinkActions)
         EXPECT_FALSE(handled) << c.src;
 
         std::vector<std::string> messages = TakeMessages();
-        if (c.message) EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
-        else EXPECT_TRUE(messages.empty()) << c.src << ": " << (messages.empty() ? "" : messages[0]);
+        if (c.message)
+            EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
+        else
+            EXPECT_TRUE(messages.empty()) << c.src << ": " << (messages.empty() ? "" : messages[0]);
         if (!c.file) {
             EXPECT_TRUE(started.empty()) << c.src;
             continue;
@@ -472,12 +483,13 @@ std::vector<std::string> MessagesWithin(int ms)
     std::vector<std::string> all;
     for (int waited = 0; waited < ms && all.empty(); waited += 10) {
         QTest::qWait(10);
-        for (std::string& m : TakeMessages()) all.push_back(std::move(m));
+        for (std::string& m : TakeMessages())
+            all.push_back(std::move(m));
     }
     return all;
 }
 
-} // namespace
+}   // namespace
 
 // A web address or an extra that no program on the computer opens is said,
 // naming it: when there is no opener, and when the opener finds nothing.
@@ -486,7 +498,11 @@ TEST_F(Launcher, NothingToOpenWithIsSaid)
     fs::path disc = CopyOfSampleDisc("launcher-no-opener");
     Start(disc);
     ClickOn(Form1->Image5);   // help
-    struct Case { std::optional<int> opener; const char* src; const char* message; };
+    struct Case {
+        std::optional<int> opener;
+        const char* src;
+        const char* message;
+    };
     const Case cases[] = {
         {std::nullopt, "http://www.velmora.example/", "No program on this computer opens http://www.velmora.example/."},
         {3, "mailto:fanclub@velmora.example", "No program on this computer opens mailto:fanclub@velmora.example."},
@@ -501,14 +517,19 @@ TEST_F(Launcher, NothingToOpenWithIsSaid)
             Form2->htmlVesk1HotSpotClick(&Form2->htmlVesk1, c.src, handled);
         });
         std::vector<std::string> messages = MessagesWithin(c.message ? 5000 : 300);
-        if (c.message) EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
-        else EXPECT_TRUE(messages.empty()) << c.src << ": " << messages.front();
+        if (c.message)
+            EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.src;
+        else
+            EXPECT_TRUE(messages.empty()) << c.src << ": " << messages.front();
     }
 }
 
 TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
 {
-    struct Case { std::vector<std::string> args; int status; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
     const Case cases[] = {
         {{"velmora", "--help"}, 0},
         {{"velmora", "--version"}, 0},
@@ -520,7 +541,8 @@ TEST(LauncherCommandLine, AnswersAsLinuxUsersExpect)
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
-        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         EXPECT_EQ(RunLauncher(int(c.args.size()), argv.data()), c.status) << c.args[1];
     }
@@ -541,7 +563,7 @@ TPoint ShowText(ThtmlVesk& view, const std::string& text)
     return {x + view.MarginWidth() + 2, y - view.DocumentRoot->ScrollY + 6};
 }
 
-} // namespace
+}   // namespace
 
 TEST_F(Launcher, PageLinksReachTheShellThroughTheSectionWindow)
 {
@@ -584,14 +606,14 @@ TEST_F(Launcher, ShowingASectionAgainKeepsItsPlaceUnlessTheUserMovedOn)
     ClickOn(Form2->Image3);   // close
     ClickOn(Form1->Image2);
     EXPECT_EQ(view.CurrentFile, "D:\\History\\history.htm");
-    EXPECT_EQ(view.GetScrollPos(), 0);     // another page was shown: the start page opens at the top
+    EXPECT_EQ(view.GetScrollPos(), 0);   // another page was shown: the start page opens at the top
     EXPECT_TRUE(TakeMessages().empty());
 }
 
 TEST_F(Launcher, TheHelpPageFormShowsTheLetterInsteadOfSendingIt)
 {
     Start(SampleDisc());
-    ClickOn(Form1->Image5);   // help
+    ClickOn(Form1->Image5);            // help
     Application().ProcessMessages();   // the window's activation loads the page
     ASSERT_TRUE(Form2->Showing());
     ThtmlVesk& view = Form2->htmlVesk1;

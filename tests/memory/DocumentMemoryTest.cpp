@@ -33,8 +33,7 @@ constexpr std::size_t Header = alignof(std::max_align_t);
 void* Counted(std::size_t size)
 {
     void* block = std::malloc(size + Header);
-    if (!block)
-        return nullptr;
+    if (!block) return nullptr;
     *static_cast<std::size_t*>(block) = size;
     LiveBytes += static_cast<long long>(size);
     return static_cast<char*>(block) + Header;
@@ -42,8 +41,7 @@ void* Counted(std::size_t size)
 
 void Uncounted(void* p)
 {
-    if (!p)
-        return;
+    if (!p) return;
     void* block = static_cast<char*>(p) - Header;
     LiveBytes -= static_cast<long long>(*static_cast<std::size_t*>(block));
     std::free(block);
@@ -51,12 +49,11 @@ void Uncounted(void* p)
 
 void* CountedOrThrow(std::size_t size)
 {
-    if (void* p = Counted(size))
-        return p;
+    if (void* p = Counted(size)) return p;
     throw std::bad_alloc();
 }
 
-} // namespace
+}   // namespace
 
 void* operator new(std::size_t size) { return CountedOrThrow(size); }
 void* operator new[](std::size_t size) { return CountedOrThrow(size); }
@@ -89,8 +86,7 @@ std::string OrdinaryPage(int paragraphs)
         page += "<P>The band recorded <B>the album</B> by the river in <I>one night</I>; see "
                 "<A HREF=\"page.htm#n\">the notes</A> and <FONT SIZE=+1 COLOR=red>the sleeve</FONT> "
                 "for the harbour, the lantern and the salt of the estuary.\r\n";
-        if (i % 8 == 0)
-            page += "<UL><LI>one track<LI>another track</UL>\r\n";
+        if (i % 8 == 0) page += "<UL><LI>one track<LI>another track</UL>\r\n";
     }
     return page + "</BODY>";
 }
@@ -191,8 +187,7 @@ TEST_F(DocumentMemory, ClearingALargeDocumentShrinksTheProcess)
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "the heap is given back through the GNU C library";
 #endif
-    if (OwnHeap)
-        GTEST_SKIP() << "the sanitizer's heap holds on to freed memory";
+    if (OwnHeap) GTEST_SKIP() << "the sanitizer's heap holds on to freed memory";
     Load(OrdinaryPage(10));
     Root.Clear();
     long before = ResidentKb();
@@ -203,4 +198,4 @@ TEST_F(DocumentMemory, ClearingALargeDocumentShrinksTheProcess)
     EXPECT_LT(ResidentKb() - before, (loaded - before) / 4);
 }
 
-} // namespace
+}   // namespace

@@ -30,7 +30,8 @@ std::string LongPage()
                        " <A HREF=\"http://www.example.org/\">web site</A>"
                        " <A HREF=\"#end\">to the end</A><P>needle one";
     for (int part = 0; part < 2; ++part) {
-        for (int i = 0; i < 60; ++i) html += "<P>Filler line " + std::to_string(i) + " of the long page.";
+        for (int i = 0; i < 60; ++i)
+            html += "<P>Filler line " + std::to_string(i) + " of the long page.";
         html += part == 0 ? "<P>a needle two" : "<P>the NEEDLE three";
     }
     return html + "<P><A NAME=\"end\">The end.</A>";
@@ -68,7 +69,10 @@ protected:
     }
     void Type(const std::string& text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); }
 
-    void Open(const std::string& name) { Dispatch([&] { Window->OpenPage((Folder / name).string()); }); }
+    void Open(const std::string& name)
+    {
+        Dispatch([&] { Window->OpenPage((Folder / name).string()); });
+    }
 
     // Where the first character of a text is on the viewer's surface,
     // scrolled into view first.
@@ -100,7 +104,7 @@ protected:
 
 std::string Caption(const std::string& title) { return title + CaptionSeparator + ProgramTitle; }
 
-} // namespace
+}   // namespace
 
 TEST_F(ViewWindow, CaptionAndLocationFollowThePage)
 {
@@ -127,7 +131,8 @@ TEST_F(ViewWindow, CaptionAndLocationFollowThePage)
     WriteFile(Folder / "d.htm", "<TITLE>Caf\xE9 \x93Quay\x94</TITLE><P>D.");
     Open("d.htm");
     EXPECT_EQ(Window->Caption(), Caption("Caf\xE9 \x93Quay\x94"));
-    EXPECT_EQ(plat::WidgetOf(*Window)->windowTitle(), QString::fromUtf8("Caf\u00E9 \u201CQuay\u201D \u2014 Velmora View"));
+    EXPECT_EQ(plat::WidgetOf(*Window)->windowTitle(),
+              QString::fromUtf8("Caf\u00E9 \u201CQuay\u201D \u2014 Velmora View"));
 
     // A text file shows as text; a missing file is reported and changes nothing.
     Press(Qt::Key_L, Qt::ControlModifier);
@@ -164,22 +169,24 @@ TEST_F(ViewWindow, BackAndForwardByKeysAndButtons)
         bool back, forward;   // the buttons' states after the step
     };
     const Step steps[] = {
-        {"Alt+Left", "b.htm", true, true},
-        {"back button", "a.htm", false, true},
+        {"Alt+Left", "b.htm", true, true},         {"back button", "a.htm", false, true},
         {"Alt+Left", "a.htm", false, true},   // nothing older: nothing happens
-        {"Alt+Right", "b.htm", true, true},
-        {"forward button", "c.htm", true, false},
-        {"Alt+Right", "c.htm", true, false},
-        {"Backspace", "b.htm", true, true},
+        {"Alt+Right", "b.htm", true, true},        {"forward button", "c.htm", true, false},
+        {"Alt+Right", "c.htm", true, false},       {"Backspace", "b.htm", true, true},
         {"Shift+Backspace", "c.htm", true, false},
     };
     for (const Step& s : steps) {
         std::string how = s.how;
-        if (how == "Alt+Left") Press(Qt::Key_Left, Qt::AltModifier);
-        else if (how == "Alt+Right") Press(Qt::Key_Right, Qt::AltModifier);
-        else if (how == "Backspace") Press(Qt::Key_Backspace);
-        else if (how == "Shift+Backspace") Press(Qt::Key_Backspace, Qt::ShiftModifier);
-        else MouseClickOn(how == "back button" ? Window->BackButton : Window->ForwardButton, 5, 5);
+        if (how == "Alt+Left")
+            Press(Qt::Key_Left, Qt::AltModifier);
+        else if (how == "Alt+Right")
+            Press(Qt::Key_Right, Qt::AltModifier);
+        else if (how == "Backspace")
+            Press(Qt::Key_Backspace);
+        else if (how == "Shift+Backspace")
+            Press(Qt::Key_Backspace, Qt::ShiftModifier);
+        else
+            MouseClickOn(how == "back button" ? Window->BackButton : Window->ForwardButton, 5, 5);
         EXPECT_EQ(Shown(), s.shown) << how;
         EXPECT_EQ(Window->BackButton.Enabled(), s.back) << how;
         EXPECT_EQ(Window->ForwardButton.Enabled(), s.forward) << how;
@@ -262,7 +269,10 @@ TEST_F(ViewWindow, FindSelectsEachMatchInTurnAndScrollsToIt)
     const int first = IndexOf("needle one"), second = IndexOf("needle two"), third = IndexOf("NEEDLE three");
     ASSERT_TRUE(first >= 0 && second > first && third > second);
 
-    struct Step { Qt::Key key; int selected; };
+    struct Step {
+        Qt::Key key;
+        int selected;
+    };
     const Step steps[] = {
         {Qt::Key_Return, first},
         {Qt::Key_F3, second},
@@ -317,21 +327,30 @@ TEST_F(ViewWindow, ZoomKeysChangeTheTextSizeAndLayThePageOutAgain)
     Open("a.htm");
     ThtmlVesk& view = Window->Viewer;
     const int size = view.DefFontSize(), height = view.DocHeight;
-    struct Step { Qt::Key key; int size; };
+    struct Step {
+        Qt::Key key;
+        int size;
+    };
     const Step steps[] = {
-        {Qt::Key_Plus, size + 2}, {Qt::Key_Equal, size + 4}, {Qt::Key_Minus, size + 2}, {Qt::Key_0, size},
+        {Qt::Key_Plus, size + 2},
+        {Qt::Key_Equal, size + 4},
+        {Qt::Key_Minus, size + 2},
+        {Qt::Key_0, size},
     };
     int lastSize = size, lastHeight = height;
     for (const Step& s : steps) {
         Press(s.key, Qt::ControlModifier);
         EXPECT_EQ(view.DefFontSize(), s.size);
-        if (s.size > lastSize) EXPECT_GT(view.DocHeight, lastHeight) << s.size;
-        else EXPECT_LT(view.DocHeight, lastHeight) << s.size;
+        if (s.size > lastSize)
+            EXPECT_GT(view.DocHeight, lastHeight) << s.size;
+        else
+            EXPECT_LT(view.DocHeight, lastHeight) << s.size;
         lastSize = s.size;
         lastHeight = view.DocHeight;
     }
     EXPECT_EQ(view.DocHeight, height);
-    for (int i = 0; i < 40; ++i) Press(Qt::Key_Minus, Qt::ControlModifier);
+    for (int i = 0; i < 40; ++i)
+        Press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_EQ(view.DefFontSize(), SmallestTextSize);
 }
 
@@ -455,17 +474,19 @@ TEST_F(ViewWindow, APageGivenByPathBringsItsOwnRoot)
 
 TEST(PageViewCommandLine, AnswersAsLinuxUsersExpect)
 {
-    struct Case { std::vector<std::string> args; int status; };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
     const Case cases[] = {
-        {{"velmora-view", "--help"}, 0},
-        {{"velmora-view", "-V"}, 0},
-        {{"velmora-view", "--frobnicate"}, 2},
-        {{"velmora-view", "/no/such/page.htm"}, 2},
+        {{"velmora-view", "--help"}, 0},         {{"velmora-view", "-V"}, 0},
+        {{"velmora-view", "--frobnicate"}, 2},   {{"velmora-view", "/no/such/page.htm"}, 2},
         {{"velmora-view", "a.htm", "b.htm"}, 2},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
-        for (const std::string& a : c.args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : c.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         EXPECT_EQ(RunPageView(int(c.args.size()), argv.data()), c.status) << c.args[1];
     }

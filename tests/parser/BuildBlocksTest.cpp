@@ -44,9 +44,9 @@ TEST_F(BuildFixture, HeadingsTakeTheirSizesAndBold)
         const char* source;
         const char* spans;
     } cases[] = {
-        {"<H1>x</H1>y", "0:24B"},  {"<H2>x</H2>y", "0:18B"}, {"<H3>x</H3>y", "0:15B"},
-        {"<H4>x</H4>y", "0:12B"},  {"<H5>x</H5>y", "0:10B"}, {"<H6>x</H6>y", "0:8B"},
-        {"<H7>x</H>y", "0:12"},    {"<ADDRESS>x</ADDRESS>y", "0:12I"},
+        {"<H1>x</H1>y", "0:24B"}, {"<H2>x</H2>y", "0:18B"},           {"<H3>x</H3>y", "0:15B"},
+        {"<H4>x</H4>y", "0:12B"}, {"<H5>x</H5>y", "0:10B"},           {"<H6>x</H6>y", "0:8B"},
+        {"<H7>x</H>y", "0:12"},   {"<ADDRESS>x</ADDRESS>y", "0:12I"},
     };
     for (const auto& c : cases) {
         Build(c.source);
@@ -187,13 +187,18 @@ TEST_F(BuildFixture, HostileNestingBuilds)
     struct {
         const char* open;
         const char* close;
-    } cases[] = {{"<UL><LI>", "</UL>"}, {"<BLOCKQUOTE>", "</BLOCKQUOTE>"}, {"<CENTER>", "</CENTER>"},
-                 {"<TABLE><TD>", "</TABLE>"}, {"<OL><LI><DIV>", "</DIV></OL>"}};
+    } cases[] = {{"<UL><LI>", "</UL>"},
+                 {"<BLOCKQUOTE>", "</BLOCKQUOTE>"},
+                 {"<CENTER>", "</CENTER>"},
+                 {"<TABLE><TD>", "</TABLE>"},
+                 {"<OL><LI><DIV>", "</DIV></OL>"}};
     for (const auto& c : cases) {
         std::string page;
-        for (int i = 0; i < 100000; ++i) page += c.open;
+        for (int i = 0; i < 100000; ++i)
+            page += c.open;
         page += "deep";
-        for (int i = 0; i < 100000; ++i) page += c.close;
+        for (int i = 0; i < 100000; ++i)
+            page += c.close;
         page += "after";
         Build(page);
         ASSERT_NE(SectionWith("deep"), nullptr) << c.open;
@@ -247,4 +252,4 @@ TEST_F(BuildFixture, PlainTextFiles)
     EXPECT_EQ(Outline(), R"("" pre"kept" pre"lost ")");
 }
 
-}  // namespace
+}   // namespace

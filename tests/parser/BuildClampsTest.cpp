@@ -7,7 +7,7 @@ namespace {
 
 struct TClampCase {
     const char* source;
-    const char* text;    // the section to look at
+    const char* text;   // the section to look at
     const char* spans;
 };
 
@@ -51,4 +51,4 @@ TEST_F(BuildFixture, RuleWidthAtTheEndOfTheIntRange)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -69,8 +69,7 @@ const TFormCase FormCases[] = {
      "  control 2 listbox rows=3 options=2 selected=1 name=\"l\" value=\"\" pos=2\n"
      "  control 3 listbox rows=-1 options=2 selected=0 selected=1 name=\"\" value=\"\" pos=3\n"},
     // Inside a TEXTAREA tags are text; each source line is a line.
-    {"<FORM><TEXTAREA NAME=t ROWS=3 COLS=40>a <B>bold</B>\n\nlast</TEXTAREA> after</FORM>",
-     "\"\x02 after\"",
+    {"<FORM><TEXTAREA NAME=t ROWS=3 COLS=40>a <B>bold</B>\n\nlast</TEXTAREA> after</FORM>", "\"\x02 after\"",
      "form 0 method=\"Get\" action=\"\" target=\"\" enctype=\"\" shown=1\n"
      "  control 0 textarea rows=3 cols=40 lines=3 name=\"t\" value=\"\" pos=0\n"},
     // In preformatted text and in table cells.
@@ -83,7 +82,7 @@ const TFormCase FormCases[] = {
      "  control 2 radio name=\"r\" value=\"\" pos=0\n"},
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(BuildForms, ControlsTheirFormsAndPlaces)
 {
@@ -97,7 +96,8 @@ TEST_F(BuildForms, ControlsTheirFormsAndPlaces)
 TEST_F(BuildForms, OptionsAndLinesAsTheControlsKeepThem)
 {
     std::string longText(100, 'w');
-    Build("<SELECT><OPTION VALUE=\"" + longText + "\">" + longText + "<OPTION>  two  words </SELECT>"
+    Build("<SELECT><OPTION VALUE=\"" + longText + "\">" + longText +
+          "<OPTION>  two  words </SELECT>"
           "<TEXTAREA>one\n</TEXTAREA><TEXTAREA>x</textarea >tail");
     auto& list = dynamic_cast<TListBoxFormControlObj&>(*Root.FormControls.at(0));
     ASSERT_EQ(list.Options.Count(), 2);

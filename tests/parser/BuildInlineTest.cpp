@@ -6,7 +6,7 @@ namespace {
 
 struct TSpanCase {
     const char* source;
-    const char* text;    // the section to look at
+    const char* text;   // the section to look at
     const char* spans;
 };
 
@@ -14,8 +14,7 @@ constexpr TSpanCase StyleCases[] = {
     {"x<B>y</B>z", "xyz", "0:12 1:12B 2:12"},
     {"<I><B>y</I>z", "yz", "0:12BI 1:12B"},
     {"<B>a<B>b</B>c", "abc", "0:12B 1:12B 2:12"},
-    {"a<STRONG>b</STRONG><EM>c</EM><CITE>d</CITE><VAR>e</VAR>f", "abcdef",
-     "0:12 1:12B 2:12I 3:12I 4:12I 5:12"},
+    {"a<STRONG>b</STRONG><EM>c</EM><CITE>d</CITE><VAR>e</VAR>f", "abcdef", "0:12 1:12B 2:12I 3:12I 4:12I 5:12"},
     {"a<U>b</U><S>c</S><STRIKE>d</STRIKE>e", "abcde", "0:12 1:12U 2:12S 3:12S 4:12"},
     {"a</B></I>b", "ab", "0:12 1:12"},
     {"<B>a<P>b", "b", "0:12B"},
@@ -92,9 +91,11 @@ TEST_F(BuildFixture, FontFacesAndColours)
 TEST_F(BuildFixture, FullFontStack)
 {
     std::string page;
-    for (int i = 0; i < 24; ++i) page += "<FONT SIZE=" + std::to_string(i % 7 + 1) + ">";
+    for (int i = 0; i < 24; ++i)
+        page += "<FONT SIZE=" + std::to_string(i % 7 + 1) + ">";
     page += "a<FONT SIZE=7>b<BIG>c<TT>d<H1>e<A HREF=x>f</A>g";
-    for (int i = 0; i < 30; ++i) page += "</FONT>";
+    for (int i = 0; i < 30; ++i)
+        page += "</FONT>";
     page += "h<H2>i</H2>";
     Build(page);
     // The 24th FONT tag set step 3 (12); nothing pushed after it changed the
@@ -236,7 +237,11 @@ TEST_F(BuildFixture, SelectAndTextAreaContentIsNotText)
     Build("a<SELECT><OPTION VALUE=1>One<OPTION SELECTED>Two</SELECT>b"
           "<TEXTAREA>line1\nline2 <b>x</b></TEXTAREA>c<INPUT TYPE=text>d<IMG SRC=x.gif ALT=alt>e");
     // The controls and the image stand as their one character each.
-    EXPECT_EQ(Outline(), "\"a\x02" "b\x02" "c\x02" "d\x04" "e\"");
+    EXPECT_EQ(Outline(), "\"a\x02"
+                         "b\x02"
+                         "c\x02"
+                         "d\x04"
+                         "e\"");
     Build("a<TEXTAREA>never closed <P>x");
     EXPECT_EQ(Outline(), "\"a\x02\"");
 }
@@ -289,4 +294,4 @@ TEST_F(BuildFixture, ScriptsGoToTheHandler)
     EXPECT_EQ(Outline(), R"("a")");
 }
 
-}  // namespace
+}   // namespace

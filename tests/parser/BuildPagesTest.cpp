@@ -83,7 +83,8 @@ TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
         int height = Layout(LayoutWidth);
         PaintAll(LayoutWidth, height);
         std::string got = DumpDocument(Root, Anchors);
-        TExpectedDump expected(ReadText(std::filesystem::path(VELMORA_FIXTURES "/builder") / (std::string(name) + ".dump")));
+        TExpectedDump expected(
+            ReadText(std::filesystem::path(VELMORA_FIXTURES "/builder") / (std::string(name) + ".dump")));
         EXPECT_NE(expected.Heading.find(", document height " + std::to_string(height)), std::string::npos)
             << name << ": " << expected.Heading;
         EXPECT_EQ(got, expected.Body) << name;
@@ -95,4 +96,4 @@ TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
     }
 }
 
-}  // namespace
+}   // namespace

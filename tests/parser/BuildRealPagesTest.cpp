@@ -30,7 +30,9 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<TABLE><TD>1 > 0</TABLE>", R"("" table[({"1 > 0"})])"},
     {"<TABLE>><TD>x</TABLE>", R"("" ">" table[({"x"})])"},
     {"<PRE>a > b</PRE>", R"("" pre"a > b")"},
-    {"a\x01\x1f" "b", R"("ab")"},
+    {"a\x01\x1f"
+     "b",
+     R"("ab")"},
     // PRE drops the line end right after its tag and the one right before its end.
     {"<PRE>\nline\n</PRE>", R"("" pre"line")"},
     {"<PRE>\n\nx\n\n</PRE>", R"("" pre" " pre"x" pre" ")"},
@@ -43,8 +45,7 @@ constexpr TOutlineCase RealPageCases[] = {
     {"<PRE>&amp;\t<B>x</B>\ty</PRE>", R"("" pre"&       x       y")"},
     {"a\tb", R"("a b")"},
     // A list in a DIV or CENTER block opens inside the level around the block.
-    {"<BLOCKQUOTE><DIV ALIGN=center>x</DIV><UL><LI>item</UL></BLOCKQUOTE>",
-     R"("" "x"/c@1 ""@1 li"item"@2)"},
+    {"<BLOCKQUOTE><DIV ALIGN=center>x</DIV><UL><LI>item</UL></BLOCKQUOTE>", R"("" "x"/c@1 ""@1 li"item"@2)"},
     {"<UL><LI>a<DIV>d</DIV><UL><LI>n</UL></UL>", R"("" li"a"@1 "d"@1 ""@1 li"n"@2)"},
     {"<UL><LI>a<CENTER><OL><LI>n</OL></CENTER></UL>", R"("" li"a"@1 ""/c@1 ol11"n"@2 ""@1)"},
     {"<DIV><UL><LI>top</UL></DIV>", R"("" "" li"top"@1 "")"},
@@ -112,4 +113,4 @@ TEST_F(BuildFixture, TextAreaDropsTheLineEndAfterItsTag)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -154,7 +154,8 @@ void CollectSections(const TCell& flow, std::unordered_set<const TSectionBase*>&
         sections.insert(&section);
         if (auto* table = dynamic_cast<const ThtmlTable*>(&section)) {
             for (const TCellList& row : table->Rows)
-                for (const TCellObj& cell : row) CollectSections(*cell.Cell, sections);
+                for (const TCellObj& cell : row)
+                    CollectSections(*cell.Cell, sections);
             CollectSections(*table->Caption->Cell, sections);
         }
     }
@@ -180,8 +181,8 @@ TEST_F(BuildFixture, TableTheParseNeverFinishesIsDropped)
         {"before<TABLE><TR><TD><A NAME=cell>x<!-- open", R"("before")", ""},
         {"<TABLE>between<TD>x<!-- open", R"("" "between")", ""},
         {"<TABLE><TD>a<TABLE><TD><A NAME=deep>b<TD><PRE>pending<!-- open", R"("")", ""},
-        {"<A NAME=top>t<TABLE><TD><A NAME=in>x</TABLE><TABLE><CAPTION><A NAME=lost>c<!-- open",
-         R"("t" table[({"x"})])", "IN TOP"},
+        {"<A NAME=top>t<TABLE><TD><A NAME=in>x</TABLE><TABLE><CAPTION><A NAME=lost>c<!-- open", R"("t" table[({"x"})])",
+         "IN TOP"},
         {"<TABLE><TD>a<TABLE><TD>b</TABLE><A NAME=after>c<!-- open", R"("")", ""},
         {"<UL><LI><A NAME=item>i<TABLE><TD>x<!-- open", R"("" li"i"@1)", "ITEM"},
     };
@@ -241,4 +242,4 @@ TEST_F(BuildFixture, DumpShowsTablesAndTheirCells)
     EXPECT_LT(dump.find("\n  row 0"), dump.find("\n  caption\n"));
 }
 
-}  // namespace
+}   // namespace

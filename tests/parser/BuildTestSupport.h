@@ -146,7 +146,8 @@ protected:
     static const TSection* SectionIn(const TCell& flow, std::string_view text)
     {
         for (const TSectionBase& section : flow) {
-            if (auto* found = dynamic_cast<const TSection*>(&section); found && found->Text().find(text) != std::string_view::npos)
+            if (auto* found = dynamic_cast<const TSection*>(&section);
+                found && found->Text().find(text) != std::string_view::npos)
                 return found;
             if (auto* table = dynamic_cast<const ThtmlTable*>(&section))
                 if (const TSection* found = SectionInTable(*table, text)) return found;

@@ -40,7 +40,8 @@ std::string Hex(const Bytes& bytes, std::size_t stop)
 {
     static const char* digits = "0123456789ABCDEF";
     std::string out = "stop " + std::to_string(stop) + ":";
-    for (std::uint8_t c : bytes) out += std::string(" ") + digits[c >> 4] + digits[c & 15];
+    for (std::uint8_t c : bytes)
+        out += std::string(" ") + digits[c >> 4] + digits[c & 15];
     return out;
 }
 
@@ -132,22 +133,23 @@ TEST(PlainRun, SpacesAtTheSteps)
         std::string text;
         std::size_t kept, lone;
     } cases[] = {
-        {x15 + "  " + x15, 32, 15},        // two spaces across the first step
-        {x16 + "  " + x15, 33, 16},        // two spaces after it
-        {"x" + x15 + " " + x15, 32, 32},   // a lone space first in the second sixteen
-        {x15 + " " + x16, 32, 32},         // a lone space last in the first sixteen
-        {x15 + " <" + x15, 16, 15},        // a space before an ender at 16
-        {x16 + " <" + x15, 17, 16},        // a space before an ender at 17
-        {x15.substr(1) + " <" + x15, 15, 14},  // a space before an ender at 15
-        {x16 + " ", 17, 16},               // a space ends the buffer after one step
-        {x31 + " ", 32, 31},               // and just before the second
+        {x15 + "  " + x15, 32, 15},              // two spaces across the first step
+        {x16 + "  " + x15, 33, 16},              // two spaces after it
+        {"x" + x15 + " " + x15, 32, 32},         // a lone space first in the second sixteen
+        {x15 + " " + x16, 32, 32},               // a lone space last in the first sixteen
+        {x15 + " <" + x15, 16, 15},              // a space before an ender at 16
+        {x16 + " <" + x15, 17, 16},              // a space before an ender at 17
+        {x15.substr(1) + " <" + x15, 15, 14},    // a space before an ender at 15
+        {x16 + " ", 17, 16},                     // a space ends the buffer after one step
+        {x31 + " ", 32, 31},                     // and just before the second
         {x31 + std::string(" \0", 2), 32, 31},   // a zero byte after a space
-        {"  " + x16, 18, 0},               // two spaces first
-        {" " + x16, 17, 17},               // one space first
+        {"  " + x16, 18, 0},                     // two spaces first
+        {" " + x16, 17, 17},                     // one space first
         {std::string(40, ' '), 40, 0},
         {"", 0, 0},
     };
-    for (const auto& c : cases) ExpectEnds(Text(c.text), c.text.size(), c.kept, c.lone);
+    for (const auto& c : cases)
+        ExpectEnds(Text(c.text), c.text.size(), c.kept, c.lone);
 }
 
 TEST(PlainRun, RandomBuffersMatchTheByteLoop)
@@ -164,7 +166,8 @@ TEST(PlainRun, RandomBuffersMatchTheByteLoop)
     };
     for (int round = 0; round < 20000; ++round) {
         Bytes bytes(engine() % 80);
-        for (std::uint8_t& b : bytes) b = byte();
+        for (std::uint8_t& b : bytes)
+            b = byte();
         std::size_t stop = engine() % (bytes.size() + 1);
         for (bool keepSpaces : {false, true})
             ASSERT_EQ(FinderEnd(bytes, stop, keepSpaces), ByteLoopEnd(bytes, stop, keepSpaces))
@@ -172,4 +175,4 @@ TEST(PlainRun, RandomBuffersMatchTheByteLoop)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -15,7 +15,8 @@ std::string Repeated(std::string_view unit, std::size_t bytes)
 {
     std::string out;
     out.reserve(bytes + unit.size());
-    while (out.size() < bytes) out += unit;
+    while (out.size() < bytes)
+        out += unit;
     return out;
 }
 
@@ -53,7 +54,7 @@ TScanSummary Summarise(std::string_view source, TReader reader)
     return summary;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ScannerLimits, HostileSourcesEndWithinTheLimits)
 {
@@ -94,7 +95,8 @@ TEST(ScannerLimits, HostileSourcesEndWithinTheLimits)
 TEST(ScannerLimits, RandomBytesNeverTrapAReader)
 {
     std::mt19937 random(20261220);
-    const std::string alphabet = "<>!-&#;=\"' \r\n\t\x1A" "aZ09/%";
+    const std::string alphabet = "<>!-&#;=\"' \r\n\t\x1A"
+                                 "aZ09/%";
     for (int round = 0; round < 300; ++round) {
         std::string source(std::size_t(random() % 400), ' ');
         for (char& c : source)

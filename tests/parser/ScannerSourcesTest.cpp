@@ -15,7 +15,8 @@ struct TIncludeRecorder {
     {
         return [this](const std::string& command, std::unique_ptr<TStringList> params, std::string& buffer) {
             std::string call = command;
-            for (int i = 0; i < params->Count(); ++i) call += " " + (*params)[i];
+            for (int i = 0; i < params->Count(); ++i)
+                call += " " + (*params)[i];
             Calls.push_back(call);
             buffer = Reply;
         };
@@ -39,14 +40,14 @@ private:
     std::string Saved;
 };
 
-}  // namespace
+}   // namespace
 
 TEST(ScannerInclude, CommandsReachTheHandlerWithTheirParameters)
 {
     struct IncludeCase {
         const char* source;
         const char* reply;
-        const char* call;       // what the handler received, "" for no call
+        const char* call;   // what the handler received, "" for no call
         const char* symbols;
     };
     const IncludeCase cases[] = {
@@ -56,7 +57,7 @@ TEST(ScannerInclude, CommandsReachTheHandlerWithTheirParameters)
         {"a<!--#inc-->b", "<b>in</b>", "inc", "TextToken 'a' | TagB | TextToken 'in' | EndB | TextToken 'b'"},
         {"a<!--#inc-->b", "12", "inc", "TextToken 'a12b'"},   // the buffer runs on into the source
         {"<!--#inc-->b", "<p align=", "inc", "TagP AttrAlign=0'b'"},
-        {"a<!-- #inc -->b", "x", "", "TextToken 'ab'"},        // "#" must follow the dashes
+        {"a<!-- #inc -->b", "x", "", "TextToken 'ab'"},                  // "#" must follow the dashes
         {"a<!--#inc-->b", "<!--#inner-->c", "inc", "TextToken 'acb'"},   // no nesting
         // A command met in the middle of a tag word or a quoted value.
         {"<ta<!--#i v='x'-->ble>", "", "i V=\"x\"", "TagTable"},
@@ -101,8 +102,8 @@ TEST(ScannerFile, ReadsThroughBuffersOfAnySize)
         "TextToken 'more' | EndP | TextToken ' ' | TagImg AttrSrc=0'a b.gif' AttrAlt=0'x' | TextToken ' '";
     // With 7 bytes the first boundary splits the CR LF after <html> and the
     // second one falls inside the <p> tag.
-    for (std::size_t size : {std::size_t(7), std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(29),
-                             std::size_t(2000)}) {
+    for (std::size_t size :
+         {std::size_t(7), std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(29), std::size_t(2000)}) {
         THtmlScanner scanner;
         scanner.OpenFile("\\CRLF.HTM", size);
         EXPECT_EQ(ScanAll(scanner), expected) << size;

@@ -23,24 +23,26 @@ void Check(std::initializer_list<ScanCase> cases, TScanOptions options = {})
     }
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Scanner, LineEndsAndTabs)
 {
     TScanOptions pre;
     pre.KeepWhitespace = true;
-    Check({
-        {"a\r\nb", "TextToken 'a\\rb'"},
-        {"a\nb", "TextToken 'a\\rb'"},
-        {"a\rb", "TextToken 'a\\rb'"},
-        {"a\n\rb", "TextToken 'a\\rb'"},
-        {"a\r\rb", "TextToken 'a\\r\\rb'"},
-        {"a\n\nb", "TextToken 'a\\r\\rb'"},
-        {"a\r\n\nb", "TextToken 'a\\r\\rb'"},
-        {"a\tb", "TextToken 'a b'"},
-        {"a\r", "TextToken 'a\\r'"},
-        {"a\r<b>", "TextToken 'a\\r' | TagB"},
-    }, pre);
+    Check(
+        {
+            {"a\r\nb", "TextToken 'a\\rb'"},
+            {"a\nb", "TextToken 'a\\rb'"},
+            {"a\rb", "TextToken 'a\\rb'"},
+            {"a\n\rb", "TextToken 'a\\rb'"},
+            {"a\r\rb", "TextToken 'a\\r\\rb'"},
+            {"a\n\nb", "TextToken 'a\\r\\rb'"},
+            {"a\r\n\nb", "TextToken 'a\\r\\rb'"},
+            {"a\tb", "TextToken 'a b'"},
+            {"a\r", "TextToken 'a\\r'"},
+            {"a\r<b>", "TextToken 'a\\r' | TagB"},
+        },
+        pre);
     Check({
         {"a\r\n \t\n b", "TextToken 'a b'"},
         {"a\tb", "TextToken 'a b'"},
@@ -71,20 +73,20 @@ TEST(Scanner, CommentsAndDeclarations)
         {"a<!---->b", "TextToken 'ab'"},
         {"a<!-- x ---->b", "TextToken 'ab'"},
         {"a<!-- - -> -->b", "TextToken 'ab'"},
-        {"a<!-- 1 --><!-- 2 --><!x>b", "TextToken 'ab'"},    // a row of them goes as a whole
-        {"a<!-x>b", "TextToken 'ab'"},                        // a declaration, not a comment
+        {"a<!-- 1 --><!-- 2 --><!x>b", "TextToken 'ab'"},   // a row of them goes as a whole
+        {"a<!-x>b", "TextToken 'ab'"},                      // a declaration, not a comment
         {"a<!>b", "TextToken 'ab'"},
         {"a <!-- x --> b", "TextToken 'a b'"},
         {"<p<!-- x -->>", "TagP"},
         {"<a href='<!-- x -->y'>", "TagA AttrHref=0'y'"},
-        {"a<!--<!--<!-- x -->b", "TextToken 'ab'"},           // comments do not nest
+        {"a<!--<!--<!-- x -->b", "TextToken 'ab'"},   // comments do not nest
     });
 }
 
 TEST(Scanner, OpenCommentAtTheEndRaises)
 {
-    for (std::string_view source : {"a<!-- x", "a<!-- x --", "a<!-- x -- y", "a<!DOCTYPE", "<!", "<!-", "<!--->",
-                                    "a<!-- x \x1A -->b"}) {
+    for (std::string_view source :
+         {"a<!-- x", "a<!-- x --", "a<!-- x -- y", "a<!DOCTYPE", "<!", "<!-", "<!--->", "a<!-- x \x1A -->b"}) {
         THtmlScanner scanner;
         scanner.OpenMemory(source);
         try {
@@ -118,12 +120,12 @@ TEST(Scanner, Entities)
         {"&#7;", "TextToken '&#7;'"},
         {"&#300;", "TextToken '&#300;'"},
         {"&#31", "TextToken '&#31'"},
-        {"&#00065;", "TextToken 'A'"},                        // five digits at most
-        {"&#000065;", "TextToken '&#000065' | TextToken ';'"},  // a sixth ends the attempt
+        {"&#00065;", "TextToken 'A'"},                           // five digits at most
+        {"&#000065;", "TextToken '&#000065' | TextToken ';'"},   // a sixth ends the attempt
         {"&#;", "TextToken '&#;'"},
         {"&#x41;", "TextToken '&#' | TextToken 'x41;'"},
-        {"&frac14;", "TextToken '\\xBC'"},                    // six characters
-        {"&frac14x;", "TextToken '&frac14x' | TextToken ';'"},  // a seventh ends the attempt
+        {"&frac14;", "TextToken '\\xBC'"},                       // six characters
+        {"&frac14x;", "TextToken '&frac14x' | TextToken ';'"},   // a seventh ends the attempt
         {"&zzz;", "TextToken '&zzz;'"},
         {"&zzz", "TextToken '&zzz'"},
         {"& b", "TextToken '&' | TextToken ' b'"},
@@ -147,12 +149,12 @@ TEST(Scanner, TagsAndHeadingDigits)
         {"<blink>", "TagUnlisted"},
         {"<Table><tR></TABLE>", "TagTable | TagTr | EndTable"},
         {"<selected><wrap>", "TagSelected | TagWrap"},
-        {"<li type=disc>", "TagLi"},                            // attributes read and dropped
+        {"<li type=disc>", "TagLi"},   // attributes read and dropped
         {"<B>x</B>", "TagB | TextToken 'x' | EndB"},
         {"<p", "TagP"},
         {"<p align=left", "TagP AttrAlign=0'left'"},
         {"<p x y>", "TagP AttrUnlisted=0'' AttrUnlisted=0''"},
-        {"<p 'x' align=left>", "TagP"},                          // attributes end at a non-letter
+        {"<p 'x' align=left>", "TagP"},   // attributes end at a non-letter
         {"<H1x>", "TagH h1 AttrUnlisted=0''"},
     });
 }
@@ -214,7 +216,9 @@ TEST(Scanner, QuotedValues)
         {"<img alt=\"a<!-- c -->b\">", "TagImg AttrAlt=0'ab'"},
         {"<img alt=a<!-- c -->b src=x>", "TagImg AttrAlt=0'ab' AttrSrc=0'x'"},
         {"<td width=12<!--x-->%>", "TagTd AttrWidth=12'12%'"},
-        {"<img alt=a\x01" "b>", "TagImg AttrAlt=0'a\\x01b'"},
+        {"<img alt=a\x01"
+         "b>",
+         "TagImg AttrAlt=0'a\\x01b'"},
     });
 }
 
@@ -223,7 +227,8 @@ TEST(Scanner, TextSpans)
     std::string text250(250, 'x');
     Check({
         {text250, ("TextToken '" + std::string(100, 'x') + "' | TextToken '" + std::string(100, 'x') +
-                   "' | TextToken '" + std::string(50, 'x') + "'").c_str()},
+                   "' | TextToken '" + std::string(50, 'x') + "'")
+                      .c_str()},
         {"one   \r\n\r\n  two", "TextToken 'one two'"},
         {"  lead", "TextToken ' lead'"},
         {"a &amp; b", "TextToken 'a ' | TextToken '&' | TextToken ' b'"},
@@ -243,9 +248,9 @@ TEST(Scanner, GapPlacedIsClearedByContent)
         bool cleared;
     };
     const GapCase cases[] = {
-        {"x", true}, {"&amp;", true}, {"<br>", true}, {"<h2>", true}, {"<img>", true},
+        {"x", true},       {"&amp;", true},   {"<br>", true},       {"<h2>", true},     {"<img>", true},
         {"<table>", true}, {"<input>", true}, {"<textarea>", true}, {"<select>", true}, {"<hr>", true},
-        {"<b>", false}, {"<p>", false}, {"</h2>", false}, {">", false}, {"", false},
+        {"<b>", false},    {"<p>", false},    {"</h2>", false},     {">", false},       {"", false},
     };
     for (const GapCase& c : cases) {
         THtmlScanner scanner;
@@ -261,14 +266,17 @@ TEST(Scanner, TextAreaReader)
 {
     TScanOptions area;
     area.Reader = TReader::TextArea;
-    Check({
-        {"a  b\r\nc</TextArea>", "TextToken 'a  b' | SourceLineEnd | TextToken 'c' | EndTextArea '</TextArea' | TextToken '>'"},
-        {"x<b>y", "TextToken 'x' | TagUnlisted '<b' | TextToken '>y'"},
-        {"1 &lt; 2", "TextToken '1 ' | TextToken '<' | TextToken ' 2'"},
-        {"</textarea >", "EndTextArea '</textarea' | TextToken ' >'"},
-        {"</textareax>", "TagUnlisted '</textareax' | TextToken '>'"},
-        {"<", "TagUnlisted '<'"},
-    }, area);
+    Check(
+        {
+            {"a  b\r\nc</TextArea>",
+             "TextToken 'a  b' | SourceLineEnd | TextToken 'c' | EndTextArea '</TextArea' | TextToken '>'"},
+            {"x<b>y", "TextToken 'x' | TagUnlisted '<b' | TextToken '>y'"},
+            {"1 &lt; 2", "TextToken '1 ' | TextToken '<' | TextToken ' 2'"},
+            {"</textarea >", "EndTextArea '</textarea' | TextToken ' >'"},
+            {"</textareax>", "TagUnlisted '</textareax' | TextToken '>'"},
+            {"<", "TagUnlisted '<'"},
+        },
+        area);
     EXPECT_EQ(Scan(std::string(150, 'x'), area),
               "TextToken '" + std::string(100, 'x') + "' | TextToken '" + std::string(50, 'x') + "'");
     std::string longTag = "<" + std::string(300, 'y') + ">";
@@ -280,29 +288,36 @@ TEST(Scanner, ScriptReader)
     TScanOptions script;
     script.Reader = TReader::Script;
     script.ScriptMode = true;
-    Check({
-        {"if (a<b) x = '&amp;';\r\n</SCRIPT>",
-         "TextToken 'if (a' | TagUnlisted '<b' | TextToken ') x = '&amp;';' | SourceLineEnd | EndScript '</SCRIPT>'"},
-        {"</script >", "TagUnlisted '</script' | TextToken ' >'"},
-        {"<!-- hide -->", "TagUnlisted '<' | TextToken '!-- hide -->'"},
-        {"</scripts>", "TagUnlisted '</script' | TextToken 's>'"},
-        {"<", "TagUnlisted '<'"},
-    }, script);
+    Check(
+        {
+            {"if (a<b) x = '&amp;';\r\n</SCRIPT>", "TextToken 'if (a' | TagUnlisted '<b' | TextToken ') x = '&amp;';' "
+                                                   "| SourceLineEnd | EndScript '</SCRIPT>'"},
+            {"</script >", "TagUnlisted '</script' | TextToken ' >'"},
+            {"<!-- hide -->", "TagUnlisted '<' | TextToken '!-- hide -->'"},
+            {"</scripts>", "TagUnlisted '</script' | TextToken 's>'"},
+            {"<", "TagUnlisted '<'"},
+        },
+        script);
 }
 
 TEST(Scanner, EndMarkEndsTheSource)
 {
     Check({
-        {"a\x1A" "b<p>", "TextToken 'a'"},
+        {"a\x1A"
+         "b<p>",
+         "TextToken 'a'"},
         {"<p\x1A>b", "TagP"},
         {"<img alt='x\x1A'>b", "TagImg AttrAlt=0'x'"},
         {"&amp\x1A;b", "TextToken '&'"},
-        {"a\r\x1A" "b", "TextToken 'a '"},
+        {"a\r\x1A"
+         "b",
+         "TextToken 'a '"},
     });
     THtmlScanner scanner;
     scanner.OpenMemory("x");
     scanner.Advance();
-    for (int i = 0; i < 3; ++i) scanner.NextSymbol();
+    for (int i = 0; i < 3; ++i)
+        scanner.NextSymbol();
     EXPECT_EQ(scanner.CurSymbol(), InputEnd);
     scanner.Advance();
     EXPECT_EQ(scanner.CurChar(), THtmlScanner::EndMark);

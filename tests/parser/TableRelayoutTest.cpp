@@ -82,8 +82,7 @@ protected:
     {
         TPage page;
         page.Build(html);
-        if (fonts)
-            page.Root.SetDefaults(*fonts);
+        if (fonts) page.Root.SetDefaults(*fonts);
         return page.LayOut(width);
     }
 
@@ -91,8 +90,7 @@ protected:
     static std::string Difference(const std::string& got, const std::string& expected)
     {
         std::size_t at = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first - got.begin();
-        if (at == got.size() && at == expected.size())
-            return {};
+        if (at == got.size() && at == expected.size()) return {};
         std::size_t line = got.rfind('\n', at == 0 ? 0 : at - 1);
         line = line == std::string::npos ? 0 : line + 1;
         return "got \"" + got.substr(line, got.find('\n', at) - line) + "\"\nnot \"" +
@@ -150,8 +148,7 @@ int SteadyQuestionsAtDepth(int depth)
     TCell* flow = &root;
     for (int d = 0; d < depth; ++d) {
         auto* table = dynamic_cast<ThtmlTable*>(&(*flow)[flow->Count() - 1]);
-        if (!table)
-            return -1;
+        if (!table) return -1;
         flow = table->Rows[0][0].Cell.get();
     }
     int asked = 0;
@@ -240,4 +237,4 @@ TEST_F(TableRelayout, AfterEachChangeOfItsInputsTheMemosGiveWhatNoMemosGive)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -14,10 +14,10 @@ namespace {
 // non-breaking spaces and line breaks between them.
 std::string RandomText(std::mt19937& random)
 {
-    static const char* const opens[] = {"<B>", "<I>", "<TT>", "<BIG>", "<SMALL>", "<FONT SIZE=5>",
-                                        "<FONT SIZE=1>", "<SUB>", "<SUP>", "<U>", "<A HREF=x>"};
-    static const char* const closes[] = {"</B>", "</I>", "</TT>", "</BIG>", "</SMALL>", "</FONT>",
-                                         "</FONT>", "</SUB>", "</SUP>", "</U>", "</A>"};
+    static const char* const opens[] = {"<B>",           "<I>",   "<TT>",  "<BIG>", "<SMALL>",   "<FONT SIZE=5>",
+                                        "<FONT SIZE=1>", "<SUB>", "<SUP>", "<U>",   "<A HREF=x>"};
+    static const char* const closes[] = {"</B>",    "</I>",   "</TT>",  "</BIG>", "</SMALL>", "</FONT>",
+                                         "</FONT>", "</SUB>", "</SUP>", "</U>",   "</A>"};
     std::uniform_int_distribution<int> words(1, 60);
     std::uniform_int_distribution<int> letters(1, 14);
     std::uniform_int_distribution<int> letter('a', 'z');
@@ -26,12 +26,10 @@ std::string RandomText(std::mt19937& random)
     int count = words(random);
     for (int w = 0; w < count; ++w) {
         int choice = pick(random);
-        if (choice < int(std::size(opens)))
-            html += opens[choice];
+        if (choice < int(std::size(opens))) html += opens[choice];
         for (int n = letters(random); n > 0; --n)
             html += char(letter(random));
-        if (choice < int(std::size(opens)))
-            html += closes[choice];
+        if (choice < int(std::size(opens))) html += closes[choice];
         html += choice == 12 ? "&nbsp;" : choice == 13 ? "  " : choice == 14 && w % 7 == 0 ? "<BR>" : " ";
     }
     return html;
@@ -69,8 +67,7 @@ TEST(TextWalk, TheShortWalkFitsAndMeasuresAsThePieceWalker)
         for (int i = 0; i < fast.Root.Count(); ++i) {
             auto* a = dynamic_cast<TSection*>(&fast.Root[i]);
             auto* b = dynamic_cast<TSection*>(&general.Root[i]);
-            if (!a || a->CharCount == 0)
-                continue;
+            if (!a || a->CharCount == 0) continue;
             ASSERT_TRUE(b);
             std::uniform_int_distribution<int> from(0, a->CharCount - 1);
             for (int k = 0; k < 20; ++k) {
@@ -84,4 +81,4 @@ TEST(TextWalk, TheShortWalkFitsAndMeasuresAsThePieceWalker)
     }
 }
 
-}  // namespace
+}   // namespace

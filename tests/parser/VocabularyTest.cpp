@@ -16,7 +16,8 @@ TEST(Vocabulary, EveryCodeBelongsToOneWordExceptTheSharedOnes)
         if (words[i].End) users[*words[i].End].insert("</" + std::string(words[i].Word));
     }
     ASSERT_EQ(AttributeWords().size(), 58u);
-    for (const TAttributeWord& word : AttributeWords()) users[word.Code].insert(std::string(word.Word));
+    for (const TAttributeWord& word : AttributeWords())
+        users[word.Code].insert(std::string(word.Word));
     for (int special : {AttrUnlisted, LoneChar, TagUnlisted, TextToken, InputEnd, SourceLineEnd})
         users[special].insert("special");
 
@@ -47,8 +48,15 @@ TEST(Vocabulary, LookUps)
         int end;   // -1: no end code; -2: no such word
     };
     const TagCase tags[] = {
-        {"HTML", TagHtml, EndHtml}, {"H", TagH, EndH}, {"TR", TagTr, EndTr}, {"LI", TagLi, -1},
-        {"META", TagMeta, -1}, {"SELECTED", TagSelected, -1}, {"html", 0, -2}, {"H1", 0, -2}, {"", 0, -2},
+        {"HTML", TagHtml, EndHtml},
+        {"H", TagH, EndH},
+        {"TR", TagTr, EndTr},
+        {"LI", TagLi, -1},
+        {"META", TagMeta, -1},
+        {"SELECTED", TagSelected, -1},
+        {"html", 0, -2},
+        {"H1", 0, -2},
+        {"", 0, -2},
         {"BLINK", 0, -2},
     };
     for (const TagCase& c : tags) {

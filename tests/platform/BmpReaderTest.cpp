@@ -17,26 +17,53 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
-void Put32(Bytes& b, std::uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+void Put16(Bytes& b, std::uint32_t v)
+{
+    b.push_back(std::uint8_t(v));
+    b.push_back(std::uint8_t(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
 
 // What a test BMP holds; the builder lays it out as a writer would.
 struct BmpLayout {
     BmpLayout(std::int32_t width, std::int32_t height, int bpp, Bytes bits)
-        : Width(width), Height(height), Bpp(bpp), Bits(std::move(bits)) {}
-    BmpLayout& Colors(std::vector<std::uint32_t> palette) { Palette = std::move(palette); return *this; }
-    BmpLayout& Compressed(std::uint32_t method) { Compression = method; return *this; }
-    BmpLayout& Fields(std::vector<std::uint32_t> masks) { Compression = 3; Masks = std::move(masks); return *this; }
-    BmpLayout& Header(int size) { HeaderSize = size; return *this; }
+        : Width(width), Height(height), Bpp(bpp), Bits(std::move(bits))
+    {
+    }
+    BmpLayout& Colors(std::vector<std::uint32_t> palette)
+    {
+        Palette = std::move(palette);
+        return *this;
+    }
+    BmpLayout& Compressed(std::uint32_t method)
+    {
+        Compression = method;
+        return *this;
+    }
+    BmpLayout& Fields(std::vector<std::uint32_t> masks)
+    {
+        Compression = 3;
+        Masks = std::move(masks);
+        return *this;
+    }
+    BmpLayout& Header(int size)
+    {
+        HeaderSize = size;
+        return *this;
+    }
 
     std::int32_t Width;
-    std::int32_t Height;                 // negative: top down
+    std::int32_t Height;   // negative: top down
     int Bpp;
     Bytes Bits;
-    int HeaderSize = 40;                 // 12 (core), 40, 108 or 124
+    int HeaderSize = 40;   // 12 (core), 40, 108 or 124
     std::uint32_t Compression = 0;
-    std::vector<std::uint32_t> Palette;  // 0xRRGGBB
-    std::vector<std::uint32_t> Masks;    // bit fields R, G, B
+    std::vector<std::uint32_t> Palette;   // 0xRRGGBB
+    std::vector<std::uint32_t> Masks;     // bit fields R, G, B
 };
 
 Bytes BuildBmp(const BmpLayout& s)
@@ -73,8 +100,7 @@ Bytes BuildBmp(const BmpLayout& s)
         h.push_back(std::uint8_t(c));
         h.push_back(std::uint8_t(c >> 8));
         h.push_back(std::uint8_t(c >> 16));
-        if (!core)
-            h.push_back(0);
+        if (!core) h.push_back(0);
     }
     Bytes file{'B', 'M'};
     std::uint32_t offset = std::uint32_t(14 + h.size());
@@ -100,44 +126,97 @@ struct GoodCase {
 std::vector<GoodCase> GoodCases()
 {
     return {
-        {"1 bit, black and white", BmpLayout(3, 2, 1, Bytes{0xA0, 0, 0, 0, 0x40, 0, 0, 0}).Colors({0x000000, 0xFFFFFF}),
-         3, 2, {K, W, K, W, K, W}, TPixelFormat::pf1bit, true},
-        {"1 bit, coloured table", BmpLayout(2, 1, 1, Bytes{0x40, 0, 0, 0}).Colors({0xFF0000, 0x00FF00}),
-         2, 1, {R, G}, TPixelFormat::pf1bit, false},
+        {"1 bit, black and white",
+         BmpLayout(3, 2, 1, Bytes{0xA0, 0, 0, 0, 0x40, 0, 0, 0}).Colors({0x000000, 0xFFFFFF}),
+         3,
+         2,
+         {K, W, K, W, K, W},
+         TPixelFormat::pf1bit,
+         true},
+        {"1 bit, coloured table",
+         BmpLayout(2, 1, 1, Bytes{0x40, 0, 0, 0}).Colors({0xFF0000, 0x00FF00}),
+         2,
+         1,
+         {R, G},
+         TPixelFormat::pf1bit,
+         false},
         {"4 bits, index past the table reads entry 0",
          BmpLayout(3, 1, 4, Bytes{0x12, 0x50, 0, 0}).Colors({0xFFFF00, 0xFF0000, 0x0000FF}),
-         3, 1, {R, B, Y}, TPixelFormat::pf4bit},
-        {"8 bits, top down", BmpLayout(2, -2, 8, Bytes{0, 1, 0, 0, 2, 3, 0, 0}).Colors({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
-         2, 2, {R, G, B, W}, TPixelFormat::pf8bit},
+         3,
+         1,
+         {R, B, Y},
+         TPixelFormat::pf4bit},
+        {"8 bits, top down",
+         BmpLayout(2, -2, 8, Bytes{0, 1, 0, 0, 2, 3, 0, 0}).Colors({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}),
+         2,
+         2,
+         {R, G, B, W},
+         TPixelFormat::pf8bit},
         {"8 bits, core header with 3-byte entries",
          BmpLayout(2, 1, 8, Bytes{1, 0, 0, 0}).Header(12).Colors({0x0000FF, 0xFF0000}),
-         2, 1, {R, B}, TPixelFormat::pf8bit},
-        {"16 bits, default 5-5-5", BmpLayout(2, 1, 16, Bytes{0x00, 0x7C, 0x1F, 0x00}),
-         2, 1, {R, B}, TPixelFormat::pf15bit},
-        {"16 bits, 5-6-5 bit fields", BmpLayout(2, 1, 16, Bytes{0xE0, 0x07, 0x00, 0xF8}).Fields({0xF800, 0x07E0, 0x001F}),
-         2, 1, {G, R}, TPixelFormat::pf16bit},
+         2,
+         1,
+         {R, B},
+         TPixelFormat::pf8bit},
+        {"16 bits, default 5-5-5",
+         BmpLayout(2, 1, 16, Bytes{0x00, 0x7C, 0x1F, 0x00}),
+         2,
+         1,
+         {R, B},
+         TPixelFormat::pf15bit},
+        {"16 bits, 5-6-5 bit fields",
+         BmpLayout(2, 1, 16, Bytes{0xE0, 0x07, 0x00, 0xF8}).Fields({0xF800, 0x07E0, 0x001F}),
+         2,
+         1,
+         {G, R},
+         TPixelFormat::pf16bit},
         {"24 bits, bottom up with row padding",
-         BmpLayout(1, 2, 24, Bytes{0, 0, 255, 0, 0, 255, 0, 0}), 1, 2, {G, R}, TPixelFormat::pf24bit},
-        {"32 bits, plain", BmpLayout(2, 1, 32, Bytes{255, 0, 0, 0, 0, 255, 255, 0}),
-         2, 1, {B, Y}, TPixelFormat::pf32bit},
+         BmpLayout(1, 2, 24, Bytes{0, 0, 255, 0, 0, 255, 0, 0}),
+         1,
+         2,
+         {G, R},
+         TPixelFormat::pf24bit},
+        {"32 bits, plain", BmpLayout(2, 1, 32, Bytes{255, 0, 0, 0, 0, 255, 255, 0}), 2, 1, {B, Y}, TPixelFormat::pf32bit},
         {"32 bits, bit fields in a V5 header",
          BmpLayout(1, 1, 32, Bytes{0x10, 0x20, 0x30, 0}).Header(124).Fields({0x000000FF, 0x0000FF00, 0x00FF0000}),
-         1, 1, {RGB(0x10, 0x20, 0x30)}, TPixelFormat::pf32bit},
+         1,
+         1,
+         {RGB(0x10, 0x20, 0x30)},
+         TPixelFormat::pf32bit},
         {"32 bits, narrow fields scaled to full range in a V4 header",
          BmpLayout(1, 1, 32, Bytes{0x03, 0, 0, 0xF0}).Header(108).Fields({0xF0000000, 0x0F000000, 0x00000003}),
-         1, 1, {RGB(255, 0, 255)}, TPixelFormat::pf32bit},
+         1,
+         1,
+         {RGB(255, 0, 255)},
+         TPixelFormat::pf32bit},
         {"RLE8: runs, absolute run, delta, end of line, end of bitmap",
-         BmpLayout(4, 2, 8, Bytes{2, 1, 0, 3, 2, 3, 1, 0, /* row 0: R R G B ... clipped */ 0, 0,
-                   0, 2, 1, 0, /* delta to x 1 of row 1 */ 1, 3, 0, 1}).Colors({0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}).Compressed(1),
-         4, 2, {W, B, W, W, R, R, G, B}, TPixelFormat::pf8bit},
+         BmpLayout(4, 2, 8,
+                   Bytes{2, 1, 0, 3, 2, 3, 1, 0, /* row 0: R R G B ... clipped */ 0, 0, 0, 2, 1, 0,
+                         /* delta to x 1 of row 1 */ 1, 3, 0, 1})
+             .Colors({0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF})
+             .Compressed(1),
+         4,
+         2,
+         {W, B, W, W, R, R, G, B},
+         TPixelFormat::pf8bit},
         {"RLE8: a run longer than the row is clipped",
          BmpLayout(2, 1, 8, Bytes{200, 1, 0, 1}).Colors({0x000000, 0xFFFF00}).Compressed(1),
-         2, 1, {Y, Y}, TPixelFormat::pf8bit},
+         2,
+         1,
+         {Y, Y},
+         TPixelFormat::pf8bit},
         {"RLE4: alternating run and absolute nibbles",
          BmpLayout(6, 1, 4, Bytes{3, 0x12, 0, 3, 0x21, 0x20, 0, 1}).Colors({0x000000, 0xFF0000, 0x0000FF}).Compressed(2),
-         6, 1, {R, B, R, B, R, B}, TPixelFormat::pf4bit},
-        {"RLE: a delta past the bottom ends the picture", BmpLayout(1, 1, 8, Bytes{0, 2, 0, 5}).Colors({0x0000FF}).Compressed(1),
-         1, 1, {B}, TPixelFormat::pf8bit},
+         6,
+         1,
+         {R, B, R, B, R, B},
+         TPixelFormat::pf4bit},
+        {"RLE: a delta past the bottom ends the picture",
+         BmpLayout(1, 1, 8, Bytes{0, 2, 0, 5}).Colors({0x0000FF}).Compressed(1),
+         1,
+         1,
+         {B},
+         TPixelFormat::pf8bit},
     };
 }
 
@@ -171,7 +250,11 @@ struct BadCase {
     Bytes File;
 };
 
-Bytes Truncated(Bytes b, std::size_t size) { b.resize(size); return b; }
+Bytes Truncated(Bytes b, std::size_t size)
+{
+    b.resize(size);
+    return b;
+}
 
 Bytes WithHeaderField(Bytes b, std::size_t at, std::uint32_t v)
 {
@@ -195,9 +278,12 @@ std::vector<BadCase> BadCases()
         {"negative width", WithHeaderField(good, 18, 0xFFFFFFFE)},
         {"zero height", WithHeaderField(good, 22, 0)},
         {"absurd size refused before allocating", WithHeaderField(WithHeaderField(good, 18, 0x10000), 22, 0x10000)},
-        {"RLE of 16384 x 16384 pixels in 8 KB", BuildBmp(BmpLayout(16384, 16384, 8, Bytes(8300, 0)).Colors({0}).Compressed(1))},
-        {"RLE of 4096 x 4096 pixels in 8 KB", BuildBmp(BmpLayout(4096, 4096, 8, Bytes(8192, 0)).Colors({0}).Compressed(1))},
-        {"RLE of one end of bitmap for a 100 x 100 picture", BuildBmp(BmpLayout(100, 100, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
+        {"RLE of 16384 x 16384 pixels in 8 KB",
+         BuildBmp(BmpLayout(16384, 16384, 8, Bytes(8300, 0)).Colors({0}).Compressed(1))},
+        {"RLE of 4096 x 4096 pixels in 8 KB",
+         BuildBmp(BmpLayout(4096, 4096, 8, Bytes(8192, 0)).Colors({0}).Compressed(1))},
+        {"RLE of one end of bitmap for a 100 x 100 picture",
+         BuildBmp(BmpLayout(100, 100, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
         {"more rows than the file holds", WithHeaderField(good, 22, 1000)},
         {"most negative height", WithHeaderField(good, 22, 0x80000000)},
         {"depth 7", BuildBmp(BmpLayout(2, 2, 7, Bytes(16, 0)))},
@@ -208,7 +294,8 @@ std::vector<BadCase> BadCases()
         {"RLE top down", BuildBmp(BmpLayout(2, -1, 8, Bytes{0, 1}).Colors({0}).Compressed(1))},
         {"RLE without end of bitmap", Truncated(rle, rle.size() - 2)},
         {"RLE absolute run past the end", BuildBmp(BmpLayout(4, 1, 8, Bytes{0, 40, 1, 2}).Colors({0}).Compressed(1))},
-        {"colour table past the end", Truncated(BuildBmp(BmpLayout(1, 1, 8, Bytes{0, 0, 0, 0}).Colors(std::vector<std::uint32_t>(256, 0))), 100)},
+        {"colour table past the end",
+         Truncated(BuildBmp(BmpLayout(1, 1, 8, Bytes{0, 0, 0, 0}).Colors(std::vector<std::uint32_t>(256, 0))), 100)},
         {"bit fields on 24 bits", BuildBmp(BmpLayout(2, 2, 24, Bytes(16, 0)).Fields({1, 2, 4}))},
     };
 }
@@ -276,8 +363,7 @@ Loaded Load(const Bytes& file)
 // The bytes an uncompressed picture may lack at the end of its last row.
 std::size_t LastRowPadding(const BmpLayout& layout)
 {
-    if (layout.Compression == 1 || layout.Compression == 2)
-        return 0;
+    if (layout.Compression == 1 || layout.Compression == 2) return 0;
     std::size_t rowBits = std::size_t(layout.Bpp) * std::size_t(std::abs(layout.Width));
     return (rowBits + 31) / 32 * 4 - (rowBits + 7) / 8;
 }
@@ -383,4 +469,4 @@ TEST(BmpWriter, RoundTripsColourAndMonochrome)
     }
 }
 
-} // namespace
+}   // namespace

@@ -14,28 +14,33 @@ std::vector<std::string> LinesOf(std::string_view text)
     TStringList list;
     list.SetText(text);
     std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) lines.push_back(list[i]);
+    for (int i = 0; i < list.Count(); ++i)
+        lines.push_back(list[i]);
     return lines;
 }
 
 using Lines = std::vector<std::string>;
 
-} // namespace
+}   // namespace
 
 TEST(TStringList, LineEnds)
 {
-    struct Case { std::string text; Lines lines; };
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
     const Case cases[] = {
-        {"a\r\nb\r\n", {"a", "b"}},               // a final line end adds no line
-        {"a\rb\nc", {"a", "b", "c"}},             // lone CR and lone LF end lines too
-        {"a\r\n\r\nb", {"a", "", "b"}},           // empty lines stay
-        {"a\n\rb", {"a", "", "b"}},               // LF CR is two line ends
+        {"a\r\nb\r\n", {"a", "b"}},       // a final line end adds no line
+        {"a\rb\nc", {"a", "b", "c"}},     // lone CR and lone LF end lines too
+        {"a\r\n\r\nb", {"a", "", "b"}},   // empty lines stay
+        {"a\n\rb", {"a", "", "b"}},       // LF CR is two line ends
         {"\r\n", {""}},
         {"", {}},
         {std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},   // a zero byte ends the text
         {"a\r\n\r\n", {"a", ""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(LinesOf(c.text), c.lines) << c.text;
 }
 
 TEST(TStringList, IndexErrors)
@@ -57,7 +62,8 @@ TEST(TStringList, SortedListsFindWithoutRegardToCase)
 {
     TStringList list;
     list.SetSorted(true);
-    for (const char* s : {"delta", "Alpha", "charlie", "BRAVO"}) list.Add(s);
+    for (const char* s : {"delta", "Alpha", "charlie", "BRAVO"})
+        list.Add(s);
     EXPECT_EQ(list[0], "Alpha");
     EXPECT_EQ(list[1], "BRAVO");
     EXPECT_EQ(list[3], "delta");

@@ -107,16 +107,16 @@ TEST(Demo, DrawsTextMasksStretchesAndShapes)
     std::filesystem::create_directories(VELMORA_TEST_OUTPUT);
     page.SavePng(std::string(VELMORA_TEST_OUTPUT) + "/demo.png");
 
-    EXPECT_EQ(page.Pixel(20, 100), Sage);       // the sprite's clear corner keeps the pattern
+    EXPECT_EQ(page.Pixel(20, 100), Sage);   // the sprite's clear corner keeps the pattern
     EXPECT_EQ(page.Pixel(30, 100), Tan);
     EXPECT_EQ(page.Pixel(40, 120), clYellow);   // its middle is the picture
     EXPECT_EQ(page.Pixel(28, 120), clRed);
-    EXPECT_EQ(page.Pixel(121, 101), Key);       // the plain stretch keeps the key colour
+    EXPECT_EQ(page.Pixel(121, 101), Key);   // the plain stretch keeps the key colour
     EXPECT_EQ(page.Pixel(160, 130), clYellow);
     EXPECT_EQ(page.Pixel(70, 240), clAqua);
     EXPECT_EQ(page.Pixel(190, 240), clLime);
-    EXPECT_EQ(page.Pixel(300, 218), clPurple);  // a point of the star
-    EXPECT_NE(page.Pixel(300, 240), clPurple);  // its middle is a hole under alternate fill
+    EXPECT_EQ(page.Pixel(300, 218), clPurple);   // a point of the star
+    EXPECT_NE(page.Pixel(300, 240), clPurple);   // its middle is a hole under alternate fill
 }
 
 // Columns holding a pixel that is not the background, in [x0, x1).
@@ -186,8 +186,7 @@ TEST(Demo, AlignmentAndCurrentPosition)
     int lowest = -1;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x)
-            if (b.Pixel(x, y) != clWhite)
-                lowest = y;
+            if (b.Pixel(x, y) != clWhite) lowest = y;
     EXPECT_EQ(lowest, 39);   // "Ex" has no descender: it stands on the baseline
     c.SetTextAlign(TA_UPDATECP);
     c.MoveTo(10, 0);
@@ -196,4 +195,4 @@ TEST(Demo, AlignmentAndCurrentPosition)
     EXPECT_GT(m.tmAscent, 15);
 }
 
-} // namespace
+}   // namespace

@@ -19,17 +19,18 @@ TEST(DiscNameCase, OnlyNamesSpeltAsTheirEntriesMatch)
     WriteFile(root / "History" / "Pics" / "Band.GIF", "x");
     SetDiscRoot(root.string());
     ASSERT_TRUE(SetCurrentDir("\\History"));
-    struct Case { const char* name; bool resolves; bool matches; };
+    struct Case {
+        const char* name;
+        bool resolves;
+        bool matches;
+    };
     const Case cases[] = {
-        {"\\Data\\fon.bmp", true, true},
-        {"D:/Data/fon.bmp", true, true},
-        {"Pics\\Band.GIF", true, true},                // relative to the current directory
-        {"..\\Data\\.\\fon.bmp", true, true},
-        {"\\Data", true, true},
-        {"\\data\\fon.bmp", true, false},              // a folder folded
-        {"\\Data\\FON.BMP", true, false},              // the file folded
-        {"pics\\band.gif", true, false},
-        {"\\Data\\none.bmp", false, false},
+        {"\\Data\\fon.bmp", true, true},      {"D:/Data/fon.bmp", true, true},
+        {"Pics\\Band.GIF", true, true},   // relative to the current directory
+        {"..\\Data\\.\\fon.bmp", true, true}, {"\\Data", true, true},
+        {"\\data\\fon.bmp", true, false},   // a folder folded
+        {"\\Data\\FON.BMP", true, false},   // the file folded
+        {"pics\\band.gif", true, false},      {"\\Data\\none.bmp", false, false},
         {"\\Data\\fon.bmp\\x", false, false},
     };
     for (const Case& c : cases) {
@@ -52,14 +53,16 @@ TEST(DiscNames, LinksOutOfTheDiscNameNothing)
     std::filesystem::create_symlink(root / "Data" / "fon.bmp", root / "fon-link.bmp");
     std::filesystem::create_symlink("../Data", root / "Data" / "Loop");
     SetDiscRoot(root.string());
-    struct Case { const char* name; bool exists; };
+    struct Case {
+        const char* name;
+        bool exists;
+    };
     const Case cases[] = {
-        {"\\Data\\out.txt", false},        // a file link out of the disc
-        {"\\Away\\secret.txt", false},     // a folder link out of it
-        {"\\away\\SECRET.TXT", false},     // found without regard to case, still outside
-        {"\\fon-link.bmp", true},          // a link that stays on the disc
-        {"\\Data\\Loop\\fon.bmp", true},
-        {"\\Data\\fon.bmp", true},
+        {"\\Data\\out.txt", false},      // a file link out of the disc
+        {"\\Away\\secret.txt", false},   // a folder link out of it
+        {"\\away\\SECRET.TXT", false},   // found without regard to case, still outside
+        {"\\fon-link.bmp", true},        // a link that stays on the disc
+        {"\\Data\\Loop\\fon.bmp", true}, {"\\Data\\fon.bmp", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FileExists(c.name), c.exists) << c.name;
@@ -76,7 +79,8 @@ TEST(DiscNames, AFolderIsReadOncePerChange)
 {
     namespace fs = std::filesystem;
     fs::path root = TestFolder("index");
-    for (int i = 0; i < 2000; ++i) WriteFile(root / "Pics" / ("Photo" + std::to_string(i) + ".gif"), "");
+    for (int i = 0; i < 2000; ++i)
+        WriteFile(root / "Pics" / ("Photo" + std::to_string(i) + ".gif"), "");
     // As on a disc: unchanged for long before it is read.
     for (const fs::path& folder : {root / "Pics", root})
         fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -97,7 +101,9 @@ TEST(DiscNames, StepsAboveTheRootAreTold)
 {
     SetDiscRoot(TestFolder("steps").string());
     const std::pair<const char*, bool> cases[] = {
-        {"\\a\\..\\b.gif", false}, {"\\a\\..\\..\\b.gif", true}, {"..\\b.gif", true}, {"D:\\..\\b", true}, {"b.gif", false},
+        {"\\a\\..\\b.gif", false}, {"\\a\\..\\..\\b.gif", true}, {"..\\b.gif", true}, {"D:\\..\\b", true},
+        {"b.gif", false},
     };
-    for (const auto& [name, climbs] : cases) EXPECT_EQ(NameClimbsAboveRoot(name), climbs) << name;
+    for (const auto& [name, climbs] : cases)
+        EXPECT_EQ(NameClimbsAboveRoot(name), climbs) << name;
 }

@@ -19,11 +19,15 @@ protected:
 
 TEST_F(DiscFiles, NamesResolveCaseInsensitivelyAgainstTheRoot)
 {
-    struct Case { const char* current; const char* name; const char* native; };
+    struct Case {
+        const char* current;
+        const char* name;
+        const char* native;
+    };
     const Case cases[] = {
         {"\\", "\\Data\\fon.bmp", "Data/fon.bmp"},
         {"\\", "\\DATA\\FON.BMP", "Data/fon.bmp"},
-        {"\\", "C:\\data\\fon.bmp", "Data/fon.bmp"},          // any drive is the disc
+        {"\\", "C:\\data\\fon.bmp", "Data/fon.bmp"},   // any drive is the disc
         {"\\", "d:/History/pics/band.gif", "History/Pics/Band.GIF"},
         {"\\History", "pics\\band.gif", "History/Pics/Band.GIF"},   // relative to the current directory
         {"\\History", ".\\history.htm", "History/history.htm"},

@@ -10,14 +10,19 @@ namespace {
 
 TEST(Font, FacesMapToInstalledMetricCompatibleFaces)
 {
-    struct Case { const char* Name; const char* Face; };
+    struct Case {
+        const char* Name;
+        const char* Face;
+    };
     const Case cases[] = {
-        {"Times New Roman", "Liberation Serif"}, {"times", "Liberation Serif"}, {"serif", "Liberation Serif"},
-        {"Arial", "Liberation Sans"}, {"Helvetica", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
-        {"Verdana", "Liberation Sans"}, {"Tahoma", "Liberation Sans"}, {"No Such Face", "Liberation Sans"},
-        {"Courier New", "Liberation Mono"}, {"Courier", "Liberation Mono"}, {"Fixedsys", "Liberation Mono"},
-        {"monospace", "Liberation Mono"}, {"Wingdings, Courier New", "Liberation Mono"},
-        {" arial , times", "Liberation Sans"}, {"", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"}, {"times", "Liberation Serif"},
+        {"serif", "Liberation Serif"},           {"Arial", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},        {"MS Sans Serif", "Liberation Sans"},
+        {"Verdana", "Liberation Sans"},          {"Tahoma", "Liberation Sans"},
+        {"No Such Face", "Liberation Sans"},     {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},          {"Fixedsys", "Liberation Mono"},
+        {"monospace", "Liberation Mono"},        {"Wingdings, Courier New", "Liberation Mono"},
+        {" arial , times", "Liberation Sans"},   {"", "Liberation Sans"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapFontFace(c.Name), c.Face) << c.Name;
@@ -25,7 +30,11 @@ TEST(Font, FacesMapToInstalledMetricCompatibleFaces)
 
 TEST(Font, SizeAndHeightAtNinetySixPixelsPerInch)
 {
-    struct Case { int Points; int Height; int Back; };
+    struct Case {
+        int Points;
+        int Height;
+        int Back;
+    };
     const Case cases[] = {{8, -11, 8}, {10, -13, 10}, {12, -16, 12}, {14, -19, 14}, {36, -48, 36}};
     for (const Case& c : cases) {
         TFont f;
@@ -113,7 +122,12 @@ TEST(Font, WidthsAreASumFromOneCachedTablePerFont)
 
 TEST(CodePages, CharacterSetsPickTheirWindowsCodePage)
 {
-    struct Case { TFontCharset Set; int CodePage; unsigned char Byte; char16_t Unicode; };
+    struct Case {
+        TFontCharset Set;
+        int CodePage;
+        unsigned char Byte;
+        char16_t Unicode;
+    };
     const Case cases[] = {
         {DEFAULT_CHARSET, 1252, 0x80, u'\u20AC'}, {ANSI_CHARSET, 1252, 0xE9, u'\u00E9'},
         {SYMBOL_CHARSET, 1252, 0x41, u'A'},       {EASTEUROPE_CHARSET, 1250, 0x8A, u'\u0160'},
@@ -140,4 +154,4 @@ TEST(CodePages, CyrillicTextMeasuresItsOwnGlyphs)
     EXPECT_EQ(latin.AdvanceWidths()['a'], cyrillic.AdvanceWidths()['a']);
 }
 
-} // namespace
+}   // namespace

@@ -38,7 +38,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Forms, ActivationFollowsTheFocusBetweenTheProgramsWindows)
 {
@@ -210,7 +210,12 @@ TEST_F(Forms, ClipboardTextIsSingleByte)
 // platform not installed.
 TEST(PlatformProblem, NamesWhatKeepsTheToolkitFromStarting)
 {
-    struct Case { const char* platform; const char* display; const char* wayland; const char* problem; };
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        const char* problem;
+    };
     const Case Cases[] = {
         {nullptr, nullptr, nullptr, "no display"},
         // A display that is set but has no server behind it.
@@ -220,11 +225,15 @@ TEST(PlatformProblem, NamesWhatKeepsTheToolkitFromStarting)
         {"wayland", ":0", nullptr, "no display"},
         {"offscreen", nullptr, nullptr, ""},
     };
-    auto saved = [](const char* name) { const char* v = std::getenv(name); return v ? std::optional<std::string>(v) : std::nullopt; };
+    auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
     auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
     const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     std::optional<std::string> before[3];
-    for (int i = 0; i < 3; ++i) before[i] = saved(names[i]);
+    for (int i = 0; i < 3; ++i)
+        before[i] = saved(names[i]);
     for (const Case& c : Cases) {
         set(names[0], c.platform);
         set(names[1], c.display);
@@ -233,5 +242,6 @@ TEST(PlatformProblem, NamesWhatKeepsTheToolkitFromStarting)
         EXPECT_EQ(problem.substr(0, std::string_view(c.problem).size()), c.problem) << (c.platform ? c.platform : "-");
         EXPECT_EQ(problem.empty(), *c.problem == 0) << problem;
     }
-    for (int i = 0; i < 3; ++i) set(names[i], before[i] ? before[i]->c_str() : nullptr);
+    for (int i = 0; i < 3; ++i)
+        set(names[i], before[i] ? before[i]->c_str() : nullptr);
 }

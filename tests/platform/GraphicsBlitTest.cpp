@@ -81,7 +81,12 @@ TEST(BitBlt, ColourToMonochromeUsesTheSourceBackground)
 
 TEST(BitBlt, MonochromeToColourUsesTheDestinationColours)
 {
-    struct Case { const char* Name; TRop Rop; std::vector<TColor> Dst; std::vector<TColor> Expect; };
+    struct Case {
+        const char* Name;
+        TRop Rop;
+        std::vector<TColor> Dst;
+        std::vector<TColor> Expect;
+    };
     const Case cases[] = {
         {"copy: white to background, black to text colour", SRCCOPY, {G, G, G, G}, {Y, B, B, Y}},
         {"and with the mask colours of the masked draw", SRCAND, {R, G, R, G}, {R, K, K, G}},
@@ -104,7 +109,13 @@ TEST(BitBlt, MonochromeToColourUsesTheDestinationColours)
 
 TEST(StretchBlt, ShrinkingFollowsTheStretchMode)
 {
-    struct Case { const char* Name; int Mode; int SrcW, SrcH; std::vector<TColor> Src; TColor Expect; };
+    struct Case {
+        const char* Name;
+        int Mode;
+        int SrcW, SrcH;
+        std::vector<TColor> Src;
+        TColor Expect;
+    };
     const Case cases[] = {
         {"black on white keeps black", BLACKONWHITE, 2, 1, {W, K}, K},
         {"white on black keeps white", WHITEONBLACK, 2, 1, {K, W}, W},
@@ -165,20 +176,42 @@ TEST(BitBlt, ClipsToBothBitmapsTheClipAndTheOrigin)
         {"off the source: the rest stays", [](TCanvas&, TCanvas&) {}, 0, 0, 1, 1, {Y, W, W, W, W, W, W, W, W}},
         {"off the destination", [](TCanvas&, TCanvas&) {}, 2, 2, 0, 0, {W, W, W, W, W, W, W, W, R}},
         {"negative destination", [](TCanvas&, TCanvas&) {}, -1, -1, 0, 0, {Y, W, W, W, W, W, W, W, W}},
-        {"clip rectangle", [](TCanvas& d, TCanvas&) { d.SetClipRect(Rect(1, 0, 3, 3)); }, 0, 0, 0, 0,
+        {"clip rectangle",
+         [](TCanvas& d, TCanvas&) { d.SetClipRect(Rect(1, 0, 3, 3)); },
+         0,
+         0,
+         0,
+         0,
          {W, G, W, W, Y, W, W, W, W}},
-        {"clip region", [](TCanvas& d, TCanvas&) {
+        {"clip region",
+         [](TCanvas& d, TCanvas&) {
              auto r = TRegion::CreateRect(0, 0, 1, 1);
              r->Combine(*TRegion::CreateRect(1, 1, 2, 2));
              d.SelectClipRegion(r.get());
-         }, 0, 0, 0, 0, {R, W, W, W, Y, W, W, W, W}},
-        {"destination origin", [](TCanvas& d, TCanvas&) { d.SetOrigin(10, 20); }, 11, 21, 0, 0,
+         },
+         0,
+         0,
+         0,
+         0,
+         {R, W, W, W, Y, W, W, W, W}},
+        {"destination origin",
+         [](TCanvas& d, TCanvas&) { d.SetOrigin(10, 20); },
+         11,
+         21,
+         0,
+         0,
          {W, W, W, W, R, G, W, B, Y}},
         {"source origin", [](TCanvas&, TCanvas& s) { s.SetOrigin(-5, 0); }, 0, 0, -4, 0, {G, W, W, Y, W, W, W, W, W}},
-        {"clip rectangle under an origin is logical", [](TCanvas& d, TCanvas&) {
+        {"clip rectangle under an origin is logical",
+         [](TCanvas& d, TCanvas&) {
              d.SetOrigin(1, 1);
              d.SetClipRect(Rect(1, 1, 2, 2));
-         }, 1, 1, 0, 0, {R, W, W, W, W, W, W, W, W}},
+         },
+         1,
+         1,
+         0,
+         0,
+         {R, W, W, W, W, W, W, W, W}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -211,7 +244,7 @@ TEST(BitBlt, FreeCanvasDrawsOnTheSelectedBitmap)
     EXPECT_EQ(memory.SelectBitmap(nullptr), &target);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -225,9 +258,11 @@ TEST(AlphaStretchBlt, BlendsEachPixelByItsAlpha)
     TBitmap source(N, 1);
     source.SetHasAlpha(true);
     for (int i = 0; i < N; ++i)
-        source.ScanLine(0)[i] = alphas[i % 8] << 24 | std::uint32_t(i * 37 % 256) << 16 | std::uint32_t(i * 91 % 256) << 8 |
-                                std::uint32_t(255 - i * 13 % 256);
-    auto under = [](int x) { return 0xFF000000u | std::uint32_t(x * 53 % 256) << 16 | std::uint32_t(x * 7 % 256) << 8 | 77u; };
+        source.ScanLine(0)[i] = alphas[i % 8] << 24 | std::uint32_t(i * 37 % 256) << 16 |
+                                std::uint32_t(i * 91 % 256) << 8 | std::uint32_t(255 - i * 13 % 256);
+    auto under = [](int x) {
+        return 0xFF000000u | std::uint32_t(x * 53 % 256) << 16 | std::uint32_t(x * 7 % 256) << 8 | 77u;
+    };
     auto want = [&](int i, int x) {
         std::uint32_t s = source.ScanLine(0)[i], d = under(x), a = s >> 24, out = 0xFF000000u;
         for (int shift = 0; shift < 24; shift += 8) {
@@ -259,4 +294,4 @@ TEST(AlphaStretchBlt, BlendsEachPixelByItsAlpha)
     EXPECT_EQ(page.ScanLine(0)[8], source.ScanLine(0)[8] | 0xFF000000u);
 }
 
-} // namespace
+}   // namespace

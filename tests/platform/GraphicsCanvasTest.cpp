@@ -74,34 +74,73 @@ TEST(Canvas, BrushAndFontSetTheDeviceColoursUntilOverridden)
 
 TEST(Canvas, ShapesKeepTheirRightAndBottomEdgesOut)
 {
-    struct Case { const char* Name; void (*Draw)(TCanvas&); const char* Rows[4]; };
+    struct Case {
+        const char* Name;
+        void (*Draw)(TCanvas&);
+        const char* Rows[4];
+    };
     const Case cases[] = {
-        {"fill", [](TCanvas& c) { c.SetBrushColor(clBlack); c.FillRect(Rect(1, 1, 3, 3)); },
+        {"fill",
+         [](TCanvas& c) {
+             c.SetBrushColor(clBlack);
+             c.FillRect(Rect(1, 1, 3, 3));
+         },
          {"......", ".##...", ".##...", "......"}},
-        {"frame", [](TCanvas& c) { c.SetBrushColor(clBlack); c.FrameRect(Rect(0, 0, 4, 4)); },
+        {"frame",
+         [](TCanvas& c) {
+             c.SetBrushColor(clBlack);
+             c.FrameRect(Rect(0, 0, 4, 4));
+         },
          {"####..", "#..#..", "#..#..", "####.."}},
-        {"rectangle with pen, clear brush", [](TCanvas& c) {
+        {"rectangle with pen, clear brush",
+         [](TCanvas& c) {
              c.SetBrushStyle(TBrushStyle::bsClear);
              c.Rectangle(0, 0, 5, 3);
-         }, {"#####.", "#...#.", "#####.", "......"}},
-        {"rectangle without pen fills one less", [](TCanvas& c) {
+         },
+         {"#####.", "#...#.", "#####.", "......"}},
+        {"rectangle without pen fills one less",
+         [](TCanvas& c) {
              c.Pen().Style = TPenStyle::psClear;
              c.SetBrushColor(clBlack);
              c.Rectangle(0, 0, 3, 3);
-         }, {"##....", "##....", "......", "......"}},
-        {"line leaves out its end point", [](TCanvas& c) { c.MoveTo(0, 1); c.LineTo(4, 1); },
+         },
+         {"##....", "##....", "......", "......"}},
+        {"line leaves out its end point",
+         [](TCanvas& c) {
+             c.MoveTo(0, 1);
+             c.LineTo(4, 1);
+         },
          {"......", "####..", "......", "......"}},
-        {"vertical line", [](TCanvas& c) { c.MoveTo(2, 0); c.LineTo(2, 3); },
+        {"vertical line",
+         [](TCanvas& c) {
+             c.MoveTo(2, 0);
+             c.LineTo(2, 3);
+         },
          {"..#...", "..#...", "..#...", "......"}},
-        {"leftward line leaves out its end point", [](TCanvas& c) { c.MoveTo(4, 1); c.LineTo(0, 1); },
+        {"leftward line leaves out its end point",
+         [](TCanvas& c) {
+             c.MoveTo(4, 1);
+             c.LineTo(0, 1);
+         },
          {"......", ".####.", "......", "......"}},
-        {"upward line leaves out its end point", [](TCanvas& c) { c.MoveTo(1, 3); c.LineTo(1, 0); },
+        {"upward line leaves out its end point",
+         [](TCanvas& c) {
+             c.MoveTo(1, 3);
+             c.LineTo(1, 0);
+         },
          {"......", ".#....", ".#....", ".#...."}},
-        {"polyline", [](TCanvas& c) {
+        {"polyline",
+         [](TCanvas& c) {
              const TPoint pts[] = {{0, 0}, {3, 0}, {3, 3}};
              c.Polyline(pts);
-         }, {"####..", "...#..", "...#..", "......"}},
-        {"clear pen draws nothing", [](TCanvas& c) { c.Pen().Style = TPenStyle::psClear; c.MoveTo(0, 0); c.LineTo(5, 0); },
+         },
+         {"####..", "...#..", "...#..", "......"}},
+        {"clear pen draws nothing",
+         [](TCanvas& c) {
+             c.Pen().Style = TPenStyle::psClear;
+             c.MoveTo(0, 0);
+             c.LineTo(5, 0);
+         },
          {"......", "......", "......", "......"}},
     };
     for (const Case& k : cases) {
@@ -136,11 +175,26 @@ TEST(Canvas, ClipRegionAndRectangleLimitEveryKindOfDrawing)
 {
     auto region = TRegion::CreateRect(0, 0, 2, 6);
     region->Combine(*TRegion::CreateRect(4, 0, 6, 6));
-    struct Case { const char* Name; void (*Draw)(TCanvas&); };
+    struct Case {
+        const char* Name;
+        void (*Draw)(TCanvas&);
+    };
     const Case cases[] = {
-        {"fill", [](TCanvas& c) { c.SetBrushColor(clBlack); c.FillRect(Rect(0, 0, 6, 6)); }},
-        {"line", [](TCanvas& c) { c.MoveTo(0, 2); c.LineTo(6, 2); }},
-        {"pixel", [](TCanvas& c) { c.SetPixel(3, 2, clBlack); c.SetPixel(1, 2, clBlack); }},
+        {"fill",
+         [](TCanvas& c) {
+             c.SetBrushColor(clBlack);
+             c.FillRect(Rect(0, 0, 6, 6));
+         }},
+        {"line",
+         [](TCanvas& c) {
+             c.MoveTo(0, 2);
+             c.LineTo(6, 2);
+         }},
+        {"pixel",
+         [](TCanvas& c) {
+             c.SetPixel(3, 2, clBlack);
+             c.SetPixel(1, 2, clBlack);
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -210,7 +264,11 @@ TEST(Canvas, PaletteRelativeColoursMapOnAnEightBitDisplay)
     EXPECT_EQ(palette.NearestIndex(RGB(180, 30, 10)), 1);
     EXPECT_EQ(palette.NearestIndex(clNavy), 2);
     EXPECT_EQ(TPalette().NearestIndex(clRed), -1);
-    struct Case { int Bits; TColor Color; TColor Expect; };
+    struct Case {
+        int Bits;
+        TColor Color;
+        TColor Expect;
+    };
     const Case cases[] = {
         {24, PaletteRGB(180, 30, 10), RGB(180, 30, 10)},
         {8, PaletteRGB(180, 30, 10), RGB(200, 0, 0)},
@@ -231,4 +289,4 @@ TEST(Canvas, PaletteRelativeColoursMapOnAnEightBitDisplay)
     EXPECT_EQ(ScreenBits(), 24);
 }
 
-} // namespace
+}   // namespace

@@ -11,7 +11,10 @@ using Args = std::vector<std::string>;
 
 TEST(Shell, ParameterLinesSplitByTheOldRules)
 {
-    struct Case { const char* line; Args args; };
+    struct Case {
+        const char* line;
+        Args args;
+    };
     const Case cases[] = {
         {"", {}},
         {"--quiet", {"--quiet"}},
@@ -20,11 +23,12 @@ TEST(Shell, ParameterLinesSplitByTheOldRules)
         {"a\"b c\"d", {"ab cd"}},
         {"a; rm -rf ~", {"a;", "rm", "-rf", "~"}},   // just text: no shell sees it
         {"$(reboot) `id`", {"$(reboot)", "`id`"}},
-        {"C:\\dir\\ \\\\", {"C:\\dir\\", "\\\\"}},    // backslashes stay unless before a quote
+        {"C:\\dir\\ \\\\", {"C:\\dir\\", "\\\\"}},   // backslashes stay unless before a quote
         {"\\\"x\\\"", {"\"x\""}},
         {"\"\"", {""}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }
 
 TEST(Shell, ProgramsStartInTheirDirectoryWithTheirArguments)

@@ -83,7 +83,7 @@ constexpr int UnplacedTopForTest = -400;
 
 using Lines = std::vector<std::string>;
 
-} // namespace
+}   // namespace
 
 TEST_F(StdCtrls, TypingReachesTheEditAndEnterIsKeyThirteen)
 {
@@ -97,7 +97,9 @@ TEST_F(StdCtrls, TypingReachesTheEditAndEnterIsKeyThirteen)
     EXPECT_EQ(edit.Text(), "abc");
     EXPECT_EQ(TakeLog(), (Lines{"edit key 65", "edit key 66", "edit key 13", "edit key 67"}));
     // A handler that clears the key keeps it from the edit.
-    edit.OnKeyDown = [](TObject*, unsigned short& key, TShiftState) { if (key == 'X') key = 0; };
+    edit.OnKeyDown = [](TObject*, unsigned short& key, TShiftState) {
+        if (key == 'X') key = 0;
+    };
     QTest::keyClicks(FocusWidget(), "xy");
     EXPECT_EQ(edit.Text(), "abcy");
     EXPECT_EQ(edit.SelStart(), 4);
@@ -220,7 +222,8 @@ TEST_F(StdCtrls, EditBoxesAndMemosHaveTheSunkenEdge)
 TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
 {
     auto& list = Make<TListBox>(10, 10, 100, 100);
-    for (const char* item : {"one", "two", "three", "four", "five", "six"}) list.AddItem(item);
+    for (const char* item : {"one", "two", "three", "four", "five", "six"})
+        list.AddItem(item);
     EXPECT_EQ(list.ItemHeight(), list.Font().TextMetric().tmHeight);
     list.SetClientHeight(3 * list.ItemHeight());
     EXPECT_EQ(list.ClientHeight(), 3 * list.ItemHeight());
@@ -242,7 +245,8 @@ TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
     MouseClickOn(list, 20, row / 2);
     QTest::mouseClick(plat::WidgetOf(list), Qt::LeftButton, Qt::ControlModifier, QPoint(20, 2 * row + row / 2));
     std::vector<bool> selected;
-    for (int i = 0; i < list.Count(); ++i) selected.push_back(list.Selected(i));
+    for (int i = 0; i < list.Count(); ++i)
+        selected.push_back(list.Selected(i));
     EXPECT_EQ(selected, (std::vector<bool>{true, false, true, false, false, false}));
     EXPECT_EQ(list.ItemIndex(), 2);
 
@@ -264,18 +268,22 @@ TEST_F(StdCtrls, ComboBoxesChooseOneItemAndTakeTheirFontsHeight)
 {
     auto& combo = Make<TComboBox>(10, 10, 100, 50);
     EXPECT_EQ(combo.Height(), combo.Font().TextMetric().tmHeight + 8);
-    for (const char* item : {"red", "green", "blue"}) combo.AddItem(item);
+    for (const char* item : {"red", "green", "blue"})
+        combo.AddItem(item);
     combo.SetItemIndex(2);
     EXPECT_EQ(combo.ItemIndex(), 2);
     EXPECT_EQ(combo.Item(1), "green");
     // The wheel changes the choice only when the list has the focus; else
     // it goes on to the page behind.
     int pageWheel = 0;
-    Panel->OnMouseWheel = [&](TObject*, TShiftState, int, int, int, bool& handled) { ++pageWheel; handled = true; };
+    Panel->OnMouseWheel = [&](TObject*, TShiftState, int, int, int, bool& handled) {
+        ++pageWheel;
+        handled = true;
+    };
     QWidget* inner = plat::WidgetOf(combo)->focusProxy();
     auto wheel = [inner](int delta) {
-        QWheelEvent e(QPointF(10, 10), inner->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(10, 10), inner->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(inner, &e);
     };
     wheel(-120);
@@ -350,12 +358,15 @@ TEST_F(StdCtrls, MovingAControlLeavesItsWidgetAlone)
         }
     } counter;
     auto& list = Make<TListBox>(10, 10, 100, 60);
-    for (int i = 0; i < 100; ++i) list.AddItem("item " + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        list.AddItem("item " + std::to_string(i));
     // What the filling asked for comes in more than one round.
-    for (int round = 0; round < 3; ++round) QApplication::processEvents();
+    for (int round = 0; round < 3; ++round)
+        QApplication::processEvents();
     QWidget* inner = plat::WidgetOf(list)->focusProxy();
     inner->installEventFilter(&counter);
-    for (int y = 0; y < 200; ++y) list.SetBounds(-4000 + y, y - 100, 100, 60);
+    for (int y = 0; y < 200; ++y)
+        list.SetBounds(-4000 + y, y - 100, 100, 60);
     QApplication::processEvents();
     EXPECT_EQ(counter.Resizes, 0);
     inner->removeEventFilter(&counter);
@@ -384,13 +395,17 @@ TEST_F(StdCtrls, FocusMovesRaiseEnterAndExitAndTabReachesParkedControls)
     EXPECT_TRUE(asWindowed.Focused());
     Panel->SetFocus();
     EXPECT_EQ(FocusedControl(), Panel.get());
-    EXPECT_EQ(TakeLog(), (Lines{"first enter", "first exit", "parked enter", "parked exit", "last enter",
-                                "last exit", "parked enter", "parked exit"}));
+    EXPECT_EQ(TakeLog(), (Lines{"first enter", "first exit", "parked enter", "parked exit", "last enter", "last exit",
+                                "parked enter", "parked exit"}));
 }
 
 TEST_F(StdCtrls, TextCrossesInTheFontsCodePage)
 {
-    struct Case { TFontCharset charset; const char* bytes; const char16_t* unicode; };
+    struct Case {
+        TFontCharset charset;
+        const char* bytes;
+        const char16_t* unicode;
+    };
     const Case cases[] = {
         {DEFAULT_CHARSET, "caf\xE9 \x80", u"café €"},
         {ANSI_CHARSET, "\x93q\x94", u"\u201Cq\u201D"},
@@ -502,9 +517,10 @@ TEST_F(StdCtrls, ControlsOutOfViewKeepTheirStateWithoutWidgetsAndHandItOverWhenS
     };
     auto seen = [&] {
         std::vector<bool> selected;
-        for (int i = 0; i < multi.Count(); ++i) selected.push_back(multi.Selected(i));
-        return Seen{edit.Text(), button.Caption(), memo.Lines(), list.ItemIndex(), multi.ItemIndex(),
-                    combo.ItemIndex(), selected, box.Checked(), radio.Checked(), combo.Item(3)};
+        for (int i = 0; i < multi.Count(); ++i)
+            selected.push_back(multi.Selected(i));
+        return Seen{edit.Text(),       button.Caption(), memo.Lines(),  list.ItemIndex(), multi.ItemIndex(),
+                    combo.ItemIndex(), selected,         box.Checked(), radio.Checked(),  combo.Item(3)};
     };
     Seen before = seen();
     EXPECT_EQ(before.Text, "abcdef");   // the limit holds for typing only
@@ -577,7 +593,8 @@ TEST_F(StdCtrls, TabGoesInTheOrderTheControlsWereMadeAndReachesParkedOnes)
     Watch(radio, "radio");
     Watch(last, "last");
     first.SetFocus();
-    for (int i = 0; i < 4; ++i) QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(FocusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusedControl(), &last);
     EXPECT_EQ(last.Left(), -4000) << "reached where it was parked";
     EXPECT_TRUE(plat::WidgetOf(radio)->isVisible()) << "shown with its panel to take the focus";

@@ -2,20 +2,22 @@
 
 #include <gtest/gtest.h>
 
-struct MulDivCase { int x, y, z, expected; };
+struct MulDivCase {
+    int x, y, z, expected;
+};
 constexpr MulDivCase MulDivCases[] = {
-    {14, 10, 12, 12},     // 11.67 rounds up
-    {10, 5, 4, 13},       // 12.5: halves away from zero
+    {14, 10, 12, 12},   // 11.67 rounds up
+    {10, 5, 4, 13},     // 12.5: halves away from zero
     {-10, 5, 4, -13},
     {10, -5, 4, -13},
     {-10, -5, 4, 13},
-    {7, 1, 2, 4},         // 3.5
-    {5, 1, 3, 2},         // 1.67
-    {1, 1, 3, 0},         // 0.33
+    {7, 1, 2, 4},                     // 3.5
+    {5, 1, 3, 2},                     // 1.67
+    {1, 1, 3, 0},                     // 0.33
     {2147483647, 2, 2, 2147483647},   // the intermediate needs 64 bits
     {1 << 20, 1 << 20, 1 << 10, 1 << 30},
-    {5, 5, 0, -1},        // division by zero answers -1
-    {2147483647, 2147483647, 1, -1},  // too large for the result
+    {5, 5, 0, -1},                     // division by zero answers -1
+    {2147483647, 2147483647, 1, -1},   // too large for the result
 };
 
 TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
@@ -24,14 +26,28 @@ TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
         EXPECT_EQ(MulDiv(c.x, c.y, c.z), c.expected) << c.x << " * " << c.y << " / " << c.z;
 }
 
-struct IntCase { const char* text; bool ok; int value; };
+struct IntCase {
+    const char* text;
+    bool ok;
+    int value;
+};
 constexpr IntCase IntCases[] = {
-    {"2", true, 2},       {"-17", true, -17},   {"+5", true, 5},
-    {"  42", true, 42},   {"$1F", true, 31},    {"0x10", true, 16},
-    {"2147483647", true, 2147483647},           {"-2147483648", true, -2147483647 - 1},
-    {"2147483648", false, 0},                   {"", false, 0},
-    {"abc", false, 0},    {"12 ", false, 0},    {"1.5", false, 0},
-    {"-", false, 0},      {"$", false, 0},      {"7a", false, 0},
+    {"2", true, 2},
+    {"-17", true, -17},
+    {"+5", true, 5},
+    {"  42", true, 42},
+    {"$1F", true, 31},
+    {"0x10", true, 16},
+    {"2147483647", true, 2147483647},
+    {"-2147483648", true, -2147483647 - 1},
+    {"2147483648", false, 0},
+    {"", false, 0},
+    {"abc", false, 0},
+    {"12 ", false, 0},
+    {"1.5", false, 0},
+    {"-", false, 0},
+    {"$", false, 0},
+    {"7a", false, 0},
 };
 
 TEST(StrToInt, AcceptsIntegersAndRejectsTheRest)

@@ -11,7 +11,8 @@ int InkIn(const TBitmap& bitmap, int x0, int y0, int x1, int y1)
 {
     int ink = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) ink += (bitmap.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+        for (int x = x0; x < x1; ++x)
+            ink += (bitmap.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     return ink;
 }
 
@@ -28,7 +29,7 @@ struct TCanvasFixture {
 
 const char* const Words = "one two three four five six seven eight nine ten eleven twelve";
 
-}  // namespace
+}   // namespace
 
 TEST(Drawing, TextExtentWidthMeasuresThePrefix)
 {
@@ -44,7 +45,7 @@ TEST(Drawing, WrapTextInRectDrawsOnlyTheLinesThatFit)
 {
     struct WrapCase {
         const char* name;
-        int lines;          // rectangle height in lines of "A"
+        int lines;   // rectangle height in lines of "A"
         bool inkOnLine2;
     };
     const WrapCase cases[] = {{"one line high", 1, false}, {"three lines high", 3, true}};

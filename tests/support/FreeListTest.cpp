@@ -19,18 +19,20 @@ struct TTracked {
 std::vector<int> Ids(const TFreeList<TTracked>& list)
 {
     std::vector<int> ids;
-    for (const TTracked& item : list) ids.push_back(item.Id);
+    for (const TTracked& item : list)
+        ids.push_back(item.Id);
     return ids;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(FreeList, OwnsItemsAndFreesThemInIndexOrder)
 {
     std::vector<int> freed;
     {
         TFreeList<TTracked> list;
-        for (int id : {1, 2, 3}) list.Add(std::make_unique<TTracked>(id, freed));
+        for (int id : {1, 2, 3})
+            list.Add(std::make_unique<TTracked>(id, freed));
         list.Insert(0, std::make_unique<TTracked>(0, freed));
         list.Insert(list.Count(), std::make_unique<TTracked>(4, freed));
         EXPECT_EQ(Ids(list), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -45,7 +47,8 @@ TEST(FreeList, ExtractAndRemoveHandOwnershipBack)
 {
     std::vector<int> freed;
     TFreeList<TTracked> list;
-    for (int id : {1, 2, 3}) list.Add(std::make_unique<TTracked>(id, freed));
+    for (int id : {1, 2, 3})
+        list.Add(std::make_unique<TTracked>(id, freed));
     std::unique_ptr<TTracked> taken = list.Extract(0);
     TTracked* third = &list[1];
     std::unique_ptr<TTracked> removed = list.Remove(third);

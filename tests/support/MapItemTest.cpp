@@ -12,7 +12,8 @@ using TAttrs = std::initializer_list<std::pair<THtmlSymbol, const char*>>;
 TAttributeList Area(TAttrs attrs)
 {
     TAttributeList list;
-    for (const auto& [code, text] : attrs) list.Add(std::make_unique<TAttribute>(code, text, 0));
+    for (const auto& [code, text] : attrs)
+        list.Add(std::make_unique<TAttribute>(code, text, 0));
     return list;
 }
 
@@ -36,39 +37,52 @@ struct AreaCase {
 };
 
 const AreaCase AreaCases[] = {
-    {"rect edges are inside", {{AttrShape, "rect"}, {AttrCoords, "10,10,20,20"}, {AttrHref, "a"}}, 1,
+    {"rect edges are inside",
+     {{AttrShape, "rect"}, {AttrCoords, "10,10,20,20"}, {AttrHref, "a"}},
+     1,
      {{10, 10, "a"}, {20, 20, "a"}, {21, 21, "-"}, {9, 15, "-"}, {15, 21, "-"}}},
     {"rect is the default", {{AttrCoords, "10,10,20,20"}, {AttrHref, "a"}}, 1, {{15, 15, "a"}}},
-    {"unknown shape is a rect", {{AttrShape, "square"}, {AttrCoords, "0,0,5,5"}, {AttrHref, "a"}}, 1,
-     {{5, 5, "a"}}},
+    {"unknown shape is a rect", {{AttrShape, "square"}, {AttrCoords, "0,0,5,5"}, {AttrHref, "a"}}, 1, {{5, 5, "a"}}},
     {"reversed rect", {{AttrCoords, "20,20,10,10"}, {AttrHref, "a"}}, 1, {{15, 15, "a"}}},
-    {"circle", {{AttrShape, "circle"}, {AttrCoords, "50,50,10"}, {AttrHref, "b"}}, 1,
+    {"circle",
+     {{AttrShape, "circle"}, {AttrCoords, "50,50,10"}, {AttrHref, "b"}},
+     1,
      {{50, 60, "b"}, {50, 61, "-"}, {40, 50, "b"}, {39, 50, "-"}, {58, 58, "-"}}},
-    {"CIRC in capitals", {{AttrShape, "CIRC"}, {AttrCoords, "50,50,10"}, {AttrHref, "b"}}, 1,
+    {"CIRC in capitals",
+     {{AttrShape, "CIRC"}, {AttrCoords, "50,50,10"}, {AttrHref, "b"}},
+     1,
      {{50, 60, "b"}, {59, 59, "-"}}},
-    {"triangle", {{AttrShape, "poly"}, {AttrCoords, "0,0,10,0,0,10"}, {AttrHref, "c"}}, 1,
+    {"triangle",
+     {{AttrShape, "poly"}, {AttrCoords, "0,0,10,0,0,10"}, {AttrHref, "c"}},
+     1,
      {{1, 1, "c"}, {8, 8, "-"}, {-1, 0, "-"}}},
-    {"odd last value ignored", {{AttrShape, "polygon"}, {AttrCoords, "0,0,10,0,0,10,99"}, {AttrHref, "c"}}, 1,
+    {"odd last value ignored",
+     {{AttrShape, "polygon"}, {AttrCoords, "0,0,10,0,0,10,99"}, {AttrHref, "c"}},
+     1,
      {{1, 1, "c"}, {8, 8, "-"}}},
     {"poly with two points adds nothing", {{AttrShape, "poly"}, {AttrCoords, "0,0,10,0"}, {AttrHref, "c"}}, 0, {}},
     {"rect with three values adds nothing", {{AttrCoords, "1,2,3"}, {AttrHref, "a"}}, 0, {}},
     {"circle with two values adds nothing", {{AttrShape, "circle"}, {AttrCoords, "1,2"}}, 0, {}},
     {"no coords adds nothing", {{AttrHref, "a"}}, 0, {}},
-    {"blanks around coords", {{AttrCoords, "1, 2,3 ,4"}, {AttrHref, "a"}}, 1,
+    {"blanks around coords",
+     {{AttrCoords, "1, 2,3 ,4"}, {AttrHref, "a"}},
+     1,
      {{1, 2, "a"}, {3, 4, "a"}, {0, 2, "-"}, {4, 4, "-"}}},
     {"empty item ends the list", {{AttrCoords, "1,2,,3,4"}, {AttrHref, "a"}}, 0, {}},
     {"unreadable items count as 0", {{AttrCoords, "x,0,5,5"}, {AttrHref, "a"}}, 1, {{0, 0, "a"}}},
-    {"later COORDS replaces", {{AttrCoords, "0,0,1,1"}, {AttrCoords, "5,5,6,6"}, {AttrHref, "a"}}, 1,
+    {"later COORDS replaces",
+     {{AttrCoords, "0,0,1,1"}, {AttrCoords, "5,5,6,6"}, {AttrHref, "a"}},
+     1,
      {{0, 0, "-"}, {5, 5, "a"}}},
-    {"NOHREF clears an earlier HREF", {{AttrHref, "x"}, {AttrNoHref, ""}, {AttrCoords, "0,0,9,9"}}, 1,
-     {{5, 5, "-"}}},
-    {"a later HREF sets it again", {{AttrNoHref, ""}, {AttrHref, "y"}, {AttrCoords, "0,0,9,9"}}, 1,
-     {{5, 5, "y"}}},
-    {"huge coordinates do not overflow", {{AttrCoords, "0,0,2147483647,2147483647"}, {AttrHref, "a"}}, 1,
+    {"NOHREF clears an earlier HREF", {{AttrHref, "x"}, {AttrNoHref, ""}, {AttrCoords, "0,0,9,9"}}, 1, {{5, 5, "-"}}},
+    {"a later HREF sets it again", {{AttrNoHref, ""}, {AttrHref, "y"}, {AttrCoords, "0,0,9,9"}}, 1, {{5, 5, "y"}}},
+    {"huge coordinates do not overflow",
+     {{AttrCoords, "0,0,2147483647,2147483647"}, {AttrHref, "a"}},
+     1,
      {{1000000, 1000000, "a"}}},
 };
 
-}  // namespace
+}   // namespace
 
 TEST(MapItem, AddAreaAndAreaLinkAt)
 {
@@ -104,7 +118,8 @@ TEST(MapItem, CoordsStopAfter201Values)
     // (99, 100) and closes along the diagonal back to (0, 0): (50, 50) lies
     // outside it, and would lie inside had (100, 0) been read.
     std::string coords = "0,0";
-    for (int i = 1; i <= 100; ++i) coords += "," + std::to_string(i) + "," + (i == 100 ? "0" : "100");
+    for (int i = 1; i <= 100; ++i)
+        coords += "," + std::to_string(i) + "," + (i == 100 ? "0" : "100");
     coords += ",55";
     TMapItem map;
     map.AddArea(Area({{AttrShape, "poly"}, {AttrCoords, coords.c_str()}, {AttrHref, "p"}}));

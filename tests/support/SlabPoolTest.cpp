@@ -42,7 +42,7 @@ TBlock Take(TSlabPool& pool, std::size_t size, unsigned char fill)
     return {at, size, fill};
 }
 
-}  // namespace
+}   // namespace
 
 // Blocks of every size class and beyond, taken and freed interleaved across
 // many slabs (every other one freed, then taken again, then all): no block
@@ -54,7 +54,8 @@ TEST(SlabPool, BlocksStayApartAndKeepTheirBytesThroughReuse)
     std::vector<TBlock> blocks;
     unsigned char fill = 1;
     for (int round = 0; round < 400; ++round)
-        for (std::size_t size : Sizes) blocks.push_back(Take(pool, size, fill++));
+        for (std::size_t size : Sizes)
+            blocks.push_back(Take(pool, size, fill++));
     for (std::size_t i = 0; i < blocks.size(); i += 2) {
         ASSERT_TRUE(Intact(blocks[i])) << i;
         TSlabPool::Free(blocks[i].At, blocks[i].Size);
@@ -91,7 +92,8 @@ TEST(SlabPool, SlabsGivenBackServeAgainAcrossManyRegions)
     TSlabPool pool;
     std::vector<TBlock> blocks;
     blocks.reserve(Count);
-    for (std::size_t i = 0; i < Count; ++i) blocks.push_back(Take(pool, Size, static_cast<unsigned char>(i)));
+    for (std::size_t i = 0; i < Count; ++i)
+        blocks.push_back(Take(pool, Size, static_cast<unsigned char>(i)));
     // Stretches of 2000 blocks are whole slabs, and whole regions now and then.
     for (std::size_t i = 0; i < Count; ++i)
         if (i / 2000 % 2 == 0) {
@@ -107,8 +109,10 @@ TEST(SlabPool, SlabsGivenBackServeAgainAcrossManyRegions)
         starts.push_back(reinterpret_cast<std::uintptr_t>(block.At));
     }
     std::sort(starts.begin(), starts.end());
-    for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_GE(starts[i] - starts[i - 1], Size);
-    for (const TBlock& block : blocks) TSlabPool::Free(block.At, Size);
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        ASSERT_GE(starts[i] - starts[i - 1], Size);
+    for (const TBlock& block : blocks)
+        TSlabPool::Free(block.At, Size);
     EXPECT_EQ(pool.SlabsInUse(), 0u);
     TBlock again = Take(pool, Size, 9);
     EXPECT_TRUE(Intact(again));
@@ -130,7 +134,7 @@ struct TPooledLarger : TPooledBase {
     unsigned char More[100] = {};
 };
 
-}  // namespace
+}   // namespace
 
 // Objects and blocks made by two pools, interleaved and freed in any order
 // with no pool named, each go back to the pool that made it: emptying one
@@ -201,7 +205,8 @@ TEST(SlabPool, ContainersTakeTheirRoomFromTheirPool)
     TSlabPool pool;
     {
         std::vector<int, TSlabAllocator<int>> numbers{TSlabAllocator<int>(pool)};
-        for (int i = 0; i < 40; ++i) numbers.push_back(i);
+        for (int i = 0; i < 40; ++i)
+            numbers.push_back(i);
         EXPECT_EQ(TSlabPool::OwnerOf(numbers.data(), numbers.capacity() * sizeof(int)), &pool);
         std::vector<int, TSlabAllocator<int>> moved{TSlabAllocator<int>(pool)};
         moved = std::move(numbers);

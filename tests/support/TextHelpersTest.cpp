@@ -11,35 +11,38 @@ struct TextCase {
 TEST(TextHelpers, TrimText)
 {
     const TextCase cases[] = {
-        {" a b ", "a b"}, {"   ", ""}, {"", ""}, {"\t\r\n x\x01", "x"},
+        {" a b ", "a b"},           {"   ", ""}, {"", ""}, {"\t\r\n x\x01", "x"},
         {"\xA0x\xA0", "\xA0x\xA0"},   // bytes above 127 are not blanks
     };
-    for (const auto& c : cases) EXPECT_EQ(TrimText(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimText(c.input), c.expected) << c.input;
 }
 
 TEST(TextHelpers, DecodePercent)
 {
     const TextCase cases[] = {
         {"pic%20one.gif", "pic one.gif"},
-        {"%41bc", "%41bc"},          // a "%" in the first place stops at once
-        {"a%2541", "aA"},            // a decoded "%" is decoded again
+        {"%41bc", "%41bc"},   // a "%" in the first place stops at once
+        {"a%2541", "aA"},     // a decoded "%" is decoded again
         {"a%252541", "aA"},
-        {"a%4", "a%4"},              // fewer than two characters follow
+        {"a%4", "a%4"},   // fewer than two characters follow
         {"a%", "a%"},
-        {"a%zz%41", "a%zz%41"},      // an invalid sequence stops the decoding
+        {"a%zz%41", "a%zz%41"},   // an invalid sequence stops the decoding
         {"a%41%4g%41", "aA%4g%41"},
         {"a%41b%42c", "aAbBc"},
         {"a%2", "a%2"},
         {"no percent", "no percent"},
         {"x%25", "x%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodePercent(c.input), c.expected) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodePercent(c.input), c.expected) << c.input;
 }
 
 TEST(TextHelpers, DecodePercentIsLinearOnLongTexts)
 {
     std::string text = "a";
-    for (int i = 0; i < 200000; ++i) text += "%41";
+    for (int i = 0; i < 200000; ++i)
+        text += "%41";
     EXPECT_EQ(DecodePercent(text), "a" + std::string(200000, 'A'));
 }
 
@@ -93,11 +96,22 @@ TEST(TextHelpers, DecimalValue)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12}, {" 12", 12}, {"-7", -7}, {"+7", 7}, {"12 ", -1}, {"100px", -1},
-        {"", -1}, {"-", -1}, {"+-1", -1}, {"$10", -1}, {"2147483647", 2147483647},
-        {"2147483648", -1}, {"1e3", -1},
+        {"12", 12},
+        {" 12", 12},
+        {"-7", -7},
+        {"+7", 7},
+        {"12 ", -1},
+        {"100px", -1},
+        {"", -1},
+        {"-", -1},
+        {"+-1", -1},
+        {"$10", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", -1},
+        {"1e3", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text, -1), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(DecimalValue(c.text, -1), c.expected) << c.text;
 }
 
 // One text with every kind of byte, in each style: what is named, what is

@@ -47,7 +47,8 @@ void KeepLines(const fs::path& file, int n)
 {
     std::string bytes = ReadAll(file);
     std::size_t end = 0;
-    for (int i = 0; i < n; ++i) end = bytes.find("\r\n", end) + 2;
+    for (int i = 0; i < n; ++i)
+        end = bytes.find("\r\n", end) + 2;
     WriteFile(file, bytes.substr(0, end));
 }
 
@@ -61,8 +62,8 @@ fs::path CopyOfDisc()
 struct TBreakCase {
     const char* Name;
     std::function<void(const fs::path& disc)> Break;
-    int Status;                           // 1: broken; 0: warnings only
-    std::vector<std::string> Expected;    // lines the report holds
+    int Status;                          // 1: broken; 0: warnings only
+    std::vector<std::string> Expected;   // lines the report holds
 };
 
 const std::vector<TBreakCase>& BreakCases()
@@ -79,14 +80,22 @@ const std::vector<TBreakCase>& BreakCases()
          {"Data/fon2.bmp:1: Cannot open file \\Data\\fon2.bmp (the section window's background)",
           "Data/title3.bmp:1: Cannot open file \\Data\\title3.bmp (the discography's title)",
           "Data/b1n.bmp:1: Bitmap image is not valid: \\Data\\b1n.bmp (the menu's history button)"}},
-        {"no install table", [](const fs::path& d) { fs::remove(d / "Data/qox.dat"); }, 1,
+        {"no install table",
+         [](const fs::path& d) { fs::remove(d / "Data/qox.dat"); },
+         1,
          {"Data/qox.dat:1: Cannot open file \\Data\\qox.dat (the install table)",
           "Help/help.htm:75: install3: no install table \\Data\\qox.dat"}},
-        {"deleted page", [](const fs::path& d) { fs::remove(d / "History/early.htm"); }, 1,
+        {"deleted page",
+         [](const fs::path& d) { fs::remove(d / "History/early.htm"); },
+         1,
          {"History/history.htm:29: missing page: early.htm", "History/timeline.htm:23: missing page: early.htm#loft"}},
-        {"removed anchor", [](const fs::path& d) { Replace(d / "Photos/credits.htm", "NAME=\"lotte\"", "NAME=\"lot\""); },
-         1, {"Photos/band.htm:27: missing anchor: credits.htm#lotte", "Photos/credits.htm:14: missing anchor: #lotte"}},
-        {"deleted picture", [](const fs::path& d) { fs::remove(d / "Photos/tide_t.bmp"); }, 1,
+        {"removed anchor",
+         [](const fs::path& d) { Replace(d / "Photos/credits.htm", "NAME=\"lotte\"", "NAME=\"lot\""); },
+         1,
+         {"Photos/band.htm:27: missing anchor: credits.htm#lotte", "Photos/credits.htm:14: missing anchor: #lotte"}},
+        {"deleted picture",
+         [](const fs::path& d) { fs::remove(d / "Photos/tide_t.bmp"); },
+         1,
          {"Photos/photo.htm:59: missing picture: tide_t.bmp", "Photos/sheet.htm:22: missing picture: tide_t.bmp"}},
         // A background picture, a GIF cut after its header, a BMP header
         // with nothing behind it.
@@ -105,26 +114,36 @@ const std::vector<TBreakCase>& BreakCases()
          [](const fs::path& d) {
              std::vector<std::uint8_t> png = RgbaPng(2, 2, {0x80FF0000u, 0xFF00FF00u, 0u, 0xFFFFFFFFu});
              WriteFile(d / "Photos/paper.jpg", std::string(png.begin(), png.end()));
-             gifwriter::Bytes gif =
-                 gifwriter::TGifBuilder().Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}}).Frame(0, 0, 2, 1, {0, 1}).Finish();
+             gifwriter::Bytes gif = gifwriter::TGifBuilder()
+                                        .Screen(2, 1, 1, {{255, 0, 0}, {0, 0, 255}})
+                                        .Frame(0, 0, 2, 1, {0, 1})
+                                        .Finish();
              WriteFile(d / "Photos/loft_t.bmp", std::string(gif.begin(), gif.end()));
          },
-         0, {}},
-        {"renamed map", [](const fs::path& d) { Replace(d / "Photos/band.htm", "<MAP NAME=\"band\">", "<MAP NAME=\"group\">"); },
-         1, {"Photos/band.htm:8: missing image map: #band"}},
+         0,
+         {}},
+        {"renamed map",
+         [](const fs::path& d) { Replace(d / "Photos/band.htm", "<MAP NAME=\"band\">", "<MAP NAME=\"group\">"); },
+         1,
+         {"Photos/band.htm:8: missing image map: #band"}},
         // The builder drops a map that has no end tag.
-        {"map without end tag", [](const fs::path& d) { Replace(d / "Photos/band.htm", "</MAP>", ""); }, 1,
+        {"map without end tag",
+         [](const fs::path& d) { Replace(d / "Photos/band.htm", "</MAP>", ""); },
+         1,
          {"Photos/band.htm:8: missing image map: #band"}},
         {"missing program",
-         [](const fs::path& d) { Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.sh"); }, 1,
+         [](const fs::path& d) { Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.sh"); },
+         1,
          {"Data/qox.dat:8: install entry 3: program \\Setup\\setup.sh is missing",
           "Help/help.htm:75: install3: program \\Setup\\setup.sh is missing (Data/qox.dat:8)"}},
         {"program not executable",
          [](const fs::path& d) {
-             fs::permissions(d / "Setup/install.sh", fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+             fs::permissions(d / "Setup/install.sh",
+                             fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                              fs::perm_options::remove);
          },
-         1, {"Help/help.htm:75: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
+         1,
+         {"Help/help.htm:75: install3: program \\Setup\\install.sh is not executable (Data/qox.dat:8)"}},
         // A picture that is a link to a file off the disc names nothing on it.
         {"link off the disc",
          [](const fs::path& d) {
@@ -133,33 +152,44 @@ const std::vector<TBreakCase>& BreakCases()
              fs::remove(d / "Photos/tide_t.bmp");
              fs::create_symlink(outside, d / "Photos/tide_t.bmp");
          },
-         1, {"Photos/photo.htm:59: missing picture: tide_t.bmp"}},
+         1,
+         {"Photos/photo.htm:59: missing picture: tide_t.bmp"}},
         // A Windows program starts through the emulator, executable bit or not.
         {"windows program",
          [](const fs::path& d) {
              WriteFile(d / "Setup/setup.exe", "MZ");
              Replace(d / "Data/qox.dat", "\\Setup\\install.sh", "\\Setup\\setup.exe");
          },
-         0, {}},
-        {"entry past the table", [](const fs::path& d) { KeepLines(d / "Data/qox.dat", 6); }, 1,
+         0,
+         {}},
+        {"entry past the table",
+         [](const fs::path& d) { KeepLines(d / "Data/qox.dat", 6); },
+         1,
          {"Help/help.htm:75: install3: no entry 3 in \\Data\\qox.dat, which has 2 entries"}},
-        {"link to no entry number", [](const fs::path& d) { Replace(d / "Help/help.htm", "\"install2\"", "\"installs\""); },
-         1, {"Help/help.htm:73: installs: 's' is not a valid integer value"}},
+        {"link to no entry number",
+         [](const fs::path& d) { Replace(d / "Help/help.htm", "\"install2\"", "\"installs\""); },
+         1,
+         {"Help/help.htm:73: installs: 's' is not a valid integer value"}},
         // The page is shown up to the comment; the links after it are lost.
         {"unterminated comment",
-         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); }, 1,
+         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<!-- to be continued\r\n</BODY>"); },
+         1,
          {"Help/about.htm:48: parse error: Open Comment at End of HTML File"}},
         // The section window would say so in a message box and drop the table.
         {"table of too many columns",
          [](const fs::path& d) {
              std::string row;
-             for (int i = 0; i < 31; ++i) row += "<TD>" + std::to_string(i);
+             for (int i = 0; i < 31; ++i)
+                 row += "<TD>" + std::to_string(i);
              Replace(d / "Help/about.htm", "</BODY>", "<TABLE><TR>" + row + "</TABLE></BODY>");
          },
-         1, {"Help/about.htm:1: not shown whole: message box \"Table has too many Columns\""}},
+         1,
+         {"Help/about.htm:1: not shown whole: message box \"Table has too many Columns\""}},
         // The builder ends the page at </BODY>: what follows is never read.
-        {"comment after the body", [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
-         0, {}},
+        {"comment after the body",
+         [](const fs::path& d) { Append(d / "Help/about.htm", "<!-- to be continued\r\n"); },
+         0,
+         {}},
         // The scanner sees no tags in comments and scripts, and a report names
         // the line of the attribute.
         {"tags in comments and scripts",
@@ -168,12 +198,16 @@ const std::vector<TBreakCase>& BreakCases()
                      "<!-- <A HREF=\"gone.htm\">\r\n--><SCRIPT>w('<A HREF=\"gone.htm\">')\r\n</SCRIPT>\r\n"
                      "<A\r\nHREF=\"gone.htm\">gone</A></BODY>");
          },
-         1, {"Help/about.htm:52: missing page: gone.htm"}},
+         1,
+         {"Help/about.htm:52: missing page: gone.htm"}},
         // Steps above the disc's top are cut there: a warning, as the name
         // then works only where the disc is the top.
         {"steps above the top",
-         [](const fs::path& d) { Replace(d / "Help/about.htm", "</BODY>", "<IMG SRC=\"../../Data/logo.gif\"></BODY>"); },
-         0, {"Help/about.htm:48: warning: ../../Data/logo.gif goes above the disc's top, where its \"..\" steps are cut"}},
+         [](const fs::path& d) {
+             Replace(d / "Help/about.htm", "</BODY>", "<IMG SRC=\"../../Data/logo.gif\"></BODY>");
+         },
+         0,
+         {"Help/about.htm:48: warning: ../../Data/logo.gif goes above the disc's top, where its \"..\" steps are cut"}},
         // Names that match only when case is folded still work here: warnings.
         {"renamed case",
          [](const fs::path& d) {
@@ -187,7 +221,7 @@ const std::vector<TBreakCase>& BreakCases()
     return cases;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(VeskCheck, TheSampleDiscHasNothingBroken)
 {
@@ -205,13 +239,15 @@ TEST(VeskCheck, EachFaultIsReportedWithItsPageAndLine)
         TRun run = CheckDisc(disc);
         EXPECT_EQ(run.Status, c.Status);
         std::string report;
-        for (const std::string& line : run.Lines) report += line + "\n";
+        for (const std::string& line : run.Lines)
+            report += line + "\n";
         if (c.Expected.empty()) {
             EXPECT_TRUE(run.Lines.empty()) << report;
         }
         for (const std::string& expected : c.Expected)
             EXPECT_TRUE(std::find(run.Lines.begin(), run.Lines.end(), expected) != run.Lines.end())
-                << "no line \"" << expected << "\" in:\n" << report;
+                << "no line \"" << expected << "\" in:\n"
+                << report;
     }
 }
 

@@ -21,12 +21,13 @@ fs::path WideTablePage()
 {
     fs::path page = TestFolder("pages") / "wide.htm";
     std::string row;
-    for (int i = 0; i < 31; ++i) row += "<td>x";
+    for (int i = 0; i < 31; ++i)
+        row += "<td>x";
     WriteFile(page, "<p>before</p><table><tr>" + row + "</table><p>after</p>");
     return page;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(VeskCommands, AMessageBoxIsPrintedAnsweredAndFailsTheCommand)
 {
@@ -82,7 +83,8 @@ TEST(VeskCommands, CommandsShareTheSettingsAndDumpNamesThem)
     ASSERT_FALSE(section.Lines.empty());
     ASSERT_FALSE(control.Lines.empty());
     EXPECT_NE(section.Lines[0].find("section window: font \"MS Sans Serif\""), std::string::npos) << section.Lines[0];
-    EXPECT_NE(control.Lines[0].find("control defaults: font \"Times New Roman\""), std::string::npos) << control.Lines[0];
+    EXPECT_NE(control.Lines[0].find("control defaults: font \"Times New Roman\""), std::string::npos)
+        << control.Lines[0];
     EXPECT_NE(section.Lines, control.Lines);
     TRun time = RunVesk({"time", Q(page), "-n", "1"});
     ASSERT_FALSE(time.Lines.empty());

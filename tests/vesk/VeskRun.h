@@ -28,7 +28,8 @@ inline TRun RunVesk(const QStringList& args, const QString& folder = {}, int tim
     }
     run.Status = process.exitCode();
     std::istringstream out(process.readAllStandardOutput().toStdString());
-    for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
+    for (std::string line; std::getline(out, line);)
+        run.Lines.push_back(line);
     run.Errors = process.readAllStandardError().toStdString();
     return run;
 }

@@ -24,11 +24,15 @@ std::string RunGuarded(bool bodyRaises, bool restoreRaises, int& restored)
     return "";
 }
 
-} // namespace
+}   // namespace
 
 TEST(ScopeExit, RestoresOnEveryWayOutAndKeepsTheFirstException)
 {
-    struct Case { bool bodyRaises; bool restoreRaises; const char* leaves; };
+    struct Case {
+        bool bodyRaises;
+        bool restoreRaises;
+        const char* leaves;
+    };
     constexpr Case Cases[] = {
         {false, false, ""},
         {true, false, "body"},

@@ -216,10 +216,8 @@ TEST_F(ViewerAnimation, TransparentPicturesShowTheTilesOrTheCellUnderThem)
                 bool middle = x >= 12 && x < 18 && y >= 12 && y < 18;
                 // The tiling repeats every 8 pixels: 32 to the right is the page beside the picture.
                 TColor want = middle ? shot.Pixel(px, py) : shot.Pixel(px + 32, py);
-                if (middle && want != Red && want != Green)
-                    ++wrong;
-                if (!middle && shot.Pixel(px, py) != want)
-                    ++wrong;
+                if (middle && want != Red && want != Green) ++wrong;
+                if (!middle && shot.Pixel(px, py) != want) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "scrolled by " << scroll;
         const TGIFImage& celled = *animated[1];
@@ -253,4 +251,4 @@ TEST_F(ViewerAnimation, CopiesAnimateApartAndALayoutRestartsThem)
     EXPECT_EQ(animated[1]->CurrentFrame(), 2);
 }
 
-} // namespace
+}   // namespace

@@ -54,7 +54,8 @@ protected:
                                      const std::string& encType, const std::string& method,
                                      std::unique_ptr<TStringList> results) {
             TSubmission s{action, target, encType, method, {}};
-            for (int i = 0; i < results->Count(); ++i) s.Results.push_back((*results)[i]);
+            for (int i = 0; i < results->Count(); ++i)
+                s.Results.push_back((*results)[i]);
             Submissions.push_back(s);
         });
         Form->Show();
@@ -102,7 +103,7 @@ protected:
     std::vector<TSubmission> Submissions;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ViewerForms, TypedTextIsSubmittedByTheButtonAfterTheClick)
 {
@@ -209,7 +210,13 @@ TEST_F(ViewerForms, SelectsPickTheirKindAndRows)
     Load("<FORM><SELECT><OPTION>a<OPTION>b</SELECT><SELECT SIZE=1><OPTION>a</SELECT>"
          "<SELECT SIZE=2><OPTION>a<OPTION>b<OPTION>c</SELECT>"
          "<SELECT MULTIPLE><OPTION>1<OPTION>2<OPTION>3</SELECT>"
-         "<SELECT MULTIPLE>" + [] { std::string o; for (int i = 0; i < 12; ++i) o += "<OPTION>o"; return o; }() +
+         "<SELECT MULTIPLE>" +
+         [] {
+             std::string o;
+             for (int i = 0; i < 12; ++i)
+                 o += "<OPTION>o";
+             return o;
+         }() +
          "</SELECT>"
          "<SELECT NAME=empty MULTIPLE><OPTION>none chosen</SELECT><INPUT TYPE=submit></FORM>");
     EXPECT_NE(dynamic_cast<TComboFormControlObj*>(&Control(0)), nullptr);
@@ -233,8 +240,11 @@ TEST_F(ViewerForms, SelectsPickTheirKindAndRows)
 TEST_F(ViewerForms, SelectsFitTheirLongestOption)
 {
     const std::string longest = "WWW Mostly wide MMMM options";
-    Load("<FORM><SELECT><OPTION>a<OPTION>" + longest + "<OPTION>b</SELECT>"
-         "<SELECT SIZE=3><OPTION>" + longest + "<OPTION>c</SELECT>"
+    Load("<FORM><SELECT><OPTION>a<OPTION>" + longest +
+         "<OPTION>b</SELECT>"
+         "<SELECT SIZE=3><OPTION>" +
+         longest +
+         "<OPTION>c</SELECT>"
          "<SELECT><OPTION>x</SELECT></FORM>");
     auto& combo = Platform<TComboBox>(0);
     auto& list = Platform<TListBox>(1);
@@ -256,7 +266,8 @@ TEST_F(ViewerForms, AnImageInputSendsTheClickPointOnce)
     int found = 0;
     for (int i = 0; i < View->DocumentRoot->Count(); ++i)
         if (auto* section = dynamic_cast<TSection*>(&(*View->DocumentRoot)[i]))
-            for (const TImageObj& image : section->Images) pictures[found++] = &image;
+            for (const TImageObj& image : section->Images)
+                pictures[found++] = &image;
     ASSERT_EQ(found, 2);
     int top = pictures[0]->DrawY - View->DocumentRoot->ScrollY;
     MouseClickOn(View->PaintPanel, pictures[0]->DrawX + 12, top + 20);
@@ -344,7 +355,8 @@ TEST_F(ViewerForms, AClickWhoseHandlerLeavesThePageIsSafe)
 TEST_F(ViewerForms, AFocusedControlIsScrolledIntoViewAndOthersStayReachableByTab)
 {
     std::string page = "<FORM><INPUT NAME=first>";
-    for (int i = 0; i < 60; ++i) page += "<P>filler line " + std::to_string(i);
+    for (int i = 0; i < 60; ++i)
+        page += "<P>filler line " + std::to_string(i);
     page += "<P><INPUT NAME=last></FORM>";
     Load(page);
     auto& first = Platform<TEdit>(0);
@@ -370,15 +382,18 @@ TEST_F(ViewerForms, AFocusedControlIsScrolledIntoViewAndOthersStayReachableByTab
 TEST_F(ViewerForms, ControlsStandAtTheirCharacterInACentredLineAndInACellAfterScrolling)
 {
     std::string page = "<BODY BGCOLOR=white><CENTER>centred <INPUT NAME=c SIZE=5> line</CENTER>";
-    for (int i = 0; i < 30; ++i) page += "<P>filler " + std::to_string(i);
+    for (int i = 0; i < 30; ++i)
+        page += "<P>filler " + std::to_string(i);
     page += "<TABLE BORDER=1><TR><TD BGCOLOR=#00FF00>cell <INPUT TYPE=radio NAME=r></TD></TR></TABLE>";
-    for (int i = 0; i < 30; ++i) page += "<P>more " + std::to_string(i);
+    for (int i = 0; i < 30; ++i)
+        page += "<P>more " + std::to_string(i);
     Load(page);
     auto& centred = *Control(0).Control;
     int textX = 0, textY = 0;
     int index = View->DocumentRoot->FindCellText(0, " line", true);
     ASSERT_TRUE(View->DocumentRoot->CellCharIndexToPoint(View->PaintPanel.Canvas(), index, textX, textY));
-    EXPECT_EQ(centred.Left() + centred.Width(), textX + View->MarginWidth()) << "the text goes on where the control ends";
+    EXPECT_EQ(centred.Left() + centred.Width(), textX + View->MarginWidth())
+        << "the text goes on where the control ends";
     int mid = View->PaintPanel.Width() / 2;
     EXPECT_LT(centred.Left(), mid);
     EXPECT_GT(centred.Left() + centred.Width(), mid - 60);
@@ -404,12 +419,15 @@ TEST_F(ViewerForms, ControlsStandAtTheirCharacterInACentredLineAndInACellAfterSc
 TEST_F(ViewerForms, AbsurdControlsStayWithinWhatAScreenShows)
 {
     std::string options;
-    for (int i = 0; i < 100000; ++i) options += "<OPTION>option";
+    for (int i = 0; i < 100000; ++i)
+        options += "<OPTION>option";
     std::string lines(10 << 20, 'x');
-    for (std::size_t i = 100; i < lines.size(); i += 100) lines[i] = '\n';
+    for (std::size_t i = 100; i < lines.size(); i += 100)
+        lines[i] = '\n';
     Load("<FORM><SELECT NAME=many>" + options + "</SELECT><TEXTAREA ROWS=100000 COLS=100000>" + lines +
          "</TEXTAREA><SELECT SIZE=-1 MULTIPLE><OPTION>a</SELECT><SELECT MULTIPLE SIZE=0><OPTION>b</SELECT>"
-         "<INPUT SIZE=1000000000><INPUT TYPE=" + std::string(5000, 'q') + "></FORM><FORM><FORM>nested</FORM>");
+         "<INPUT SIZE=1000000000><INPUT TYPE=" +
+         std::string(5000, 'q') + "></FORM><FORM><FORM>nested</FORM>");
     for (TFormControlObj* control : View->DocumentRoot->FormControls) {
         if (!control->Control) continue;
         EXPECT_GT(control->Control->Width(), 0);
@@ -445,6 +463,7 @@ TEST_F(ViewerForms, LeavingAPageFreesItsWidgetsWithoutAMessageLoop)
     std::string page = "<FORM><INPUT NAME=a><SELECT><OPTION>x</SELECT><TEXTAREA>t</TEXTAREA><INPUT TYPE=radio></FORM>";
     Load(page);
     qsizetype widgets = QApplication::allWidgets().size();
-    for (int i = 0; i < 5; ++i) Load(page);
+    for (int i = 0; i < 5; ++i)
+        Load(page);
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }

@@ -93,19 +93,24 @@ protected:
     std::unique_ptr<ThtmlVesk> View;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ViewerImages, PicturesAreSizedAsTheirAttributesSay)
 {
-    struct Case { const char* tag; int width; int height; bool fixed; };
+    struct Case {
+        const char* tag;
+        int width;
+        int height;
+        bool fixed;
+    };
     const Case cases[] = {
         {"<IMG SRC=tall.bmp>", 100, 200, true},
         {"<IMG SRC=tall.bmp WIDTH=30 HEIGHT=40>", 30, 40, true},
-        {"<IMG SRC=tall.bmp HEIGHT=50>", 25, 50, true},              // the aspect ratio stays
+        {"<IMG SRC=tall.bmp HEIGHT=50>", 25, 50, true},   // the aspect ratio stays
         {"<IMG SRC=tall.bmp WIDTH=50>", 50, 100, true},
-        {"<IMG SRC=tall.bmp WIDTH=0%>", 100, 200, true},             // a percentage out of range is ignored
-        {"<IMG SRC=missing.bmp WIDTH=10 HEIGHT=10>", 10, 10, true},  // the given size, no ALT box
-        {"<IMG SRC=missing.bmp>", 24, 24, false},                    // the placeholder's least size
+        {"<IMG SRC=tall.bmp WIDTH=0%>", 100, 200, true},              // a percentage out of range is ignored
+        {"<IMG SRC=missing.bmp WIDTH=10 HEIGHT=10>", 10, 10, true},   // the given size, no ALT box
+        {"<IMG SRC=missing.bmp>", 24, 24, false},                     // the placeholder's least size
     };
     std::string page = "<BODY>";
     for (const Case& c : cases)
@@ -187,9 +192,12 @@ TEST_F(ViewerImages, ImageRequestsAnswerWithAStreamNotYetOrNothing)
     std::vector<std::string> asked;
     View->SetOnImageRequest([&](TObject*, const std::string& src, TStream*& stream) {
         asked.push_back(src);
-        if (src == "given.bmp") stream = &picture;
-        else if (src == "later.bmp") stream = &NotReadyStream();
-        else if (src == "tiny.bmp") stream = &tiny;
+        if (src == "given.bmp")
+            stream = &picture;
+        else if (src == "later.bmp")
+            stream = &NotReadyStream();
+        else if (src == "tiny.bmp")
+            stream = &tiny;
     });
     Load("<IMG SRC=given.bmp><IMG SRC=later.bmp><IMG SRC=later.bmp><IMG SRC=LATER.BMP><IMG SRC=tiny.bmp>"
          "<IMG SRC=none.bmp>");
@@ -225,10 +233,10 @@ TEST_F(ViewerImages, ATransparentPictureShowsThePageThroughItsKeyColour)
     auto at = [&](const TImageObj& image, int x, int y) {
         return shot.Pixel(image.DrawX + x, image.DrawY - View->DocumentRoot->ScrollY + y) & 0xFFFFFF;
     };
-    EXPECT_EQ(at(*images[0], 1, 1), TColor(0x00FF00));   // the surround
-    EXPECT_EQ(at(*images[0], 10, 10), TColor(0x00FF00)); // a key pixel inside
+    EXPECT_EQ(at(*images[0], 1, 1), TColor(0x00FF00));     // the surround
+    EXPECT_EQ(at(*images[0], 10, 10), TColor(0x00FF00));   // a key pixel inside
     EXPECT_EQ(at(*images[0], 7, 7), TColor(clRed));
-    EXPECT_EQ(at(*images[1], 1, 1), TColor(clWhite));    // without TRANSP, drawn as it is
+    EXPECT_EQ(at(*images[1], 1, 1), TColor(clWhite));   // without TRANSP, drawn as it is
     // The cached picture itself is unchanged by drawing through the mask.
     EXPECT_EQ(images[0]->Graphic.Bitmap->Pixel(1, 1) & 0xFFFFFF, TColor(clWhite));
 }
@@ -281,9 +289,11 @@ TEST_F(ViewerImages, APlaceholderKeepsItsOwnFontAndColour)
     };
     int aloneWidth = 0;
     int afterWidth = 0;
-    std::vector<TColor> alone = placeholder("<BODY BGCOLOR=white TEXT=black><IMG SRC=lost.jpg ALT=\"Lost at sea\">", aloneWidth);
+    std::vector<TColor> alone = placeholder("<BODY BGCOLOR=white TEXT=black><IMG SRC=lost.jpg ALT=\"Lost at sea\">",
+                                            aloneWidth);
     std::vector<TColor> after = placeholder("<BODY BGCOLOR=white TEXT=black><B><U><FONT COLOR=red SIZE=7>before</FONT>"
-                                            "</U></B><BR><IMG SRC=lost.jpg ALT=\"Lost at sea\">", afterWidth);
+                                            "</U></B><BR><IMG SRC=lost.jpg ALT=\"Lost at sea\">",
+                                            afterWidth);
     EXPECT_EQ(aloneWidth, afterWidth);
     ASSERT_FALSE(alone.empty());
     EXPECT_EQ(alone, after);
@@ -378,12 +388,13 @@ void ForEachTextSection(TCell& flow, int& tables, const std::function<void(TSect
             ++tables;
             ForEachTextSection(*table->Caption->Cell, tables, visit);
             for (TCellList& row : table->Rows)
-                for (TCellObj& cell : row) ForEachTextSection(*cell.Cell, tables, visit);
+                for (TCellObj& cell : row)
+                    ForEachTextSection(*cell.Cell, tables, visit);
         }
     }
 }
 
-} // namespace
+}   // namespace
 
 // Every page of the sample disc: its pictures load (the one lost on purpose
 // shows its ALT text), and its links to pages and pictures, in the text and
@@ -434,7 +445,8 @@ TEST(SampleDisc, PicturesLoadAndLinksResolve)
             ThtmlVesk target(form);
             target.LoadFromFile(file);
             int index = 0;
-            EXPECT_TRUE(target.AnchorList.Find(UpperCase(anchor), index)) << page << " links to " << file << "#" << anchor;
+            EXPECT_TRUE(target.AnchorList.Find(UpperCase(anchor), index))
+                << page << " links to " << file << "#" << anchor;
         }
     }
     EXPECT_GT(pictures, 20);

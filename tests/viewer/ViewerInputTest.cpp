@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<ThtmlVesk> View;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(ViewerInput, HoveringALinkShowsTheHandAndReportsIt)
 {
@@ -121,7 +121,10 @@ TEST_F(ViewerInput, DraggingSelectsInEitherDirection)
 
 TEST_F(ViewerInput, ADoubleClickSelectsAWord)
 {
-    struct Case { const char* clickOn; const char* word; };
+    struct Case {
+        const char* clickOn;
+        const char* word;
+    };
     const Case cases[] = {
         {"Plain", "Plain"},
         {"na\xEFve", "na\xEFve"},
@@ -151,7 +154,8 @@ TEST_F(ViewerInput, CtrlCCopiesTheSelection)
 TEST_F(ViewerInput, CopiesCarryLineFeedsWithoutHangingSpaces)
 {
     std::string words;
-    for (int i = 0; i < 60; ++i) words += "word" + std::to_string(i) + " ";
+    for (int i = 0; i < 60; ++i)
+        words += "word" + std::to_string(i) + " ";
     WriteFile(Disc / "long.htm", "<P>" + words + "<P>last");
     View->LoadFromFile("\\long.htm");
     View->PaintPanel.Repaint();
@@ -172,7 +176,8 @@ TEST_F(ViewerInput, CopiesCarryLineFeedsWithoutHangingSpaces)
 TEST_F(ViewerInput, TheWheelScrollsThreeLinesANotch)
 {
     std::string page;
-    for (int i = 0; i < 300; ++i) page += "<P>Line " + std::to_string(i);
+    for (int i = 0; i < 300; ++i)
+        page += "<P>Line " + std::to_string(i);
     WriteFile(Disc / "long.htm", page);
     View->LoadFromFile("\\long.htm");
     MouseWheelOn(View->PaintPanel, 50, 50, -120);
@@ -191,15 +196,18 @@ TEST_F(ViewerInput, SelectedTextIsDrawnInverted)
     // Sample the top row of the text cells: above the glyphs, where only the
     // background shows.
     int top = inside.Y - 5;
-    EXPECT_EQ(shot.Pixel(inside.X, top) & 0xFFFFFF, clBlack);    // selected: the font colour behind
-    EXPECT_EQ(shot.Pixel(before.X, top) & 0xFFFFFF, clWhite);    // not selected
+    EXPECT_EQ(shot.Pixel(inside.X, top) & 0xFFFFFF, clBlack);   // selected: the font colour behind
+    EXPECT_EQ(shot.Pixel(before.X, top) & 0xFFFFFF, clWhite);   // not selected
 }
 
 TEST_F(ViewerInput, BulletsAreColouredByLevelOnALightPage)
 {
     TBitmap shot;
     CaptureControl(View->PaintPanel, shot);
-    struct Case { const char* item; TColor colour; };
+    struct Case {
+        const char* item;
+        TColor colour;
+    };
     const Case cases[] = {{"one", clNavy}, {"two", clMaroon}};
     for (const Case& c : cases) {
         TPoint p = PointOf(c.item);

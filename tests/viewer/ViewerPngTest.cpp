@@ -79,12 +79,16 @@ bool Near(TColor got, TColor want)
 
 TEST_F(ViewerPng, AlphaIsBlendedOverWhatLiesBelow)
 {
-    struct Case { const char* Page; TColor Shown; };
+    struct Case {
+        const char* Page;
+        TColor Shown;
+    };
     const Case cases[] = {
         {"<BODY BGCOLOR=\"#0000FF\"><IMG SRC=half.png WIDTH=200 HEIGHT=150>", RGB(128, 0, 127)},
         {"<BODY BACKGROUND=green.bmp><IMG SRC=half.png WIDTH=200 HEIGHT=150>", RGB(128, 127, 0)},
         {"<BODY BGCOLOR=\"#0000FF\"><TABLE><TR><TD BGCOLOR=\"#FFFFFF\"><IMG SRC=half.png WIDTH=200 HEIGHT=150>"
-         "</TABLE>", RGB(255, 127, 127)},
+         "</TABLE>",
+         RGB(255, 127, 127)},
         {"<BODY><IMG SRC=w3c_home WIDTH=200 HEIGHT=150>", RGB(0, 255, 0)},
     };
     for (const Case& c : cases) {
@@ -138,4 +142,4 @@ TEST_F(ViewerPng, APngBackgroundLiesOverThePageColour)
     EXPECT_TRUE(Near(shot.Pixel(300, 300) & 0xFFFFFF, RGB(128, 0, 127))) << std::hex << shot.Pixel(300, 300);
 }
 
-} // namespace
+}   // namespace

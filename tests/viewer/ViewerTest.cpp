@@ -48,17 +48,14 @@ protected:
         Application().DestroyForms();
         TakeMessages();
     }
-    void Key(int qtKey)
-    {
-        QTest::keyClick(plat::WidgetOf(*View), Qt::Key(qtKey));
-    }
+    void Key(int qtKey) { QTest::keyClick(plat::WidgetOf(*View), Qt::Key(qtKey)); }
 
     fs::path Disc;
     TForm* Form = nullptr;
     std::unique_ptr<ThtmlVesk> View;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(Viewer, LoadsWithAndWithoutAnchors)
 {
@@ -142,11 +139,11 @@ TEST_F(Viewer, FollowingLinks)
     EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
     EXPECT_GT(View->GetScrollPos(), 1000);
 
-    View->CurrentUrl = "#p0";             // an anchor of the same page
+    View->CurrentUrl = "#p0";   // an anchor of the same page
     View->FollowLink();
     EXPECT_LT(View->GetScrollPos(), 100);
 
-    View->CurrentUrl = "missing.htm";     // a missing page: an error, the document unchanged
+    View->CurrentUrl = "missing.htm";   // a missing page: an error, the document unchanged
     EXPECT_THROW(View->FollowLink(), EInOutError);
     EXPECT_EQ(View->CurrentFile, "D:\\Pages\\long.htm");
 
@@ -240,13 +237,16 @@ TEST_F(Viewer, TallDocumentsScrollToTheirEndByTheThumb)
 TEST_F(Viewer, ScrollBarsFollowTheDocumentsSize)
 {
     View->SetBounds(0, 0, 300, 200);
-    struct Case { int docHeight, maxDocWidth; bool vertical, horizontal; };
+    struct Case {
+        int docHeight, maxDocWidth;
+        bool vertical, horizontal;
+    };
     const int h = 200, w = 300, t = View->BarThickness, m = View->MarginWidth();
     const Case cases[] = {
-        {h - 2, 0, true, false},              // exactly as tall as the control less 2
-        {h - 3, 0, false, false},             // one pixel shorter
-        {h - 2 - t, w - t - 2 * m + 1, true, true},   // wider than the control less the bar, with the bar needed
-        {h - 3 - t, w - t - 2 * m + 1, false, false}, // no vertical bar: no horizontal bar either
+        {h - 2, 0, true, false},                        // exactly as tall as the control less 2
+        {h - 3, 0, false, false},                       // one pixel shorter
+        {h - 2 - t, w - t - 2 * m + 1, true, true},     // wider than the control less the bar, with the bar needed
+        {h - 3 - t, w - t - 2 * m + 1, false, false},   // no vertical bar: no horizontal bar either
         {h - 3 - t, w - 2 * m + 1, false, true},
     };
     for (const Case& c : cases) {
@@ -283,17 +283,22 @@ TEST_F(Viewer, TheBackgroundPictureIsTiledWithTheDocument)
 TEST_F(Viewer, LinkNamesExpandAgainstTheCurrentFileTheBaseAndTheServerRoot)
 {
     View->LoadFromFile("\\Pages\\short.htm");
-    struct Case { const char* base; const char* serverRoot; const char* link; const char* expanded; };
+    struct Case {
+        const char* base;
+        const char* serverRoot;
+        const char* link;
+        const char* expanded;
+    };
     const Case cases[] = {
-        {"", "", "other.htm", "D:\\Pages\\other.htm"},            // beside the current file
-        {"", "", "  ..\\Pics\\a.gif ", "D:\\Pics\\a.gif"},         // blanks cut
+        {"", "", "other.htm", "D:\\Pages\\other.htm"},                          // beside the current file
+        {"", "", "  ..\\Pics\\a.gif ", "D:\\Pics\\a.gif"},                      // blanks cut
         {"", "", "pics/Band%20Photo.GIF", "D:\\Pages\\pics\\band photo.gif"},   // link syntax: decoded, small letters
-        {"", "", "\\Disks\\music.htm", "D:\\Disks\\music.htm"},    // from the disc root
-        {"", "", "C:\\elsewhere\\x.htm", "C:\\elsewhere\\x.htm"},  // a drive: unchanged
-        {"", "", "\\\\server\\share\\x.htm", "D:\\server\\share\\x.htm"},   // a leading backslash: the disc
-        {"", "D:\\root", "/pics/a.gif", "D:\\root\\pics\\a.gif"},  // the server root in front
-        {"\\Disks\\", "", "music.htm", "D:\\Disks\\music.htm"},    // the base, joined as it stands
-        {"DosPath", "", "x.htm", "x.htm"},                        // relative to the program's folder
+        {"", "", "\\Disks\\music.htm", "D:\\Disks\\music.htm"},                 // from the disc root
+        {"", "", "C:\\elsewhere\\x.htm", "C:\\elsewhere\\x.htm"},               // a drive: unchanged
+        {"", "", "\\\\server\\share\\x.htm", "D:\\server\\share\\x.htm"},       // a leading backslash: the disc
+        {"", "D:\\root", "/pics/a.gif", "D:\\root\\pics\\a.gif"},               // the server root in front
+        {"\\Disks\\", "", "music.htm", "D:\\Disks\\music.htm"},                 // the base, joined as it stands
+        {"DosPath", "", "x.htm", "x.htm"},                                      // relative to the program's folder
     };
     for (const Case& c : cases) {
         View->Base = c.base;
@@ -305,10 +310,9 @@ TEST_F(Viewer, LinkNamesExpandAgainstTheCurrentFileTheBaseAndTheServerRoot)
 TEST_F(Viewer, FormSubmissionsArriveAfterTheClick)
 {
     std::vector<std::string> seen;
-    View->SetOnFormSubmit([&](TObject*, const std::string& action, const std::string&, const std::string&,
-                              const std::string& method, std::unique_ptr<TStringList> results) {
-        seen.push_back(action + " " + method + " " + (*results)[0]);
-    });
+    View->SetOnFormSubmit(
+        [&](TObject*, const std::string& action, const std::string&, const std::string&, const std::string& method,
+            std::unique_ptr<TStringList> results) { seen.push_back(action + " " + method + " " + (*results)[0]); });
     TStringList results;
     results.Add("name=value");
     View->DocumentRoot->Viewer().FormSubmitted("send.htm", "", "", "post", results);
@@ -353,15 +357,14 @@ TEST_F(Viewer, TheDocumentHandsScriptsPicturesClicksAndSubmissionsToTheEvents)
     const Case cases[] = {
         {"OnScript", [&](bool on) { View->SetOnScript(on ? TScriptEvent([](auto...) {}) : nullptr); },
          [&] { return calls.HandlesScripts(); }},
-        {"OnImageRequest",
-         [&](bool on) { View->SetOnImageRequest(on ? TGetImageEvent([](auto...) {}) : nullptr); },
+        {"OnImageRequest", [&](bool on) { View->SetOnImageRequest(on ? TGetImageEvent([](auto...) {}) : nullptr); },
          [&] { return calls.HandlesImageRequests(); }},
         {"OnFormSubmit",
          [&](bool on) {
-             View->SetOnFormSubmit(on ? TFormSubmitEvent([](TObject*, const std::string&, const std::string&,
-                                                             const std::string&, const std::string&,
-                                                             std::unique_ptr<TStringList>) {})
-                                      : nullptr);
+             View->SetOnFormSubmit(
+                 on ? TFormSubmitEvent([](TObject*, const std::string&, const std::string&, const std::string&,
+                                          const std::string&, std::unique_ptr<TStringList>) {})
+                    : nullptr);
          },
          [&] { return calls.HandlesFormSubmits(); }},
     };
@@ -426,7 +429,8 @@ TEST_F(Viewer, ATableLayoutRefusesTakesItsAnchorsWithIt)
     for (int i = 0; i < 31; ++i)
         cells += "<TD>" + std::to_string(i);
     WriteFile(Disc / "Pages" / "wide.htm", "<A NAME=early>Before</A><TABLE><TR><TD><A NAME=inside>in</A>"
-                                            "<TABLE><TR><TD><A NAME=deeper>deep</A></TABLE>" + cells + "</TABLE>After");
+                                           "<TABLE><TR><TD><A NAME=deeper>deep</A></TABLE>" +
+                                               cells + "</TABLE>After");
     View->LoadFromFile("\\Pages\\wide.htm");
     std::vector<std::string> messages = TakeMessages();
     ASSERT_EQ(messages.size(), 1u);

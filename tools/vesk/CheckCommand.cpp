@@ -74,7 +74,9 @@ bool HasScheme(std::string_view link)
 {
     std::size_t colon = link.find(':');
     if (colon == std::string_view::npos || colon < 2) return false;
-    auto schemeChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; };
+    auto schemeChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    };
     return std::all_of(link.begin(), link.begin() + colon, schemeChar);
 }
 
@@ -97,7 +99,8 @@ bool LooksLikeProgram(const std::string& native)
     char head[4] = {};
     in.read(head, sizeof head);
     std::string_view start(head, static_cast<std::size_t>(in.gcount()));
-    return start.starts_with("#!") || start.starts_with("\x7F" "ELF");
+    return start.starts_with("#!") || start.starts_with("\x7F"
+                                                        "ELF");
 }
 
 // A native path of the disc as reports show it: relative to the root, with "/".
@@ -123,10 +126,12 @@ std::vector<std::string> DiscPages()
     for (fs::recursive_directory_iterator it(DiscRoot(), fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
         std::string ext = UpperCase(it->path().extension().string());
-        if ((ext == ".HTM" || ext == ".HTML") && it->is_regular_file(error)) pages.push_back(ShownName(it->path().string()));
+        if ((ext == ".HTM" || ext == ".HTML") && it->is_regular_file(error))
+            pages.push_back(ShownName(it->path().string()));
     }
     std::sort(pages.begin(), pages.end());
-    for (std::string& page : pages) page = DiscNameOf(page);
+    for (std::string& page : pages)
+        page = DiscNameOf(page);
     return pages;
 }
 
@@ -144,7 +149,8 @@ bool ClimbsAboveTheDisc(const TPageFacts& page, const std::string& link)
     std::string name = UrlToDosPath(TrimText(link), true);
     bool fromRoot = (!name.empty() && name[0] == '\\') || (name.size() >= 2 && name[1] == ':');
     if (fromRoot) return NameClimbsAboveRoot(name);
-    std::string folder = page.Base.empty() ? ExtractFilePath(ExpandFileName(page.DiscName)) : UrlToDosPath(page.Base, true);
+    std::string folder = page.Base.empty() ? ExtractFilePath(ExpandFileName(page.DiscName))
+                                           : UrlToDosPath(page.Base, true);
     return NameClimbsAboveRoot(folder + name);
 }
 
@@ -188,9 +194,11 @@ private:
 void TDiscCheck::Run()
 {
     CheckLauncherFiles();
-    for (const std::string& page : DiscPages()) Page(page);
+    for (const std::string& page : DiscPages())
+        Page(page);
     // Checking a page reads the pages its links reach, which are then checked too.
-    for (std::size_t i = 0; i < Unchecked.size(); ++i) CheckPage(Pages.at(Unchecked[i]));
+    for (std::size_t i = 0; i < Unchecked.size(); ++i)
+        CheckPage(Pages.at(Unchecked[i]));
 }
 
 // A page by a name that exists, read the first time it is asked for.
@@ -234,7 +242,8 @@ void TDiscCheck::ShowPage(TPageFacts& facts)
 void TDiscCheck::CheckPage(const TPageFacts& page)
 {
     if (!page.Problem.empty()) Broken(page, page.ProblemLine, page.Problem);
-    for (const std::string& message : page.Messages) Broken(page, 1, "not shown whole: message box \"" + message + "\"");
+    for (const std::string& message : page.Messages)
+        Broken(page, 1, "not shown whole: message box \"" + message + "\"");
     for (const TReference& ref : page.References) {
         if (ref.Kind != TReference::TKind::ImageMap && !HasScheme(ref.Text) && ClimbsAboveTheDisc(page, ref.Text))
             Add(page, ref.Line, true, ref.Text + " goes above the disc's top, where its \"..\" steps are cut");
@@ -268,9 +277,12 @@ void TDiscCheck::CheckLink(const TPageFacts& page, const TReference& ref)
     std::string anchor = hash == std::string::npos ? std::string() : link.substr(hash + 1, 254);
     std::string name = ExpandLinkName(page, link.substr(0, hash));
     std::string ext = UpperCase(ExtractFileExt(name).substr(0, 5));
-    if (IsPageExtension(ext)) CheckPageLink(page, ref, name, anchor);
-    else if (IsPictureExtension(ext)) CheckPicture(page, ref, name);
-    else if (!install && CheckExists(page, ref, name, "file")) CheckCase(page, ref, name);
+    if (IsPageExtension(ext))
+        CheckPageLink(page, ref, name, anchor);
+    else if (IsPictureExtension(ext))
+        CheckPicture(page, ref, name);
+    else if (!install && CheckExists(page, ref, name, "file"))
+        CheckCase(page, ref, name);
 }
 
 void TDiscCheck::CheckPageLink(const TPageFacts& page, const TReference& ref, const std::string& name,
@@ -304,9 +316,9 @@ void TDiscCheck::CheckLauncherFiles()
             continue;
         }
         if (!NameMatchesCase(picture.Name))
-            LauncherProblem(shown, 1, true, std::string(picture.Name) + " matches " +
-                                                ShownName(*ResolveDiscPath(picture.Name)) +
-                                                " only without regard to case");
+            LauncherProblem(shown, 1, true,
+                            std::string(picture.Name) + " matches " + ShownName(*ResolveDiscPath(picture.Name)) +
+                                " only without regard to case");
     }
     CheckInstallTable();
 }
@@ -355,15 +367,17 @@ void TDiscCheck::CheckInstall(const TPageFacts& page, const TReference& ref)
         return;
     }
     if (entry < 1 || 3 * entry > table->Count()) {
-        Broken(page, ref.Line, ref.Text + ": no entry " + IntToStr(entry) + " in " + InstallTableName + ", which has " +
-                                   IntToStr(table->Count() / 3) + " entries");
+        Broken(page, ref.Line,
+               ref.Text + ": no entry " + IntToStr(entry) + " in " + InstallTableName + ", which has " +
+                   IntToStr(table->Count() / 3) + " entries");
         return;
     }
     std::string caseWarning;
     std::string problem = InstallEntryProblem(entry, caseWarning);
     if (!caseWarning.empty()) Add(page, ref.Line, true, ref.Text + ": " + caseWarning);
     if (!problem.empty())
-        Broken(page, ref.Line, ref.Text + ": " + problem + " (" + InstallTableShown + ":" + IntToStr(3 * entry - 1) + ")");
+        Broken(page, ref.Line,
+               ref.Text + ": " + problem + " (" + InstallTableShown + ":" + IntToStr(3 * entry - 1) + ")");
 }
 
 // What keeps the entry's program from starting, decided as the shell does:
@@ -387,28 +401,33 @@ std::string TDiscCheck::InstallEntryProblem(long long entry, std::string& caseWa
     std::string file = program;
     bool relative = !(file.size() >= 2 && file[1] == ':') && !file.starts_with('\\') && !file.starts_with('/');
     if (relative && !directory.empty()) {
-        std::string inDirectory = directory + (directory.ends_with('\\') || directory.ends_with('/') ? "" : "\\") + file;
+        std::string inDirectory = directory + (directory.ends_with('\\') || directory.ends_with('/') ? "" : "\\") +
+                                  file;
         if (FileExists(inDirectory)) file = inDirectory;
     }
     if (!FileExists(file)) return "program " + program + " is missing";
     if (!NameMatchesCase(file))
-        caseWarning = "program " + program + " matches " + ShownName(*ResolveDiscPath(file)) + " only without regard to case";
+        caseWarning = "program " + program + " matches " + ShownName(*ResolveDiscPath(file)) +
+                      " only without regard to case";
     std::string native = *ResolveDiscPath(file);
     if (IsWindowsProgram(program) || access(native.c_str(), X_OK) == 0 || !LooksLikeProgram(native)) return {};
     return "program " + program + " is not executable";
 }
 
-bool TDiscCheck::CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name, std::string_view what)
+bool TDiscCheck::CheckExists(const TPageFacts& page, const TReference& ref, const std::string& name,
+                             std::string_view what)
 {
     if (FileExists(name)) return true;
-    if (!page.MissingOnPurpose.contains(ref.Text)) Broken(page, ref.Line, "missing " + std::string(what) + ": " + ref.Text);
+    if (!page.MissingOnPurpose.contains(ref.Text))
+        Broken(page, ref.Line, "missing " + std::string(what) + ": " + ref.Text);
     return false;
 }
 
 void TDiscCheck::CheckCase(const TPageFacts& page, const TReference& ref, const std::string& name)
 {
     if (NameMatchesCase(name)) return;
-    Add(page, ref.Line, true, ref.Text + " matches " + ShownName(*ResolveDiscPath(name)) + " only without regard to case");
+    Add(page, ref.Line, true,
+        ref.Text + " matches " + ShownName(*ResolveDiscPath(name)) + " only without regard to case");
 }
 
 // Through the viewer's own picture loading: GIF files by their extension,
@@ -439,7 +458,8 @@ const TStringList* TDiscCheck::InstallTable()
             TStringList lines;
             lines.LoadFromFile(InstallTableName);
             Table.emplace();
-            for (int i = 0; i < lines.Count(); ++i) Table->Add(lines[i].substr(0, InstallLineLimit));
+            for (int i = 0; i < lines.Count(); ++i)
+                Table->Add(lines[i].substr(0, InstallLineLimit));
         } catch (const std::exception&) {
             Table.reset();
         }
@@ -471,7 +491,7 @@ int TDiscCheck::Report()
     return broken ? 1 : 0;
 }
 
-}  // namespace
+}   // namespace
 
 int CheckCommand(TCommandArgs args)
 {

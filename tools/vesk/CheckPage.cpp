@@ -19,7 +19,9 @@ namespace {
 // Reads the symbols of one page and keeps what the check needs of them.
 class TPageReader {
 public:
-    TPageReader(THtmlScanner& scan, TPageSource& source, TPageFacts& facts) : Scan(scan), Source(source), Facts(facts) {}
+    TPageReader(THtmlScanner& scan, TPageSource& source, TPageFacts& facts) : Scan(scan), Source(source), Facts(facts)
+    {
+    }
 
     // The builder ends the page at </BODY>, after reading one symbol more.
     void ReadAll()
@@ -38,8 +40,10 @@ private:
     {
         // A MAP's builder takes its areas only, a SELECT's nothing.
         if (MapName) {
-            if (symbol == TagArea) TakeAttributes("AREA", {{AttrHref, "HREF", TReference::TKind::Link}});
-            else if (symbol == EndMap) Facts.Maps.insert(*std::exchange(MapName, std::nullopt));
+            if (symbol == TagArea)
+                TakeAttributes("AREA", {{AttrHref, "HREF", TReference::TKind::Link}});
+            else if (symbol == EndMap)
+                Facts.Maps.insert(*std::exchange(MapName, std::nullopt));
             return;
         }
         if (InSelect) {
@@ -79,8 +83,10 @@ private:
     {
         const TPageSource::TTag* tag = Source.NextTag("A");
         for (const TAttribute& attribute : Scan.TagAttrs()) {
-            if (attribute.Code == AttrHref) Add(TReference::TKind::Link, attribute.Text, tag, "HREF");
-            else if (attribute.Code == AttrName) Facts.Anchors.insert(UpperCase(attribute.Text));
+            if (attribute.Code == AttrHref)
+                Add(TReference::TKind::Link, attribute.Text, tag, "HREF");
+            else if (attribute.Code == AttrName)
+                Facts.Anchors.insert(UpperCase(attribute.Text));
         }
     }
 
@@ -129,11 +135,12 @@ void TakeNotes(const TPageSource& source, TPageFacts& facts)
         std::istringstream words(note);
         std::string word;
         if (!(words >> word) || word != "missing") continue;
-        while (words >> word) facts.MissingOnPurpose.insert(word);
+        while (words >> word)
+            facts.MissingOnPurpose.insert(word);
     }
 }
 
-}  // namespace
+}   // namespace
 
 TPageFacts ReadPageFacts(const std::string& discName, const std::string& shown)
 {

@@ -25,7 +25,7 @@ bool StartsNoCase(std::string_view text, std::size_t at, std::string_view word)
 
 constexpr std::string_view NoteMark = "vesk check:";
 
-}  // namespace
+}   // namespace
 
 TPageSource::TPageSource(std::string bytes) : Bytes(std::move(bytes))
 {
@@ -45,8 +45,10 @@ TPageSource::TPageSource(std::string bytes) : Bytes(std::move(bytes))
         at = ReadTag(at);
         if (Tags.size() == count) continue;
         // Their contents are read by readers of their own, which see no tags.
-        if (Tags.back().Name == "SCRIPT") at = SkipContent(at, "</SCRIPT");
-        else if (Tags.back().Name == "TEXTAREA") at = SkipContent(at, "</TEXTAREA");
+        if (Tags.back().Name == "SCRIPT")
+            at = SkipContent(at, "</SCRIPT");
+        else if (Tags.back().Name == "TEXTAREA")
+            at = SkipContent(at, "</TEXTAREA");
     }
 }
 
@@ -74,8 +76,10 @@ std::size_t TPageSource::SkipMarkup(std::size_t at)
         if (i == None || ++i >= size) break;
         if (Bytes[i] != '-') continue;
         std::size_t dashes = i - 1;
-        while (i < size && Bytes[i] == '-') ++i;
-        while (i < size && IsBlank(Bytes[i])) ++i;
+        while (i < size && Bytes[i] == '-')
+            ++i;
+        while (i < size && IsBlank(Bytes[i]))
+            ++i;
         if (i >= size) break;
         if (Bytes[i] != '>') continue;
         std::string text = TrimText(std::string_view(Bytes).substr(body, dashes - body));
@@ -94,22 +98,29 @@ std::size_t TPageSource::ReadTag(std::size_t at)
     const std::size_t size = Bytes.size();
     std::size_t i = at + 1;
     bool endTag = i < size && Bytes[i] == '/';
-    if (endTag) ++i;
-    else if (i >= size || !IsLetter(Bytes[i])) return at + 1;
+    if (endTag)
+        ++i;
+    else if (i >= size || !IsLetter(Bytes[i]))
+        return at + 1;
     TTag tag;
     tag.Start = at;
-    while (i < size && IsLetter(Bytes[i])) tag.Name += Bytes[i++];
+    while (i < size && IsLetter(Bytes[i]))
+        tag.Name += Bytes[i++];
     tag.Name = UpperCase(tag.Name);
     for (;;) {
-        while (i < size && IsBlank(Bytes[i])) ++i;
+        while (i < size && IsBlank(Bytes[i]))
+            ++i;
         if (i >= size || !IsLetter(Bytes[i])) break;
         std::size_t start = i;
-        while (i < size && (IsLetter(Bytes[i]) || Bytes[i] == '-')) ++i;
+        while (i < size && (IsLetter(Bytes[i]) || Bytes[i] == '-'))
+            ++i;
         tag.Attributes.emplace_back(UpperCase(std::string_view(Bytes).substr(start, i - start)), start);
-        while (i < size && IsBlank(Bytes[i])) ++i;
+        while (i < size && IsBlank(Bytes[i]))
+            ++i;
         if (i < size && Bytes[i] == '=') {
             ++i;
-            while (i < size && IsBlank(Bytes[i])) ++i;
+            while (i < size && IsBlank(Bytes[i]))
+                ++i;
             i = SkipValue(i);
         }
     }
@@ -124,7 +135,8 @@ std::size_t TPageSource::SkipValue(std::size_t at) const
         std::size_t close = Bytes.find(Bytes[at], at + 1);
         return close == None ? Bytes.size() : close + 1;
     }
-    while (at < Bytes.size() && !IsBlank(Bytes[at]) && Bytes[at] != '>') ++at;
+    while (at < Bytes.size() && !IsBlank(Bytes[at]) && Bytes[at] != '>')
+        ++at;
     return at;
 }
 

@@ -49,9 +49,9 @@ void StartOffscreenToolkit();
 // standard error as "vesk: PAGE: message" unless a command collects them.
 // A page that raised one was not shown whole, and the command exits 1.
 struct TPageMessages {
-    std::string Page;                     // as the messages name it
-    int Count = 0;                        // boxes answered so far
-    bool Collect = false;                 // keep them in Collected instead of printing
+    std::string Page;       // as the messages name it
+    int Count = 0;          // boxes answered so far
+    bool Collect = false;   // keep them in Collected instead of printing
     std::vector<std::string> Collected;
 };
 TPageMessages& PageMessages();
@@ -89,7 +89,7 @@ struct TPageFolder : TNoViewer {
 struct TLoadedPage {
     explicit TLoadedPage(const TViewSettings& settings = SectionWindowSettings());
     void Load(const std::string& page);   // a disc name; EFOpenError when missing
-    int Layout(int width);                 // the document height
+    int Layout(int width);                // the document height
     // Paints the whole document once (onto a small surface), so that the
     // objects know where they were drawn.
     void Paint(int width, int height);

@@ -43,8 +43,10 @@ void AnswerMessageBoxes()
     SetMessageBoxHook([](const std::string& text, const std::string&, int flags) {
         TPageMessages& messages = PageMessages();
         ++messages.Count;
-        if (messages.Collect) messages.Collected.push_back(text);
-        else std::fprintf(stderr, "vesk: %s: %s\n", messages.Page.c_str(), text.c_str());
+        if (messages.Collect)
+            messages.Collected.push_back(text);
+        else
+            std::fprintf(stderr, "vesk: %s: %s\n", messages.Page.c_str(), text.c_str());
         return (flags & 0x0F) == MB_YESNO ? IDYES : IDOK;
     });
     // Errors that reach the message loop are shown in the same box.
@@ -144,20 +146,22 @@ void DumpFormContents(const TSectionList& root)
             if (auto* list = dynamic_cast<const TListBoxFormControlObj*>(&control)) {
                 for (int n = 0; n < list->Options.Count(); ++n) {
                     const TOptionObj& option = list->Option(n);
-                    std::cout << at << " option " << n << " text=\"" << EscapeBytes(list->Options.Strings(n), TEscape::Quoted)
-                              << "\" value=\"" << EscapeBytes(option.OptionValue, TEscape::Quoted) << '"'
+                    std::cout << at << " option " << n << " text=\""
+                              << EscapeBytes(list->Options.Strings(n), TEscape::Quoted) << "\" value=\""
+                              << EscapeBytes(option.OptionValue, TEscape::Quoted) << '"'
                               << (option.InitiallySelected ? " selected" : "") << '\n';
                 }
             } else if (auto* area = dynamic_cast<const TTextAreaFormControlObj*>(&control)) {
                 for (std::size_t n = 0; n < area->InitialLines.size(); ++n)
-                    std::cout << at << " line " << n << " \"" << EscapeBytes(area->InitialLines[n], TEscape::Quoted) << "\"\n";
+                    std::cout << at << " line " << n << " \"" << EscapeBytes(area->InitialLines[n], TEscape::Quoted)
+                              << "\"\n";
             }
         }
         ++f;
     }
 }
 
-}  // namespace
+}   // namespace
 
 int DumpCommand(TCommandArgs args)
 {

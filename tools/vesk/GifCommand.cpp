@@ -78,7 +78,7 @@ bool WriteFrames(TGIFImage& image, const std::filesystem::path& dir)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int GifCommand(TCommandArgs args)
 {
@@ -112,7 +112,6 @@ int GifCommand(TCommandArgs args)
         return 1;
     }
     PrintFrames(*image, notAnimated);
-    if (!outDir.empty() && !WriteFrames(*image, outDir))
-        return 1;
+    if (!outDir.empty() && !WriteFrames(*image, outDir)) return 1;
     return 0;
 }

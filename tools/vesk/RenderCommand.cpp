@@ -66,7 +66,7 @@ bool ParseOptions(TCommandArgs args, TRenderOptions& o)
     return !o.Page.empty() && !o.Output.empty() && o.Width > 0 && o.Height > 0 && o.Width <= 8000 && o.Height <= 8000;
 }
 
-} // namespace
+}   // namespace
 
 int RenderCommand(TCommandArgs args)
 {

@@ -19,8 +19,8 @@ std::string FormatSymbol(const THtmlScanner& scanner)
     // TagAttrs belongs to the last tag of AttributeTags only.
     if (AttributeTags.Contains(scanner.CurSymbol())) {
         for (const TAttribute& attribute : scanner.TagAttrs()) {
-            line += " " + std::string(AttributeName(attribute.Code)) + "(" + std::to_string(attribute.Number) +
-                    ")=\"" + EscapeBytes(attribute.Text, TEscape::Quoted) + "\"";
+            line += " " + std::string(AttributeName(attribute.Code)) + "(" + std::to_string(attribute.Number) + ")=\"" +
+                    EscapeBytes(attribute.Text, TEscape::Quoted) + "\"";
         }
     }
     if (!scanner.TokenText().empty()) line += " \"" + EscapeBytes(scanner.TokenText(), TEscape::Quoted) + "\"";
@@ -32,18 +32,20 @@ TIncludeHandler IncludeNotes(std::vector<std::string>& notes)
 {
     return [&notes](const std::string& command, std::unique_ptr<TStringList> params, std::string&) {
         std::string note = "OnInclude \"" + EscapeBytes(command, TEscape::Quoted) + "\"";
-        for (int i = 0; i < params->Count(); ++i) note += " " + EscapeBytes((*params)[i], TEscape::Quoted);
+        for (int i = 0; i < params->Count(); ++i)
+            note += " " + EscapeBytes((*params)[i], TEscape::Quoted);
         notes.push_back(note);
     };
 }
 
 void Flush(std::vector<std::string>& notes)
 {
-    for (const std::string& note : notes) std::cout << note << '\n';
+    for (const std::string& note : notes)
+        std::cout << note << '\n';
     notes.clear();
 }
 
-}  // namespace
+}   // namespace
 
 int ScanCommand(TCommandArgs args)
 {

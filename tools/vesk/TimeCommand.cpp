@@ -60,8 +60,8 @@ void Print(const TPhase& phase)
     std::sort(sorted.begin(), sorted.end());
     double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
                                       : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
-    std::printf("%-15s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name.c_str(), median, sorted.front(),
-                double(phase.PeakKb) / 1024);
+    std::printf("%-15s median %10.3f ms   min %10.3f ms   peak RSS %8.1f MB\n", phase.Name.c_str(), median,
+                sorted.front(), double(phase.PeakKb) / 1024);
 }
 
 int Usage()
@@ -70,7 +70,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int TimeCommand(TCommandArgs args)
 {
@@ -96,7 +96,8 @@ int TimeCommand(TCommandArgs args)
     constexpr int NarrowControl = 600;
     int width = ViewerLayoutWidth(controlWidth);
     int narrow = ViewerLayoutWidth(NarrowControl);
-    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout to " + std::to_string(narrow)}, back{"relayout back"};
+    TPhase build{"build"}, layout{"layout"}, total{"load+layout"}, relayout{"relayout to " + std::to_string(narrow)},
+        back{"relayout back"};
     TLoadedPage loaded(settings);
     try {
         for (int run = 0; run < runs; ++run) {
@@ -118,7 +119,8 @@ int TimeCommand(TCommandArgs args)
     std::printf("vesk time: %s, %d runs, control width %d (layout width %d), each re-laid out at "
                 "layout width %d (a control %d wide) and back, %s\n",
                 page->c_str(), runs, controlWidth, width, narrow, NarrowControl, DescribeSettings(settings).c_str());
-    for (const TPhase* phase : {&build, &layout, &total, &relayout, &back}) Print(*phase);
+    for (const TPhase* phase : {&build, &layout, &total, &relayout, &back})
+        Print(*phase);
     loaded.Root.Clear();
     loaded.Anchors.Clear();
     std::printf("%-15s resident %8.1f MB\n", "cleared", double(ResidentKb()) / 1024);

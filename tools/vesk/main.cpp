@@ -23,12 +23,15 @@ struct TSubcommand {
 constexpr TSubcommand Subcommands[] = {
     {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
     {"dump", "dump PAGE [-w W]   the built and laid-out document in a viewer W wide (780)", DumpCommand},
-    {"time", "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a\n"
-             "                          viewer 600 wide (layout width 561) and back",
+    {"time",
+     "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a\n"
+     "                          viewer 600 wide (layout width 561) and back",
      TimeCommand},
     {"render", "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png  the page as the viewer paints it",
      RenderCommand},
-    {"gif", "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as DIR/frame-NNN.png",
+    {"gif",
+     "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as "
+     "DIR/frame-NNN.png",
      GifCommand},
     {"check",
      "check DISC         what is broken on a disc folder, one 'PAGE:LINE: message' each: links to\n"
@@ -45,10 +48,11 @@ void PrintUsage(std::FILE* out)
     std::fprintf(out, "usage: vesk COMMAND ARGS...\n");
     for (const TSubcommand& command : Subcommands)
         std::fprintf(out, "  vesk %.*s\n", int(command.Usage.size()), command.Usage.data());
-    std::fprintf(out, "dump, time and render show pages with the section window's settings (\"MS Sans Serif\",\n"
-                      "pictures shown); --control-defaults takes the control's own (\"Times New Roman\", no pictures).\n"
-                      "A message box a page raises is printed as 'vesk: PAGE: message' and answered with its\n"
-                      "default button; the command then exits 1, as the page was not shown whole.\n");
+    std::fprintf(out,
+                 "dump, time and render show pages with the section window's settings (\"MS Sans Serif\",\n"
+                 "pictures shown); --control-defaults takes the control's own (\"Times New Roman\", no pictures).\n"
+                 "A message box a page raises is printed as 'vesk: PAGE: message' and answered with its\n"
+                 "default button; the command then exits 1, as the page was not shown whole.\n");
     std::fprintf(out, "  vesk -h, --help     show this help and exit\n"
                       "  vesk -V, --version  show the version and exit\n");
 }
@@ -59,7 +63,7 @@ int Usage()
     return 2;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
