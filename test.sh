@@ -30,6 +30,8 @@ run_fuzz_targets() {
     if [ -d "fuzz/$target/regressions" ]; then cp "fuzz/$target/regressions/"* "$work/corpus/"; fi
     # The page targets are seeded with the test pages as well.
     case "$target" in builder | render) cp tests/fixtures/builder/*.htm "$work/corpus/" ;; esac
+    # The hand-made pages (forms, image maps, table attributes) seed every page target.
+    case "$target" in builder | render | pagesource) cp fuzz/pages/*.htm "$work/corpus/" ;; esac
     # The GIF target is seeded with the disc's own GIFs as well.
     if [ "$target" = gif ]; then find disc -iname '*.gif' -exec cp {} "$work/corpus/" \; ; fi
     echo "Fuzzing $target for $seconds s"
