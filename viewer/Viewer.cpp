@@ -44,7 +44,10 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
     ArrangeScrollBars();
 }
 
-ThtmlVesk::~ThtmlVesk() = default;
+// The document goes first, while the surface and the scroll bars still live:
+// freeing its form controls moves the focus, and a control that gets it asks
+// the viewer to scroll it into view.
+ThtmlVesk::~ThtmlVesk() { DocumentRoot->Clear(); }
 
 void ThtmlVesk::SetProcessing(bool value)
 {
