@@ -248,7 +248,8 @@ TEST_F(ViewerForms, SelectsFitTheirLongestOption)
          "<SELECT><OPTION>x</SELECT></FORM>");
     auto& combo = Platform<TComboBox>(0);
     auto& list = Platform<TListBox>(1);
-    auto* comboWidget = static_cast<QComboBox*>(plat::WidgetOf(combo));
+    auto* comboWidget = plat::WidgetOf(combo)->findChild<QComboBox*>();
+    ASSERT_NE(comboWidget, nullptr);
     EXPECT_GE(combo.ClientWidth(), ScreenDevice().TextWidth(combo.Font(), longest) + 20);
     EXPECT_GE(comboWidget->width(), comboWidget->sizeHint().width()) << "the toolkit's own size for the longest item";
     EXPECT_GE(list.ClientWidth(), ScreenDevice().TextWidth(list.Font(), longest) + 15);
