@@ -413,7 +413,9 @@ int main(int argc, char** argv)
                         engines[e].c_str(), r.FirstLoad(), r.FirstLoad() / firstBest, r.WarmLoad(),
                         r.WarmLoad() / warmBest, r.Relayout(), r.Relayout() / relayoutBest, peaks[e] / 1024.0,
                         r.GrowthKb() / 1024.0, r.GrowthKb() / growthBest);
-            if (r.Rounds() < Rounds || r.Warm.size() < std::size_t(Rounds * WarmLoads))
+            if (r.Warm.empty())
+                std::printf("  only %d rounds, no warm loads (time budget; warm = first)", r.Rounds());
+            else if (r.Rounds() < Rounds || r.Warm.size() < std::size_t(Rounds * WarmLoads))
                 std::printf("  only %d rounds, %zu warm loads (time budget)", r.Rounds(), r.Warm.size());
             std::printf("\n");
         }

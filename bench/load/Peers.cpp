@@ -14,9 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace bench::load {
 
@@ -28,26 +26,21 @@ constexpr int ViewHeight = 600;
 // shown, only its fonts need the display. Its width holds the scrollbar.
 struct TFltk {
     std::unique_ptr<Fl_Help_View> View;
-    std::string Text;
 
     TEngine Engine()
     {
         fl_open_display();
         View = std::make_unique<Fl_Help_View>(0, 0, LoadWidth, ViewHeight);
         return {[this](const std::filesystem::path& file) {
-                    Text = ReadFile(file);
-                    View->resize(0, 0, LoadWidth, ViewHeight);
-                    View->value(Text.c_str());
+                    // The view keeps a copy of the text; ours is freed as Qt's is.
+                    std::string text = ReadFile(file);
+                    View->value(text.c_str());
                 },
                 [this] {
                     View->resize(0, 0, NarrowWidth, ViewHeight);
                     View->resize(0, 0, LoadWidth, ViewHeight);
                 },
-                [this] {
-                    View->value("");
-                    Text.clear();
-                    Text.shrink_to_fit();
-                }};
+                [this] { View->value(""); }};
     }
 };
 
