@@ -42,7 +42,6 @@
 #include <QString>
 #include <QTextDocument>
 
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,7 +155,7 @@ constexpr double ChildBudgetMs = 12000;
 // then the re-layouts, a line each.
 int RunChild(const std::string& engineName, const std::filesystem::path& file, int warmLoads, int& argc, char** argv)
 {
-    // Ours and Qt's made after the application, whose canvas they need.
+    // Ours is made after the application, whose fonts and canvas it needs.
     std::unique_ptr<TOurs> ours;
     TQt qt;
     TEngine engine;
