@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/common.sh
 
-velmora_install_missing clang libclang-rt-14-dev x11-utils
+velmora_install_missing clang libclang-rt-14-dev x11-utils libfltk1.3-dev libwxgtk3.2-dev
 velmora_build
 
 # Short runs of the fuzz targets when clang is there, each on a copy of its

@@ -2,18 +2,32 @@
 // of table-heavy pages of 1 MB and 8 MB (rows of 3 to 7 cells, spans,
 // captions, widths, tables inside cells), from file to laid-out document at
 // width 780, and a re-layout at 600 and back; beside them the same files
-// through Qt's QTextDocument (setHtml, then the document layout at the same
-// text width). Every engine and page runs in a child process of its own, so
-// that each peak resident memory is its own; the two take turns for five
-// rounds (three on the 8 MB table page, where one QTextDocument load and
-// re-layout takes about a minute), and each keeps its best.
+// through three peers: Qt's QTextDocument (setHtml, then the document layout
+// at the same text width), FLTK 1.3's Fl_Help_View (value(), then resize()
+// for the re-layout) and wxWidgets 3.2's wxHTML (wxHtmlWinParser::Parse into
+// a cell tree, then its Layout at the width, as wxHtmlWindow does).
 //
-// Targets: load + layout at least 30 times faster than QTextDocument on the
-// 1 MB page and 50 times on the 8 MB page, re-layout at least 100 times
-// faster; on the table pages load + layout at least 80 times faster and
-// re-layout at least 200 times; and peak memory (above the process's start)
-// at most a quarter on every page.
+// Every engine and page runs in child processes of its own, so that each
+// peak resident memory is its own. A child makes one first load, in a fresh
+// process, then a few warm loads, each followed by a re-layout; the engines
+// take turns for five rounds of a child each. Every figure is a median: of
+// the rounds' first loads, of all warm loads, of all re-layouts, of the
+// rounds' memory growths. An engine that is slow on a page does fewer warm
+// loads and rounds there, within a time budget, and the output says so.
+// Every time is also shown as a ratio to the fastest of the three peers.
+//
+// FLTK and wxWidgets measure text on an X display (neither lays out without
+// one), so without DISPLAY the benchmark runs itself again under xvfb-run;
+// their views are laid out without showing a window. Qt runs offscreen.
+//
+// Targets against QTextDocument (warm loads; the first loads are shown
+// beside): load + layout at least 30 times faster on the 1 MB page and 50
+// times on the 8 MB page, re-layout at least 100 times faster; on the table
+// pages load + layout at least 80 times faster and re-layout at least 200
+// times; and peak memory growth (above the process's start) at most a
+// quarter on every page.
 #include "bench/common/BenchPages.h"
+#include "bench/load/LoadEngine.h"
 
 #include "viewer/ViewerMargins.h"
 
@@ -39,6 +53,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,8 +62,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int LoadWidth = 780;
-constexpr int NarrowWidth = 600;
+using namespace bench::load;
 
 // Measuring, in the child.
 
@@ -79,95 +93,138 @@ long PeakResidentKb()
     return 0;
 }
 
-struct TTimes {
-    double Load = 1e30;
-    double Relayout = 1e30;
+struct TOurs {
+    TSectionList Root;
+    TAnchorList Anchors;
+    // Layout measures with fonts only; the canvas is the window's, which is
+    // there whatever page is loaded, and is not part of the document.
+    TBitmap Surface{1, 1};
+
+    void Layout(int width)
+    {
+        int maxWidth = 0, curs = 0;
+        Root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
+    }
+    TEngine Engine()
+    {
+        return {[this](const std::filesystem::path& file) {
+                    SetDiscRoot(file.parent_path().string());
+                    Root.SetDefaults(TDocumentDefaults());
+                    BuildFromFile(Root, Anchors, "\\" + file.filename().string());
+                    Layout(LoadWidth);
+                },
+                [this] {
+                    Layout(NarrowWidth);
+                    Layout(LoadWidth);
+                },
+                [this] {
+                    Root.Clear();
+                    Anchors.Clear();
+                }};
+    }
 };
 
-TTimes MeasureOurs(const std::filesystem::path& file, int runs)
-{
-    SetDiscRoot(file.parent_path().string());
-    std::string name = "\\" + file.filename().string();
-    TSectionList root;
-    TAnchorList anchors;
-    // Layout measures with fonts only; the canvas is the window's, which is there
-    // whatever page is loaded, and is not part of the document.
-    TBitmap surface(1, 1);
-    auto layout = [&](int width) {
-        int maxWidth = 0, curs = 0;
-        return root.LayoutCell(ScreenDevice(), DefaultMarginHeight, width, maxWidth, curs);
-    };
-    TTimes best;
-    for (int run = 0; run < runs; ++run) {
-        // Each load starts from an empty document, as each of QTextDocument's
-        // does: freeing the previous one is not part of the load.
-        root.Clear();
-        anchors.Clear();
-        best.Load = std::min(best.Load, Millis([&] {
-                                 root.SetDefaults(TDocumentDefaults());
-                                 BuildFromFile(root, anchors, name);
-                                 layout(LoadWidth);
-                             }));
-        best.Relayout = std::min(best.Relayout, Millis([&] {
-                                     layout(NarrowWidth);
-                                     layout(LoadWidth);
-                                 }));
-    }
-    return best;
-}
+struct TQt {
+    std::unique_ptr<QTextDocument> Document;
 
-TTimes MeasureQt(const std::filesystem::path& file, int runs)
-{
-    TTimes best;
-    for (int run = 0; run < runs; ++run) {
-        QTextDocument document;
-        best.Load = std::min(best.Load, Millis([&] {
-                                 std::ifstream in(file, std::ios::binary);
-                                 std::ostringstream bytes;
-                                 bytes << in.rdbuf();
-                                 std::string text = bytes.str();
-                                 document.setHtml(QString::fromLatin1(text.data(), qsizetype(text.size())));
-                                 document.setTextWidth(LoadWidth);
-                                 (void)document.documentLayout()->documentSize();
-                             }));
-        best.Relayout = std::min(best.Relayout, Millis([&] {
-                                     document.setTextWidth(NarrowWidth);
-                                     (void)document.documentLayout()->documentSize();
-                                     document.setTextWidth(LoadWidth);
-                                     (void)document.documentLayout()->documentSize();
-                                 }));
-    }
-    return best;
-}
-
-// Prints "load relayout baselineKb peakKb" for the parent.
-int RunChild(const std::string& engine, const std::filesystem::path& file, int runs, int& argc, char** argv)
-{
-    Application().Initialize(argc, argv);
+    TEngine Engine()
     {
+        return {[this](const std::filesystem::path& file) {
+                    std::string text = ReadFile(file);
+                    Document = std::make_unique<QTextDocument>();
+                    Document->setHtml(QString::fromLatin1(text.data(), qsizetype(text.size())));
+                    Document->setTextWidth(LoadWidth);
+                    (void)Document->documentLayout()->documentSize();
+                },
+                [this] {
+                    Document->setTextWidth(NarrowWidth);
+                    (void)Document->documentLayout()->documentSize();
+                    Document->setTextWidth(LoadWidth);
+                    (void)Document->documentLayout()->documentSize();
+                },
+                [this] { Document.reset(); }};
+    }
+};
+
+
+// A child's warm loads stop when it has run this long; the first load is always made.
+constexpr double ChildBudgetMs = 12000;
+
+// Prints, for the parent, "firstLoad baselineKb peakKb", then the warm loads,
+// then the re-layouts, a line each.
+int RunChild(const std::string& engineName, const std::filesystem::path& file, int warmLoads, int& argc, char** argv)
+{
+    // Ours is made after the application, whose fonts and canvas it needs.
+    std::unique_ptr<TOurs> ours;
+    TQt qt;
+    TEngine engine;
+    if (engineName == "ours" || engineName == "qt") {
+        Application().Initialize(argc, argv);
+        ours = std::make_unique<TOurs>();
+        engine = engineName == "ours" ? ours->Engine() : qt.Engine();
         // Fonts and the toolkit warmed up, so the baseline holds what every load shares.
         TFont font;
         (void)font.TextWidth("warm up");
         QTextDocument warm;
         warm.setHtml("<b>warm</b> up");
         (void)warm.documentLayout()->documentSize();
+#ifdef VELMORA_BENCH_PEERS
+    } else if (engineName == "fltk" || engineName == "wx") {
+        engine = engineName == "fltk" ? FltkEngine() : WxEngine(argc, argv);
+        // The same warming with a page of a few words.
+        std::filesystem::path warmFile = file.parent_path() / ("warm-" + std::to_string(getpid()) + ".htm");
+        std::ofstream(warmFile, std::ios::binary) << "<HTML><BODY><B>warm</B> up</BODY></HTML>";
+        engine.Load(warmFile);
+        engine.Relayout();
+        engine.Drop();
+        std::filesystem::remove(warmFile);
+#endif
+    } else {
+        std::fprintf(stderr, "bench_load: no engine %s\n", engineName.c_str());
+        return 2;
     }
     long baseline = ResidentKb();
-    TTimes times = engine == "ours" ? MeasureOurs(file, runs) : MeasureQt(file, runs);
-    std::printf("%f %f %ld %ld\n", times.Load, times.Relayout, baseline, PeakResidentKb());
+    auto start = std::chrono::steady_clock::now();
+    double first = 0;
+    std::vector<double> warm, relayouts;
+    for (int run = 0; run <= warmLoads; ++run) {
+        if (run > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > ChildBudgetMs)
+            break;
+        engine.Drop();
+        double load = Millis([&] { engine.Load(file); });
+        (run == 0 ? first : warm.emplace_back()) = load;
+        relayouts.push_back(Millis(engine.Relayout));
+    }
+    long peak = PeakResidentKb();
+    engine.Drop();
+    std::printf("%f %ld %ld\n", first, baseline, peak);
+    for (double t : warm)
+        std::printf(" %f", t);
+    std::printf("\n");
+    for (double t : relayouts)
+        std::printf(" %f", t);
+    std::printf("\n");
+    std::fflush(stdout);
+#ifdef VELMORA_BENCH_PEERS
+    // wxWidgets and FLTK are left to the process's end: their teardown is not measured.
+    if (engineName == "fltk" || engineName == "wx") std::_Exit(0);
+#endif
     return 0;
 }
 
 // Running the children, in the parent.
 
-struct TResult {
-    TTimes Times;
+struct TChildResult {
+    double FirstLoad = 0;
+    std::vector<double> Warm;
+    std::vector<double> Relayouts;
     long BaselineKb = 0;
     long PeakKb = 0;
-    long GrowthKb() const { return std::max(1L, PeakKb - BaselineKb); }
+    double WallMs = 0;
 };
 
-TResult RunInChild(const std::string& engine, const std::filesystem::path& file, int runs)
+TChildResult RunInChild(const std::string& engine, const std::filesystem::path& file, int warmLoads)
 {
     int out[2];
     if (pipe(out) != 0) std::exit(3);
@@ -176,45 +233,70 @@ TResult RunInChild(const std::string& engine, const std::filesystem::path& file,
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string runText = std::to_string(runs), fileText = file.string();
+    std::string warmText = std::to_string(warmLoads), fileText = file.string();
     std::string child = "--child";
-    char* args[] = {self.data(),     child.data(),   const_cast<char*>(engine.c_str()),
-                    fileText.data(), runText.data(), nullptr};
+    char* args[] = {self.data(),     child.data(),    const_cast<char*>(engine.c_str()),
+                    fileText.data(), warmText.data(), nullptr};
+    auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args, environ) != 0) std::exit(3);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string reply;
-    char buffer[256];
+    char buffer[4096];
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
         reply.append(buffer, std::size_t(got));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    TResult result;
+    TChildResult result;
+    result.WallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::istringstream lines(reply);
+    std::string head, warm, relayouts;
+    std::getline(lines, head);
+    std::getline(lines, warm);
+    std::getline(lines, relayouts);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(reply.c_str(), "%lf %lf %ld %ld", &result.Times.Load, &result.Times.Relayout, &result.BaselineKb,
-                    &result.PeakKb) != 4) {
+        std::sscanf(head.c_str(), "%lf %ld %ld", &result.FirstLoad, &result.BaselineKb, &result.PeakKb) != 3) {
         std::fprintf(stderr, "bench_load: the %s child failed on %s\n", engine.c_str(), fileText.c_str());
         std::exit(3);
     }
+    std::istringstream warmIn(warm), relayoutIn(relayouts);
+    for (double t; warmIn >> t;)
+        result.Warm.push_back(t);
+    for (double t; relayoutIn >> t;)
+        result.Relayouts.push_back(t);
     return result;
 }
 
-// The best of the rounds so far: the least time of each phase and the least peak.
-void Keep(TResult& best, const TResult& round, int index)
+double Median(std::vector<double> values)
 {
-    if (index == 0) {
-        best = round;
-        return;
-    }
-    best.Times.Load = std::min(best.Times.Load, round.Times.Load);
-    best.Times.Relayout = std::min(best.Times.Relayout, round.Times.Relayout);
-    if (round.GrowthKb() < best.GrowthKb()) {
-        best.BaselineKb = round.BaselineKb;
-        best.PeakKb = round.PeakKb;
-    }
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
+
+// An engine's children on one page, and the medians of their figures.
+struct TResult {
+    std::vector<double> FirstLoads, Warm, Relayouts, Growths;
+    double WallMs = 0;
+
+    void Add(const TChildResult& child)
+    {
+        FirstLoads.push_back(child.FirstLoad);
+        Warm.insert(Warm.end(), child.Warm.begin(), child.Warm.end());
+        Relayouts.insert(Relayouts.end(), child.Relayouts.begin(), child.Relayouts.end());
+        Growths.push_back(double(std::max(1L, child.PeakKb - child.BaselineKb)));
+        WallMs += child.WallMs;
+    }
+    int Rounds() const { return int(FirstLoads.size()); }
+    double FirstLoad() const { return Median(FirstLoads); }
+    // Without warm loads (an engine too slow for them) the first loads stand in.
+    double WarmLoad() const { return Warm.empty() ? FirstLoad() : Median(Warm); }
+    double Relayout() const { return Median(Relayouts); }
+    double GrowthKb() const { return Median(Growths); }
+};
 
 struct TPage {
     const char* Name;
@@ -222,11 +304,28 @@ struct TPage {
     std::size_t Bytes;
     double LoadTarget;       // least ratio of QTextDocument's time to ours; 0 for none
     double RelayoutTarget;   // the same for the re-layout
-    int Runs;                // loads of the page by each engine in a round
-    int Rounds;              // turns the engines take
 };
 
+// Each child's warm loads after its first, and the rounds of a child per engine.
+constexpr int WarmLoads = 3;
+constexpr int Rounds = 5;
+// An engine starts no further round on a page once its children there have
+// run this long.
+constexpr double EngineBudgetMs = 25000;
+
 }   // namespace
+
+namespace bench::load {
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}   // namespace bench::load
 
 int main(int argc, char** argv)
 {
@@ -246,48 +345,101 @@ int main(int argc, char** argv)
             return arg == "--help" || arg == "-h" ? 0 : 2;
         }
     }
+    std::vector<std::string> engines = {"ours", "qt"};
+#ifdef VELMORA_BENCH_PEERS
+    // The peers' fonts need an X display: without one, the whole run starts
+    // again under a virtual server of its own (the Qt children stay offscreen).
+    if (!getenv("DISPLAY") && !getenv("VELMORA_BENCH_LOAD_XVFB")) {
+        setenv("VELMORA_BENCH_LOAD_XVFB", "1", 1);
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                   const_cast<char*>("-screen 0 1280x1024x24 -nolisten tcp"), self.data()};
+        for (int i = 1; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        std::fflush(stdout);
+        execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "bench_load: no DISPLAY and no xvfb-run: FLTK and wxWidgets are left out\n");
+    }
+    if (getenv("DISPLAY")) {
+        engines.push_back("fltk");
+        engines.push_back("wx");
+        std::printf("FLTK and wxWidgets on display %s%s\n", getenv("DISPLAY"),
+                    getenv("VELMORA_BENCH_LOAD_XVFB") ? " (xvfb-run)" : "");
+    }
+#else
+    std::printf("built without FLTK and wxWidgets (Debian libfltk1.3-dev, libwxgtk3.2-dev): QTextDocument only\n");
+#endif
     auto wanted = [&](const char* name) {
         return chosen.empty() || std::any_of(chosen.begin(), chosen.end(), [&](const std::string& part) {
                    return std::string(name).find(part) != std::string::npos;
                });
     };
 
-    const TPage pages[] = {{"100 KB", bench::Page, 100u << 10, 0, 100, 10, 5},
-                           {"1 MB", bench::Page, 1u << 20, 30, 100, 5, 5},
-                           {"8 MB", bench::Page, 8u << 20, 50, 100, 2, 5},
-                           {"tables 1 MB", bench::TablePage, 1u << 20, 80, 200, 2, 5},
-                           {"tables 8 MB", bench::TablePage, 8u << 20, 80, 200, 1, 3}};
+    const TPage pages[] = {{"100 KB", bench::Page, 100u << 10, 0, 100},
+                           {"1 MB", bench::Page, 1u << 20, 30, 100},
+                           {"8 MB", bench::Page, 8u << 20, 50, 100},
+                           {"tables 1 MB", bench::TablePage, 1u << 20, 80, 200},
+                           {"tables 8 MB", bench::TablePage, 8u << 20, 80, 200}};
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("velmora-bench-load-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
-    std::printf("%-11s %-6s %12s %14s %10s %10s\n", "page", "engine", "load+layout", "relayout", "peak MB",
-                "growth MB");
+    std::printf("medians; in brackets the ratio to the fastest peer (%s); first load in a fresh process, then up to %d "
+                "warm loads each, %d rounds\n",
+                engines.size() > 2 ? "QTextDocument, Fl_Help_View, wxHTML" : "QTextDocument", WarmLoads, Rounds);
+    std::printf("%-11s %-6s %20s %20s %20s %9s %17s\n", "page", "engine", "first load+layout", "warm load+layout",
+                "relayout", "peak MB", "growth MB");
     bool met = true;
     for (const TPage& page : pages) {
         if (!wanted(page.Name)) continue;
         std::filesystem::path file = folder / "page.htm";
         std::ofstream(file, std::ios::binary) << page.Make(page.Bytes);
-        // The engines take turns, a few rounds each, and each keeps its best
-        // round: a machine that is busy for a while then slows both alike.
-        // Both load the page as often in a round, so that each best is as warm.
-        TResult ours, qt;
-        for (int round = 0; round < page.Rounds; ++round) {
-            Keep(ours, RunInChild("ours", file, page.Runs), round);
-            Keep(qt, RunInChild("qt", file, page.Runs), round);
+        // The engines take turns, a child each a round: a machine that is
+        // busy for a while then slows all alike.
+        std::vector<TResult> results(engines.size());
+        std::vector<long> peaks(engines.size(), 0);
+        for (int round = 0; round < Rounds; ++round)
+            for (std::size_t e = 0; e < engines.size(); ++e) {
+                if (results[e].WallMs > EngineBudgetMs) continue;
+                TChildResult child = RunInChild(engines[e], file, WarmLoads);
+                peaks[e] = std::max(peaks[e], child.PeakKb);
+                results[e].Add(child);
+            }
+        // The fastest peer of each figure.
+        auto fastest = [&](double (TResult::*figure)() const) {
+            double best = 1e300;
+            for (std::size_t e = 1; e < engines.size(); ++e)
+                best = std::min(best, (results[e].*figure)());
+            return best;
+        };
+        double firstBest = fastest(&TResult::FirstLoad), warmBest = fastest(&TResult::WarmLoad),
+               relayoutBest = fastest(&TResult::Relayout), growthBest = fastest(&TResult::GrowthKb);
+        for (std::size_t e = 0; e < engines.size(); ++e) {
+            const TResult& r = results[e];
+            std::printf("%-11s %-6s %9.1f ms (%5.2f) %9.1f ms (%5.2f) %9.2f ms (%5.2f) %9.1f %9.1f (%5.2f)", page.Name,
+                        engines[e].c_str(), r.FirstLoad(), r.FirstLoad() / firstBest, r.WarmLoad(),
+                        r.WarmLoad() / warmBest, r.Relayout(), r.Relayout() / relayoutBest, peaks[e] / 1024.0,
+                        r.GrowthKb() / 1024.0, r.GrowthKb() / growthBest);
+            if (r.Warm.empty())
+                std::printf("  only %d rounds, no warm loads (time budget; warm = first)", r.Rounds());
+            else if (r.Rounds() < Rounds || r.Warm.size() < std::size_t(Rounds * WarmLoads))
+                std::printf("  only %d rounds, %zu warm loads (time budget)", r.Rounds(), r.Warm.size());
+            std::printf("\n");
         }
-        for (auto [name, result] : {std::pair{"ours", &ours}, std::pair{"qt", &qt}})
-            std::printf("%-11s %-6s %9.1f ms %11.2f ms %10.1f %10.1f\n", page.Name, name, result->Times.Load,
-                        result->Times.Relayout, result->PeakKb / 1024.0, result->GrowthKb() / 1024.0);
-        double loadRatio = qt.Times.Load / ours.Times.Load;
-        double relayoutRatio = qt.Times.Relayout / ours.Times.Relayout;
-        double memoryRatio = double(ours.GrowthKb()) / double(qt.GrowthKb());
+        const TResult& ours = results[0];
+        const TResult& qt = results[1];
+        double loadRatio = qt.WarmLoad() / ours.WarmLoad();
+        double firstRatio = qt.FirstLoad() / ours.FirstLoad();
+        double relayoutRatio = qt.Relayout() / ours.Relayout();
+        double memoryRatio = ours.GrowthKb() / qt.GrowthKb();
         bool pageMet = (page.LoadTarget == 0 || loadRatio >= page.LoadTarget) && relayoutRatio >= page.RelayoutTarget &&
                        memoryRatio <= 0.25;
         met = met && pageMet;
-        std::printf(
-            "%-11s ratio  load %.1fx (target %.0fx)  relayout %.1fx (target %.0fx)  memory %.3f (target 0.25)%s\n",
-            page.Name, loadRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
-            pageMet ? "" : "  below target");
+        std::printf("%-11s vs QTextDocument: load %.1fx (first %.1fx; target %.0fx)  relayout %.1fx (target %.0fx)  "
+                    "memory %.3f (target 0.25)%s\n",
+                    page.Name, loadRatio, firstRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
+                    pageMet ? "" : "  below target");
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);
     return met ? 0 : 1;
