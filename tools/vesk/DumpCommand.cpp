@@ -102,8 +102,8 @@ TWinControl* TPageFolder::ControlParent()
 
 TLoadedPage::TLoadedPage(const TViewSettings& settings) : Settings(settings), Root(&Folder), Surface(800, 100)
 {
-    Root.ViewImages = Settings.ViewImages;
-    Root.CharSet = Settings.CharSet;
+    Root.SetViewImages(Settings.ViewImages);
+    Root.SetCharSet(Settings.CharSet);
 }
 
 // As the viewer loads: cleared root with the control's default properties,
