@@ -34,15 +34,18 @@ void CollectSections(const TCell& flow, std::unordered_set<const TSectionBase*>&
 }
 
 // Everything a document grows is bounded by the page: text, sections and
-// spans can only come from its bytes (an include adds at most 64 of them),
-// in the root flow and in table cells alike.
+// spans can only come from its bytes (an include adds at most 64 of them; a
+// tab in preformatted text makes at most TabStop spaces), in the root
+// flow and in table cells alike.
+constexpr std::size_t TabStop = 8;
+
 void CheckBounds(const std::unordered_set<const TSectionBase*>& sections, std::size_t sourceBytes)
 {
     std::size_t limit = 4 * sourceBytes + 16;
     Require(sections.size() <= limit);
     for (const TSectionBase* section : sections) {
         if (auto* text = dynamic_cast<const TSection*>(section)) {
-            Require(text->CharCount >= 0 && std::size_t(text->CharCount) <= sourceBytes + 2);
+            Require(text->CharCount >= 0 && std::size_t(text->CharCount) <= TabStop * sourceBytes + 2);
             Require(text->CharCount <= TSection::TextLimit + 202);
             Require(std::size_t(text->Fonts.Count()) <= limit);
             Require(text->ListLevel >= 0 && text->ListLevel <= MaxBuildNesting);
