@@ -16,6 +16,8 @@ namespace {
 constexpr int PlaceholderSize = 24;   // a placeholder is at least this big, its text this far in
 constexpr int PlaceholderInset = 4;   // where its small picture stands
 constexpr int MaxHSpace = 20;
+// The largest width or height a picture is shown at, in pixels.
+constexpr int MaxImageLength = 100000;
 
 TImageAlign AlignOf(const std::string& text)
 {
@@ -186,6 +188,10 @@ void TImageObj::UpdateImage(TSectionList& document, const TMeasuringDevice& devi
             ImageHeight = std::max({ImageHeight, PlaceholderSize, th});
         }
     }
+    // A page may ask for any size; held to this, the sums over a line, a
+    // float's band and a table stay inside an int.
+    ImageWidth = std::clamp(ImageWidth, 0, MaxImageLength);
+    ImageHeight = std::clamp(ImageHeight, 0, MaxImageLength);
     ObjWidth = ImageWidth;
     ObjHeight = ImageHeight;
     HasBorder = !span.UrlTarget().Url.empty() && !NoBorder;

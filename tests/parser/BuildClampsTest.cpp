@@ -51,4 +51,22 @@ TEST_F(BuildFixture, RuleWidthAtTheEndOfTheIntRange)
     }
 }
 
+// A picture as big as an int can say, floating or not, is shown 100000
+// pixels wide and high: its band and its line stay inside an int.
+TEST_F(BuildFixture, PictureSizeAtTheEndOfTheIntRange)
+{
+    for (const char* align : {"left", "right", "middle"}) {
+        Build(std::string("<IMG SRC=none.gif ALIGN=") + align +
+              " WIDTH=2147483647 HEIGHT=2147483647 HSPACE=2147483647>text beside it");
+        Layout(780);
+        const TSection* text = nullptr;
+        for (const TSectionBase& section : Root)
+            if (!text) text = dynamic_cast<const TSection*>(&section);
+        ASSERT_NE(text, nullptr) << align;
+        ASSERT_EQ(text->Images.Count(), 1) << align;
+        EXPECT_EQ(text->Images[0].ImageWidth, 100000) << align;
+        EXPECT_EQ(text->Images[0].ImageHeight, 100000) << align;
+    }
+}
+
 }   // namespace
