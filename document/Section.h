@@ -251,6 +251,5 @@ private:
     bool Shortcuts() const;
     // OneLineWidth where it holds, else -1.
     int KnownOneLineWidth() const;
-    void KeepOneLineWidth(int width);
     int WordWidths(int& whole) const;
 };

@@ -121,7 +121,7 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
         int fits = FitChars(state, available, remaining);
         int fitted = std::max(1, fits);
         if (objects || fits != fitted) state.FittedWidth = -1;
-        if (state.P == 0 && fitted == remaining) KeepOneLineWidth(state.FittedWidth);
+        if (state.P == 0 && fitted == remaining) OneLineWidth = state.FittedWidth;
         state.Fitted = fitted;
         FinishLine(state, ChooseBreak(state.P, fitted, remaining));
     }
@@ -130,8 +130,6 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
 }
 
 int TSection::KnownOneLineWidth() const { return Shortcuts() ? OneLineWidth : -1; }
-
-void TSection::KeepOneLineWidth(int width) { OneLineWidth = width; }
 
 int TSection::ClearHeight(const IndentManager& indent, int y) const
 {

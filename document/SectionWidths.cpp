@@ -60,7 +60,7 @@ void TSection::GetWidthRange(const TMeasuringDevice& device, int& minWidth, int&
     // fitter finds for the whole text: a layout at least as wide needs no fitting.
     if (Images.Empty() && !InlineControls &&
         std::all_of(Fonts.begin(), Fonts.end(), [](const TFontObj& span) { return span.Overhang() == 0; }))
-        KeepOneLineWidth(whole);
+        OneLineWidth = whole;
     maxWidth = floats + whole + Indent;
     minWidth = std::max(minWidth, widest) + floats + Indent;
 }
