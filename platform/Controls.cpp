@@ -345,6 +345,23 @@ void TWinControl::SetFocus()
 
 void TWinControl::HandleMessage(unsigned, std::intptr_t, std::intptr_t) {}
 
+bool TWinControl::TabPressed(TWinControl&, bool) { return false; }
+
+bool TWinControl::FocusNextOutside(bool forward)
+{
+    QWidget* own = &Widget();
+    QWidget* window = own->window();
+    Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    for (QWidget* w = own; (w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) != own;) {
+        if (w == window || own->isAncestorOf(w)) continue;
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
+            continue;
+        w->setFocus(reason);
+        return true;
+    }
+    return false;
+}
+
 void TWinControl::AlignControls()
 {
     for (TControl* child : Children) {

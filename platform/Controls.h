@@ -185,6 +185,14 @@ protected:
     virtual void DoExit();
     // True when the control wants the arrow keys instead of focus moves.
     virtual bool WantsArrows() const { return false; }
+    // Tab (forward) or back tab was pressed in from, which is this control
+    // or one inside it; each control from there up is asked in turn. True
+    // when the control moved the focus itself; the default leaves the move
+    // to the platform.
+    virtual bool TabPressed(TWinControl& from, bool forward);
+    // Gives the focus to the next (or previous) control of the window in the
+    // platform's tab order that lies outside this one; false when none takes it.
+    bool FocusNextOutside(bool forward);
 
     friend struct plat::ControlAccess;
     friend class TControl;

@@ -124,12 +124,12 @@ bool StdWatcher::InnerEvent(QWidget* inner, QEvent* e)
     }
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+        bool forward = true;
+        if (IsTabKey(*k, forward)) {
+            // The holders may order Tab themselves (a page among its links).
             TStdControl* owner = Owner;
             bool moved = false;
-            Dispatch([&] { moved = owner->TabOn(forward); });
+            Dispatch([&] { moved = ControlAccess::TabPressed(*owner, forward) || owner->TabOn(forward); });
             if (moved) e->accept();
             return moved;
         }

@@ -66,6 +66,21 @@ unsigned short VirtualKeyOf(int key)
     return 0;
 }
 
+bool ControlAccess::TabPressed(TWinControl& from, bool forward)
+{
+    for (TWinControl* c = &from; c; c = c->Parent())
+        if (c->TabPressed(from, forward)) return true;
+    return false;
+}
+
+bool IsTabKey(const QKeyEvent& k, bool& forward)
+{
+    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (k.key() != Qt::Key_Tab && k.key() != Qt::Key_Backtab) return false;
+    forward = k.key() == Qt::Key_Tab && !(k.modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
 ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent), Owner(owner)
 {
     setMouseTracking(true);
@@ -97,6 +112,14 @@ bool ControlWidget::event(QEvent* e)
     }
     if (e->type() == QEvent::WindowActivate && IsForm) {
         Application().FormActivated(static_cast<TForm*>(Owner));
+    }
+    bool forward = true;
+    if (e->type() == QEvent::KeyPress && IsTabKey(*static_cast<QKeyEvent*>(e), forward)) {
+        if (auto* win = dynamic_cast<TWinControl*>(Owner)) {
+            bool moved = false;
+            Dispatch([&] { moved = ControlAccess::TabPressed(*win, forward); });
+            if (moved) return true;
+        }
     }
     if (e->type() == QEvent::Leave && IsForm) {
         auto* form = static_cast<TForm*>(Owner);

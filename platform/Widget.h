@@ -5,6 +5,7 @@
 #include "Forms.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace plat {
@@ -25,6 +26,9 @@ struct ControlAccess {
     static void Enter(TWinControl& c) { c.DoEnter(); }
     static void Exit(TWinControl& c) { c.DoExit(); }
     static bool WantsArrows(const TWinControl& c) { return c.WantsArrows(); }
+    // Asks from and each control above it whether it moves the focus for
+    // Tab itself; true when one did.
+    static bool TabPressed(TWinControl& from, bool forward);
     static void Activate(TForm& f) { f.Activate(); }
     static ControlWidget& Widget(const TControl& c) { return c.Widget(); }
 };
@@ -67,6 +71,8 @@ private:
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // The virtual key code of a toolkit key, 0 for keys the system does not know.
 unsigned short VirtualKeyOf(int key);
+// Whether a key press is Tab or back tab (no Ctrl or Alt), and which way it goes.
+bool IsTabKey(const QKeyEvent& k, bool& forward);
 
 // Whether a callback into the system is running: then a toolkit event may
 // be in progress for any widget, and widgets are deleted only after it.

@@ -3,6 +3,7 @@
 // follows links, keeps a history and reports what happens through its events.
 #pragma once
 
+#include "viewer/PageItems.h"
 #include "viewer/ViewerMargins.h"
 
 #include "document/VeskSubs.h"
@@ -269,9 +270,20 @@ public:
     // Three lines a notch of the wheel; answers whether it scrolled.
     bool WheelScroll(int delta);
 
+    // The keyboard's stops in the page: Tab and back tab move through the
+    // links, linked map areas and form controls in document order; a link
+    // or area that has the focus is framed, kept in view, reported as the
+    // mouse reports one it covers, and followed by Enter as by a click.
+    bool TabFrom(const TWinControl* from, bool forward);
+    // Gives the stop the focus; false when it is no longer in the page.
+    bool FocusStop(const TFocusItem& stop);
+    // The link or area that has the focus, none when it is elsewhere.
+    const TFocusItem* FocusedLink() const;
+
 protected:
     void KeyDown(unsigned short& key, TShiftState shift) override;
     bool WantsArrows() const override { return true; }
+    bool TabPressed(TWinControl& from, bool forward) override { return TabFrom(&from, forward); }
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     void DoEnter() override;
     void DoExit() override;
@@ -294,10 +306,10 @@ private:
     }
     bool HandlesScripts() const override { return bool(FOnScript); }
     void ScriptMet(const std::string& language, const std::string& script) override;
-    void ControlFocused(TFormControlObj& control) override { ScrollControlIntoView(control); }
+    void ControlFocused(TFormControlObj& control) override;
     TWinControl* ControlParent() override { return &PaintPanel; }
     TControl* PaintWindow() override { return &PaintPanel; }
-    void SectionsRemoved(const TSectionSet& sections) override { AnchorList.RemoveObjects(sections); }
+    void SectionsRemoved(const TSectionSet& sections) override;
 
     void LoadDocument(const std::string& name, TFileKind kind);
     void LoadAndRecord(const std::string& name, TFileKind kind);
@@ -324,6 +336,15 @@ private:
     TColor BorderColor() const;
     void PaintBorder();
     TColor DrawnBorderColor = clNone;
+    // The focused link or area, valid while the document was not cleared
+    // since (FocusClears holds the root's ClearCount then).
+    void DropFocusedLink();
+    void FollowFocusedLink();
+    void ScrollRectIntoView(const TRect& r);
+    void PaintFocusFrame(TCanvas& canvas);
+    TFocusItem FocusedStop;
+    bool HasFocusedStop = false;
+    unsigned FocusClears = 0;
 
     TDocumentDefaults FDefaults;   // the DefFont..., DefHotSpotColor and DefBackground properties
     THTMLBorderStyle FBorderStyle = THTMLBorderStyle::htFocused;

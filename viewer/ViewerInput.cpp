@@ -111,6 +111,7 @@ void ThtmlVesk::KeyDown(unsigned short& key, TShiftState shift)
     case 'C':
         if (shift & ssCtrl) CopyToClipboard();
         return;
+    case VK_RETURN: FollowFocusedLink(); return;
     default: return;
     }
     now = ClampScroll(now, DocHeight, SurfaceHeight());
@@ -137,6 +138,7 @@ void ThtmlVesk::PanelMouseDown(TMouseButton button, TShiftState shift, int x, in
     if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
     if (CanFocus()) SetFocus();
     LinkFollowed = false;
+    DropFocusedLink();   // the keyboard goes on from where the mouse was
     if (button != TMouseButton::mbLeft) return;
     LeftDown = true;
     Selecting = true;
@@ -341,10 +343,12 @@ void ThtmlVesk::DoEnter()
 {
     TWinControl::DoEnter();
     DrawBorder();
+    if (FocusedLink()) PaintPanel.Invalidate();   // its frame shows again
 }
 
 void ThtmlVesk::DoExit()
 {
     TWinControl::DoExit();
     DrawBorder();
+    if (FocusedLink()) PaintPanel.Invalidate();
 }

@@ -283,6 +283,7 @@ void ThtmlVesk::HandleMeta(const std::string& httpEq, const std::string& name, c
 void ThtmlVesk::Clear()
 {
     if (FProcessing) return;
+    HasFocusedStop = false;
     DocumentRoot->Clear();
     DocumentRoot->SetDefaults(FDefaults);
     AnchorList.Clear();

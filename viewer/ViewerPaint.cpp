@@ -10,6 +10,7 @@ void ThtmlVesk::DrawDocument(TObject*)
     TRect clip = Rect(FMarginWidth, 1, PaintPanel.Width(), PaintPanel.Height());
     DocumentRoot->PaintCell(*PaintPanel.OffscreenCanvas, clip, 2000, FMarginWidth - HScrollBar.Position(),
                             FMarginHeight);
+    PaintFocusFrame(*PaintPanel.OffscreenCanvas);
 }
 
 TColor ThtmlVesk::BorderColor() const
