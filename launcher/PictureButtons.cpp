@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 
+#include <cstdlib>
 #include <exception>
 #include <set>
 #include <string>
@@ -44,6 +45,64 @@ void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all)
     RestorePictureButtons(all);
     DrawListPicture(*button.List, 0, *button.Image);
     button.Lit = true;
+}
+
+namespace {
+
+TPoint CentreOf(const TControl& control)
+{
+    return {control.Left() + control.Width() / 2, control.Top() + control.Height() / 2};
+}
+
+// How far a point lies the way of the move: its distance along the move
+// counts once, across it twice; -1 when it does not lie that way.
+int Distance(TPoint from, TPoint to, TButtonMove move)
+{
+    int dx = to.X - from.X, dy = to.Y - from.Y;
+    int along = 0, across = 0;
+    switch (move) {
+    case TButtonMove::Left: along = -dx, across = dy; break;
+    case TButtonMove::Right: along = dx, across = dy; break;
+    case TButtonMove::Up: along = -dy, across = dx; break;
+    case TButtonMove::Down: along = dy, across = dx; break;
+    default: return -1;
+    }
+    if (along <= 0) return -1;
+    return along + 2 * std::abs(across);
+}
+
+}   // namespace
+
+int MovePictureFocus(std::span<const TPictureButton> buttons, int from, TButtonMove move)
+{
+    int count = static_cast<int>(buttons.size());
+    if (count == 0) return -1;
+    bool backward = move == TButtonMove::Previous || move == TButtonMove::Left || move == TButtonMove::Up;
+    if (from < 0 || from >= count) return backward ? count - 1 : 0;
+    if (move == TButtonMove::Next) return (from + 1) % count;
+    if (move == TButtonMove::Previous) return (from + count - 1) % count;
+    TPoint at = CentreOf(*buttons[static_cast<std::size_t>(from)].Image);
+    int best = from, bestDistance = -1;
+    for (int i = 0; i < count; ++i) {
+        int d = Distance(at, CentreOf(*buttons[static_cast<std::size_t>(i)].Image), move);
+        if (d >= 0 && (bestDistance < 0 || d < bestDistance)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool ButtonMoveOfKey(unsigned short key, TShiftState shift, TButtonMove& move)
+{
+    switch (key) {
+    case VK_TAB: move = shift & ssShift ? TButtonMove::Previous : TButtonMove::Next; return true;
+    case VK_LEFT: move = TButtonMove::Left; return true;
+    case VK_RIGHT: move = TButtonMove::Right; return true;
+    case VK_UP: move = TButtonMove::Up; return true;
+    case VK_DOWN: move = TButtonMove::Down; return true;
+    default: return false;
+    }
 }
 
 void LoadDiscPicture(TImage& image, const std::string& fileName)

@@ -32,6 +32,16 @@ void RestorePictureButtons(std::span<TPictureButton> buttons);
 // Lights a button unless it is lit already: the others are restored first.
 void LightPictureButton(TPictureButton& button, std::span<TPictureButton> all);
 
+// Where the keyboard goes among picture buttons: the next or previous in
+// their order (Tab, back tab), round at the ends, or the nearest one that lies
+// that way on screen (the arrows), staying put when none does.
+enum class TButtonMove { Next, Previous, Left, Right, Up, Down };
+// The button the move reaches from button from (-1 for none yet: the first,
+// or for a backward move the last).
+int MovePictureFocus(std::span<const TPictureButton> buttons, int from, TButtonMove move);
+// The move a key asks for; false for keys that move nothing.
+bool ButtonMoveOfKey(unsigned short key, TShiftState shift, TButtonMove& move);
+
 // Loads a disc picture into a control. A picture that cannot be read leaves
 // the control blank in the window's colour, never showing the picture of an
 // earlier visit, and keeps the control's size, so that a button still lights

@@ -4,6 +4,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include "platform/Accessible.h"
 #include "platform/Graphics.h"
 
 TForm1* Form1 = nullptr;
@@ -18,25 +19,27 @@ TForm1::TForm1()
     Name = "Form1";
     ApplyDiscWindowSettings(*this);
 
+    // A button's spoken name is what its picture says: the section's name.
     struct Place {
         TImage* image;
         const char* name;
         int left, top, width, height;
-        bool button;
+        const char* spoken;   // none for the pictures that are no buttons
     };
     const Place places[] = {
-        {&Image1, "Image1", 0, 0, 800, 600, false},   {&Image2, "Image2", 14, 84, 144, 35, true},
-        {&Image3, "Image3", 614, 83, 171, 35, true},  {&Image4, "Image4", 13, 546, 207, 34, true},
-        {&Image5, "Image5", 650, 545, 137, 35, true}, {&Image6, "Image6", 202, 203, 396, 256, false},
-        {&Image7, "Image7", 776, 5, 19, 18, true},
+        {&Image1, "Image1", 0, 0, 800, 600, nullptr},           {&Image2, "Image2", 14, 84, 144, 35, "History"},
+        {&Image3, "Image3", 614, 83, 171, 35, "Photo archive"}, {&Image4, "Image4", 13, 546, 207, 34, "Discography"},
+        {&Image5, "Image5", 650, 545, 137, 35, "Help"},         {&Image6, "Image6", 202, 203, 396, 256, nullptr},
+        {&Image7, "Image7", 776, 5, 19, 18, "Close"},
     };
     for (const Place& p : places) {
         p.image->Name = p.name;
         p.image->SetBounds(p.left, p.top, p.width, p.height);
         p.image->AutoSize = p.image != &Image1;
-        if (p.button) {
+        if (p.spoken) {
             p.image->SetCursor(crHandPoint);
             p.image->OnMouseMove = [this](TObject* s, TShiftState sh, int x, int y) { ButtonMouseMove(s, sh, x, y); };
+            SetAccessibleName(*p.image, p.spoken, TAccessibleRole::Button);
         }
     }
     Image1.SetAlign(TAlign::alClient);
@@ -77,8 +80,41 @@ void TForm1::Image6MouseMove(TObject*, TShiftState, int, int) { RestoreButtons()
 
 void TForm1::ButtonMouseMove(TObject* Sender, TShiftState, int, int)
 {
-    for (TPictureButton& b : Buttons)
-        if (b.Image == Sender) LightPictureButton(b, Buttons);
+    for (std::size_t i = 0; i < Buttons.size(); ++i)
+        if (Buttons[i].Image == Sender) {
+            LightPictureButton(Buttons[i], Buttons);
+            FocusedButton = static_cast<int>(i);   // the keyboard goes on from the button lit
+        }
+}
+
+void TForm1::FocusButton(int index)
+{
+    if (index < 0) return;
+    FocusedButton = index;
+    TPictureButton& button = Buttons[static_cast<std::size_t>(index)];
+    LightPictureButton(button, Buttons);
+    AnnounceFocus(*button.Image);
+}
+
+bool TForm1::TabPressed(TWinControl& from, bool forward)
+{
+    if (&from != this) return false;
+    FocusButton(MovePictureFocus(Buttons, FocusedButton, forward ? TButtonMove::Next : TButtonMove::Previous));
+    return true;
+}
+
+void TForm1::KeyDown(unsigned short& key, TShiftState shift)
+{
+    TForm::KeyDown(key, shift);
+    TButtonMove move;
+    if (ButtonMoveOfKey(key, shift, move)) {
+        FocusButton(MovePictureFocus(Buttons, FocusedButton, move));
+        return;
+    }
+    if ((key == VK_RETURN || key == VK_SPACE) && FocusedButton >= 0) {
+        TImage& image = *Buttons[static_cast<std::size_t>(FocusedButton)].Image;
+        if (image.OnClick) image.OnClick(&image);   // as a click on it
+    }
 }
 
 void TForm1::RestoreButtons() { RestorePictureButtons(Buttons); }

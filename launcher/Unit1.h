@@ -38,8 +38,16 @@ public:
     // The five buttons with their lists and lit flags, in the order
     // Image2, Image3, Image4, Image5, Image7.
     std::array<TPictureButton, 5> Buttons;
+    // The button the keyboard is at (-1 before the first key): it lights as
+    // under the mouse; Enter or the space bar clicks it.
+    int FocusedButton = -1;
+
+protected:
+    void KeyDown(unsigned short& key, TShiftState shift) override;
+    bool TabPressed(TWinControl& from, bool forward) override;
 
 private:
+    void FocusButton(int index);
     void RestoreButtons();
     void ShowSection(int section);
 };

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+class TAccessibleContent;
+
 namespace plat {
 
 // Lets the widget reach the control's protected handlers.
@@ -42,6 +44,10 @@ struct ControlWidget : QWidget {
     void DestroyNative() { destroy(); }
     // The part being repainted during a paint event.
     QRect DirtyRect;
+    // What assistive technology is told of the control (Accessible.h): a
+    // role when one was given (-1 none), the content it draws.
+    int AccessRole = -1;
+    TAccessibleContent* Content = nullptr;
     // A hidden holder for the hidden widgets of deferred child controls, made
     // when first needed: the toolkit looks at every child of a widget when
     // one of them is shown, and hidden ones kept here cost it nothing. It

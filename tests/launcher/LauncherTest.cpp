@@ -14,6 +14,7 @@
 
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -343,6 +344,96 @@ TEST_F(Launcher, DoubleClicksDoNotGoThroughToTheMenu)
 
     MouseDoubleClickOn(Form1->Image5, 3, 3);   // a double click of its own still opens help
     EXPECT_TRUE(Form2->Showing());
+}
+
+// The menu under the keyboard: Tab and back tab go round the buttons in
+// their order, the arrows to the nearest button that way; the button reached
+// lights as under the mouse, and Enter or the space bar clicks it.
+TEST_F(Launcher, TheKeyboardMovesAmongTheMenuButtonsAndClicksOne)
+{
+    Start(SampleDisc());
+    // To where the active window gives its keys.
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QWidget* window = plat::WidgetOf(*Application().ActiveForm());
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, mods);
+    };
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        press(Qt::Key_Tab);
+        seen.push_back(Form1->FocusedButton);
+        EXPECT_EQ(LitCount(), 1);
+        EXPECT_TRUE(Lit(Form1->FocusedButton));
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 0}));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Form1->FocusedButton, 4) << "back tab goes round to the close cross";
+    EXPECT_TRUE(ShowsListPicture(Form1->Image7, Form1->ImageList5, 0));
+    EXPECT_TRUE(ShowsListPicture(Form1->Image2, Form1->ImageList1, 1));
+
+    // 0 history and 1 photos at the top, 2 discography and 3 help at the
+    // bottom, 4 the close cross in the top right corner.
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {0, Qt::Key_Right, 1}, {0, Qt::Key_Down, 2}, {1, Qt::Key_Up, 4},   {1, Qt::Key_Down, 3},
+        {3, Qt::Key_Left, 2},  {2, Qt::Key_Up, 0},   {4, Qt::Key_Down, 1}, {0, Qt::Key_Left, 0},
+    };
+    for (const Case& c : cases) {
+        Form1->FocusedButton = c.from;
+        press(c.key);
+        EXPECT_EQ(Form1->FocusedButton, c.to) << c.from << " key " << c.key;
+        EXPECT_TRUE(Lit(c.to));
+    }
+
+    Form1->FocusedButton = 0;
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    EXPECT_EQ(SectionNumber, 2);
+    ASSERT_TRUE(Form2->Showing());
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(Form2->Showing());
+    EXPECT_EQ(LitCount(), 0) << "the menu's activation restores every button";
+    press(Qt::Key_Down);   // on from the button the keyboard was at
+    EXPECT_EQ(Form1->FocusedButton, 3);
+    press(Qt::Key_Space);
+    EXPECT_EQ(SectionNumber, 4);
+    press(Qt::Key_Escape);
+
+    press(Qt::Key_Tab);   // the close cross comes after help
+    ASSERT_EQ(Form1->FocusedButton, 4);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(Application().Terminated());
+}
+
+// The menu's buttons are buttons to a screen reader, named as their
+// pictures are, and the one the keyboard is at is the focused one.
+TEST_F(Launcher, TheMenuButtonsHaveTheirSectionsNames)
+{
+    Start(SampleDisc());
+    const std::pair<TImage*, const char*> buttons[] = {{&Form1->Image2, "History"},
+                                                       {&Form1->Image3, "Photo archive"},
+                                                       {&Form1->Image4, "Discography"},
+                                                       {&Form1->Image5, "Help"},
+                                                       {&Form1->Image7, "Close"}};
+    for (const auto& [image, name] : buttons) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(plat::WidgetOf(*image));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->role(), QAccessible::Button) << name;
+        EXPECT_EQ(button->text(QAccessible::Name).toStdString(), name);
+        EXPECT_FALSE(button->state().focused) << name;
+    }
+    QTest::keyClick(plat::WidgetOf(*Form1), Qt::Key_Tab);
+    QAccessibleInterface* history = QAccessible::queryAccessibleInterface(plat::WidgetOf(Form1->Image2));
+    EXPECT_TRUE(history->state().focused);
+    // Its default action is the click.
+    history->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(SectionNumber, 1);
+    EXPECT_TRUE(Form2->Showing());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(plat::WidgetOf(Form1->Image6))->role(), QAccessible::Client)
+        << "the title is no button";
 }
 
 // The keys reach the page as soon as its window shows; Esc goes back like BACK.

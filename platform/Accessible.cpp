@@ -1,0 +1,446 @@
+// The desktop's accessibility service answered through Qt's accessibility
+// interfaces: named controls, and the nodes of content a control draws
+// itself, each node an interface made when the service first asks for it
+// and dropped when the content is made anew.
+#include "Accessible.h"
+
+#include "Application.h"
+#include "Form.h"
+#include "Widget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+QAccessible::Role RoleOf(TAccessibleRole role)
+{
+    switch (role) {
+    case TAccessibleRole::Client: return QAccessible::Client;
+    case TAccessibleRole::Button: return QAccessible::Button;
+    case TAccessibleRole::Document: return QAccessible::Document;
+    case TAccessibleRole::Paragraph: return QAccessible::Paragraph;
+    case TAccessibleRole::Heading: return QAccessible::Heading;
+    case TAccessibleRole::ListItem: return QAccessible::ListItem;
+    case TAccessibleRole::Link: return QAccessible::Link;
+    case TAccessibleRole::Graphic: return QAccessible::Graphic;
+    case TAccessibleRole::Table: return QAccessible::Table;
+    case TAccessibleRole::Row: return QAccessible::Row;
+    case TAccessibleRole::Cell: return QAccessible::Cell;
+    case TAccessibleRole::Separator: return QAccessible::Separator;
+    }
+    return QAccessible::Client;
+}
+
+// The control announced last as where the keyboard is.
+QPointer<QWidget> AnnouncedFocus;
+
+// Announced last, in the program's active window.
+bool HasKeyboard(const ControlWidget* widget)
+{
+    return widget && AnnouncedFocus == widget && widget->Owner &&
+           widget->Owner->ParentForm() == Application().ActiveForm();
+}
+
+// A control described by the system: its role and name, and for a button
+// its click as the default action.
+class DescribedControl : public QAccessibleWidget {
+public:
+    explicit DescribedControl(ControlWidget* w) : QAccessibleWidget(w, RoleOf(TAccessibleRole(w->AccessRole))) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (role() == QAccessible::Button) {
+            s.focusable = true;
+            s.focused = HasKeyboard(static_cast<const ControlWidget*>(widget()));
+        }
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        if (role() == QAccessible::Button) return {pressAction()};
+        return QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override
+    {
+        auto* w = static_cast<ControlWidget*>(widget());
+        if (name == pressAction() && role() == QAccessible::Button && w->Owner) {
+            TControl* owner = w->Owner;
+            Dispatch([&] { ControlAccess::Click(*owner); });
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+};
+
+class ContentRoot;
+
+// The interface of a control standing in content: the widget that takes its
+// input when it has one inside.
+QAccessibleInterface* ControlInterface(TControl& control)
+{
+    QWidget* w = WidgetOf(control);
+    if (QWidget* inner = w->focusProxy()) w = inner;
+    return QAccessible::queryAccessibleInterface(w);
+}
+
+// One node of a control's content (never node 0, the control itself).
+class ContentNode : public QAccessibleInterface, public QAccessibleTextInterface, public QAccessibleActionInterface {
+public:
+    ContentNode(ControlWidget* host, int index, unsigned generation) : Host(host), Index(index), Generation(generation)
+    {
+    }
+
+    bool isValid() const override
+    {
+        TAccessibleContent* c = Content();
+        return c && c->Generation() == Generation && Index < c->NodeCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Host ? Host->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override { return isValid() ? int(Node().Children.size()) : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid()) return {};
+        if (t == QAccessible::Name) return QString::fromUtf8(Node().Name);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return isValid() ? RoleOf(Node().Role) : QAccessible::NoRole; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (!isValid()) return nullptr;
+        if (type == QAccessible::TextInterface && !Node().Text.empty())
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ActionInterface && Node().HasAction)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    // The text: what the block says, its lines, caret and selection.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        int caret = 0, a = 0, b = 0;
+        if (selectionIndex == 0 && isValid()) {
+            Content()->TextCaret(Index, caret, a, b);
+            *startOffset = a;
+            *endOffset = b;
+        }
+    }
+    int selectionCount() const override
+    {
+        int caret = 0, a = 0, b = 0;
+        if (!isValid()) return 0;
+        Content()->TextCaret(Index, caret, a, b);
+        return b > a ? 1 : 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override
+    {
+        int caret = 0, a = 0, b = 0;
+        return isValid() && Content()->TextCaret(Index, caret, a, b) ? caret : -1;
+    }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return Text().mid(startOffset, std::max(0, endOffset - startOffset));
+    }
+    int characterCount() const override { return int(Text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+        LineAround(offset, *startOffset, *endOffset);
+        return text(*startOffset, *endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, boundary, startOffset, endOffset);
+        int start = 0, end = 0;
+        LineAround(offset, start, end);
+        if (start == 0) {
+            *startOffset = *endOffset = 0;
+            return {};
+        }
+        return textAtOffset(start - 1, boundary, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, boundary, startOffset, endOffset);
+        int start = 0, end = 0;
+        LineAround(offset, start, end);
+        if (end >= characterCount()) {
+            *startOffset = *endOffset = characterCount();
+            return {};
+        }
+        return textAtOffset(end, boundary, startOffset, endOffset);
+    }
+
+    // The default action of a link.
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (!isValid()) return;
+        TAccessibleContent* c = Content();
+        int index = Index;
+        if (name == pressAction()) Dispatch([&] { c->DoAction(index); });
+        if (name == setFocusAction()) Dispatch([&] { c->FocusNode(index); });
+    }
+    QStringList keyBindingsForAction(const QString& name) const override
+    {
+        if (name == pressAction()) return {QStringLiteral("Return")};
+        return {};
+    }
+
+private:
+    TAccessibleContent* Content() const { return Host ? Host->Content : nullptr; }
+    const TAccessibleNode& Node() const { return Content()->Node(Index); }
+    QString Text() const { return isValid() ? QString::fromUtf8(Node().Text) : QString(); }
+    // The line holding the offset: [start, end).
+    void LineAround(int offset, int& start, int& end) const
+    {
+        std::vector<int> lines = isValid() ? Content()->LineStarts(Index) : std::vector<int>{};
+        start = 0;
+        end = characterCount();
+        for (int s : lines) {
+            if (s <= offset) start = s;
+            if (s > offset) {
+                end = s;
+                break;
+            }
+        }
+    }
+    QPointer<ControlWidget> Host;
+    int Index;
+    unsigned Generation;
+};
+
+// The control drawing the content, node 0: its children are the content's
+// blocks, and the nodes made so far are kept here for their generation.
+class ContentRoot : public QAccessibleWidget {
+public:
+    explicit ContentRoot(ControlWidget* w) : QAccessibleWidget(w, QAccessible::Document) {}
+    ~ContentRoot() override { DropNodes(); }
+
+    TAccessibleContent* Content() const { return static_cast<ControlWidget*>(widget())->Content; }
+
+    // The interface of a node of the content: a control's own, or a node's.
+    QAccessibleInterface* NodeInterface(int index)
+    {
+        TAccessibleContent* c = Content();
+        if (!c || index < 0 || index >= c->NodeCount()) return nullptr;
+        if (index == 0) return this;
+        if (TControl* control = c->Node(index).Control) return ControlInterface(*control);
+        if (c->Generation() != Generation) {
+            DropNodes();
+            Generation = c->Generation();
+        }
+        if (Nodes.size() < std::size_t(c->NodeCount())) Nodes.resize(std::size_t(c->NodeCount()), 0);
+        QAccessible::Id& id = Nodes[std::size_t(index)];
+        if (!id || !QAccessible::accessibleInterface(id))
+            id = QAccessible::registerAccessibleInterface(
+                new ContentNode(static_cast<ControlWidget*>(widget()), index, Generation));
+        return QAccessible::accessibleInterface(id);
+    }
+    void DropNodes()
+    {
+        for (QAccessible::Id id : Nodes)
+            if (id && QAccessible::accessibleInterface(id)) QAccessible::deleteAccessibleInterface(id);
+        Nodes.clear();
+    }
+
+    int childCount() const override
+    {
+        TAccessibleContent* c = Content();
+        return c && c->NodeCount() > 0 ? int(c->Node(0).Children.size()) : 0;
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        TAccessibleContent* c = Content();
+        if (!c || index < 0 || index >= childCount()) return nullptr;
+        return const_cast<ContentRoot*>(this)->NodeInterface(c->Node(0).Children[std::size_t(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child) return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        TAccessibleContent* c = Content();
+        int node = c ? c->FocusedNode() : -1;
+        if (node > 0) return const_cast<ContentRoot*>(this)->NodeInterface(node);
+        return QAccessibleWidget::focusChild();
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        TAccessibleContent* c = Content();
+        if (t == QAccessible::Name && c && c->NodeCount() > 0 && !c->Node(0).Name.empty())
+            return QString::fromUtf8(c->Node(0).Name);
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    std::vector<QAccessible::Id> Nodes;
+    unsigned Generation = 0;
+};
+
+ContentRoot* RootOf(const QPointer<ControlWidget>& host)
+{
+    if (!host || !host->Content) return nullptr;
+    return dynamic_cast<ContentRoot*>(QAccessible::queryAccessibleInterface(host.data()));
+}
+
+QAccessibleInterface* ContentNode::parent() const
+{
+    ContentRoot* root = RootOf(Host);
+    if (!root || !isValid()) return root;
+    return root->NodeInterface(Node().Parent);
+}
+
+QAccessibleInterface* ContentNode::child(int index) const
+{
+    ContentRoot* root = RootOf(Host);
+    if (!root || index < 0 || index >= childCount()) return nullptr;
+    return root->NodeInterface(Node().Children[std::size_t(index)]);
+}
+
+int ContentNode::indexOfChild(const QAccessibleInterface* child) const
+{
+    for (int i = 0; i < childCount(); ++i)
+        if (this->child(i) == child) return i;
+    return -1;
+}
+
+QAccessibleInterface* ContentNode::childAt(int x, int y) const
+{
+    for (int i = 0; i < childCount(); ++i)
+        if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
+    return nullptr;
+}
+
+QRect ContentNode::rect() const
+{
+    if (!isValid()) return {};
+    TRect r = Content()->NodeBounds(Index);
+    return QRect(Host->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+}
+
+QAccessible::State ContentNode::state() const
+{
+    QAccessible::State s;
+    if (!isValid()) {
+        s.invalid = true;
+        return s;
+    }
+    const TAccessibleNode& node = Node();
+    if (node.Role == TAccessibleRole::Link) {
+        s.focusable = true;
+        s.linked = true;
+        s.focused = Content()->FocusedNode() == Index && Host->hasFocus();
+    }
+    if (!node.Text.empty()) s.readOnly = true;
+    if (Content()->NodeBounds(Index).IsEmpty()) s.invisible = true;
+    TRect r = Content()->NodeBounds(Index);
+    if (r.Bottom <= 0 || r.Top >= Host->height()) s.offscreen = true;
+    return s;
+}
+
+QAccessibleInterface* Factory(const QString&, QObject* object)
+{
+    auto* w = dynamic_cast<ControlWidget*>(object);
+    if (!w || !w->Owner) return nullptr;
+    if (w->Content) return new ContentRoot(w);
+    if (w->AccessRole >= 0) return new DescribedControl(w);
+    return nullptr;
+}
+
+void InstallFactory()
+{
+    static bool installed = false;
+    if (installed) return;
+    QAccessible::installFactory(Factory);
+    installed = true;
+}
+
+}   // namespace
+
+}   // namespace plat
+
+using namespace plat;
+
+void SetAccessibleName(TControl& control, std::string_view name, TAccessibleRole role)
+{
+    InstallFactory();
+    ControlWidget& w = ControlAccess::Widget(control);
+    w.AccessRole = int(role);
+    w.setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+}
+
+void AnnounceFocus(TControl& control)
+{
+    QWidget* w = WidgetOf(control);
+    AnnouncedFocus = w;
+    QAccessibleEvent event(w, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SetAccessibleContent(TControl& control, TAccessibleContent* content)
+{
+    InstallFactory();
+    ControlAccess::Widget(control).Content = content;
+}
+
+void AccessibleContentChanged(TControl& control)
+{
+    QWidget* w = WidgetOf(control);
+    if (ContentRoot* root = RootOf(static_cast<ControlWidget*>(w))) root->DropNodes();
+    QAccessibleEvent event(w, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceContentFocus(TControl& control, int node)
+{
+    ContentRoot* root = RootOf(&ControlAccess::Widget(control));
+    QAccessibleInterface* iface = root ? root->NodeInterface(node) : nullptr;
+    if (!iface) return;
+    QAccessibleEvent event(iface, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
