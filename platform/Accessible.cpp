@@ -213,8 +213,12 @@ public:
         if (!isValid()) return;
         TAccessibleContent* c = Content();
         int index = Index;
-        if (name == pressAction()) Dispatch([&] { c->DoAction(index); });
-        if (name == setFocusAction()) Dispatch([&] { c->FocusNode(index); });
+        // Following a link makes the content anew, which deletes this node:
+        // nothing of it is used after.
+        if (name == pressAction())
+            Dispatch([&] { c->DoAction(index); });
+        else if (name == setFocusAction())
+            Dispatch([&] { c->FocusNode(index); });
     }
     QStringList keyBindingsForAction(const QString& name) const override
     {

@@ -23,6 +23,7 @@
 #include <string_view>
 
 class ThtmlVesk;
+class TPageAccess;
 
 enum class THTMLBorderStyle { htFocused, htNone, htSingle };
 enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
@@ -279,6 +280,8 @@ public:
     bool FocusStop(const TFocusItem& stop);
     // The link or area that has the focus, none when it is elsewhere.
     const TFocusItem* FocusedLink() const;
+    // Gives a link or area the focus and follows it, as Enter does.
+    void FollowStop(const TFocusItem& stop);
 
 protected:
     void KeyDown(unsigned short& key, TShiftState shift) override;
@@ -345,6 +348,8 @@ private:
     TFocusItem FocusedStop;
     bool HasFocusedStop = false;
     unsigned FocusClears = 0;
+    // The page as assistive technology sees it.
+    std::unique_ptr<TPageAccess> Access;
 
     TDocumentDefaults FDefaults;   // the DefFont..., DefHotSpotColor and DefBackground properties
     THTMLBorderStyle FBorderStyle = THTMLBorderStyle::htFocused;

@@ -15,6 +15,13 @@ void ForEachTableFlow(ThtmlTable& table, const std::function<void(TCell&)>& visi
     if (table.Caption && !table.CaptionOnTop) visit(*table.Caption->Cell);
 }
 
+TRect PictureBounds(const TImageObj& image)
+{
+    int border = image.HasBorder ? 2 : 0;
+    return Rect(image.DrawX, image.DrawY, image.DrawX + image.ObjWidth - border,
+                image.DrawY + image.ObjHeight - border);
+}
+
 namespace {
 
 const TMapItem* MapOf(const TSectionList& root, const TImageObj& image)
@@ -31,7 +38,8 @@ void CollectLinks(TSection& section, std::vector<TFocusItem>& items)
     const TFontList& fonts = section.Fonts;
     for (int i = 0; i < fonts.Count(); ++i) {
         const TUrlTarget& link = fonts[i].UrlTarget();
-        int length = fonts.SpanLength(i, section.CharCount);
+        int end = i + 1 < fonts.Count() ? fonts[i + 1].TextPos : section.CharCount;
+        int length = std::min(end, section.CharCount) - fonts[i].TextPos;
         if (link.Url.empty() || length <= 0) continue;
         TFocusItem* last = items.empty() ? nullptr : &items.back();
         if (last && last->Kind == TFocusKind::Link && last->Section == &section &&
@@ -111,12 +119,6 @@ void TextRects(const TSection& section, int from, int to, std::vector<TRect>& re
     }
 }
 
-TRect PictureRect(const TImageObj& image)
-{
-    int border = image.HasBorder ? 2 : 0;
-    return Rect(image.DrawX, image.DrawY, image.DrawX + image.ObjWidth - border,
-                image.DrawY + image.ObjHeight - border);
-}
 
 }   // namespace
 
@@ -147,11 +149,11 @@ std::vector<TRect> FocusItemRects(const TFocusItem& item)
         // A picture is drawn where its image object says, floating or not.
         for (const TImageObj& image : item.Section->Images)
             if (image.TextPos >= item.Start && image.TextPos < item.Start + item.Count && image.Floating())
-                rects.push_back(PictureRect(image));
+                rects.push_back(PictureBounds(image));
         break;
     case TFocusKind::Area: {
         TRect box = item.Map->AreaRegion(item.Area).Bounds();
-        box = IntersectRect(OffsetRect(box, item.Image->DrawX, item.Image->DrawY), PictureRect(*item.Image));
+        box = IntersectRect(OffsetRect(box, item.Image->DrawX, item.Image->DrawY), PictureBounds(*item.Image));
         if (!box.IsEmpty()) rects.push_back(box);
         break;
     }
@@ -166,10 +168,23 @@ std::vector<TRect> FocusItemRects(const TFocusItem& item)
     return rects;
 }
 
-TRect FocusItemBounds(const TFocusItem& item)
+namespace {
+
+TRect Union(const std::vector<TRect>& rects)
 {
     TRect bounds;
-    for (const TRect& r : FocusItemRects(item))
+    for (const TRect& r : rects)
         bounds = bounds.IsEmpty() ? r : UnionRect(bounds, r);
     return bounds;
+}
+
+}   // namespace
+
+TRect FocusItemBounds(const TFocusItem& item) { return Union(FocusItemRects(item)); }
+
+TRect TextBounds(const TSection& section, int from, int to)
+{
+    std::vector<TRect> rects;
+    TextRects(section, from, to, rects);
+    return Union(rects);
 }

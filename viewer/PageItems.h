@@ -56,3 +56,7 @@ std::vector<TFocusItem> CollectFocusItems(TSectionList& root);
 std::vector<TRect> FocusItemRects(const TFocusItem& item);
 // The union of them; empty when there are none.
 TRect FocusItemBounds(const TFocusItem& item);
+// Where buffer positions [from, to) of a text section were drawn, and a
+// picture, in the same coordinates; empty before a paint.
+TRect TextBounds(const TSection& section, int from, int to);
+TRect PictureBounds(const TImageObj& image);

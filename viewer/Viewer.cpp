@@ -1,5 +1,6 @@
 // The viewer's construction and its published properties.
 #include "HTMLVesk.h"
+#include "PageAccess.h"
 #include "ScopeExit.h"
 
 #include "images/Pictures.h"
@@ -42,12 +43,18 @@ ThtmlVesk::ThtmlVesk(TWinControl* parent)
     SetDefPreFontName(defaults.PreFontName);
     SetImageCacheCount(5);
     ArrangeScrollBars();
+    Access = std::make_unique<TPageAccess>(*this);
+    SetAccessibleContent(*this, Access.get());
 }
 
 // The document goes first, while the surface and the scroll bars still live:
 // freeing its form controls moves the focus, and a control that gets it asks
 // the viewer to scroll it into view.
-ThtmlVesk::~ThtmlVesk() { DocumentRoot->Clear(); }
+ThtmlVesk::~ThtmlVesk()
+{
+    SetAccessibleContent(*this, nullptr);
+    DocumentRoot->Clear();
+}
 
 void ThtmlVesk::SetProcessing(bool value)
 {

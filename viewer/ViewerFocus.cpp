@@ -1,6 +1,7 @@
 // The keyboard's stops in a page: Tab through links, map areas and form
 // controls, the frame around the focused link, and Enter following it.
 #include "HTMLVesk.h"
+#include "PageAccess.h"
 
 #include <algorithm>
 
@@ -65,6 +66,7 @@ bool ThtmlVesk::FocusStop(const TFocusItem& stop)
     if (!Focused() && CanFocus()) SetFocus();
     ScrollRectIntoView(FocusItemBounds(stop));
     PaintPanel.Invalidate();
+    AnnounceContentFocus(*this, Access->NodeOfStop(stop));
     // The link is reported as one under the mouse is, so a status line shows it.
     if (CurrentUrl != stop.Link.Url) {
         CurrentUrl = stop.Link.Url;
@@ -79,6 +81,11 @@ void ThtmlVesk::DropFocusedLink()
     if (!HasFocusedStop) return;
     HasFocusedStop = false;
     PaintPanel.Invalidate();
+}
+
+void ThtmlVesk::FollowStop(const TFocusItem& stop)
+{
+    if (FocusStop(stop)) FollowFocusedLink();
 }
 
 void ThtmlVesk::FollowFocusedLink()
@@ -135,4 +142,5 @@ void ThtmlVesk::SectionsRemoved(const TSectionSet& sections)
 {
     AnchorList.RemoveObjects(sections);
     if (HasFocusedStop && sections.count(FocusedStop.Section)) HasFocusedStop = false;
+    Access->Invalidate();
 }

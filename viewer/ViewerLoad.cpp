@@ -4,6 +4,7 @@
 
 #include "parser/VeskPars.h"
 
+#include "platform/Accessible.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -121,6 +122,7 @@ void ThtmlVesk::FinishLoading()
     TScopeExit idle([this] { Busy = false; });
     DocumentRoot->FetchBackground();
     DoLayout();
+    AccessibleContentChanged(*this);
 }
 
 void ThtmlVesk::DoLayout()

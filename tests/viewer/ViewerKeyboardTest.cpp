@@ -95,7 +95,19 @@ TEST_F(ViewerKeyboard, TabAndBackTabGoThroughTheStopsInDocumentOrder)
 
 TEST_F(ViewerKeyboard, TheFocusedLinkIsKeptInViewAndFramed)
 {
-    for (int i = 0; i < 5; ++i)
+    // The frame holds the link's own text and nothing after it.
+    Press(Qt::Key_Tab);
+    TRect first = FocusItemBounds(*View->FocusedLink());
+    int x = 0, y0 = 0, xAfter = 0;
+    TCanvas& canvas = View->PaintPanel.Canvas();
+    ASSERT_TRUE(
+        View->DocumentRoot->CellCharIndexToPoint(canvas, View->DocumentRoot->FindCellText(0, "first", true), x, y0));
+    ASSERT_TRUE(View->DocumentRoot->CellCharIndexToPoint(canvas, View->DocumentRoot->FindCellText(0, " then", true),
+                                                         xAfter, y0));
+    EXPECT_EQ(first.Left, x + View->MarginWidth());
+    EXPECT_EQ(first.Right, xAfter + View->MarginWidth());
+
+    for (int i = 0; i < 4; ++i)
         Press(Qt::Key_Tab);
     ASSERT_EQ(FocusedStop(), "next.htm");
     TRect link = FocusItemBounds(*View->FocusedLink());

@@ -1,0 +1,255 @@
+// The page as a screen reader sees it, through the toolkit's accessibility
+// interfaces: the tree of blocks, links, pictures, tables and controls, the
+// text with its lines and caret, links followed by their action, and the
+// focus announced as Tab moves it.
+#include "viewer/HTMLVesk.h"
+
+#include "platform/Files.h"
+#include "platform/Widget.h"
+
+#include "TestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string RoleName(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Document: return "document";
+    case QAccessible::Paragraph: return "paragraph";
+    case QAccessible::Heading: return "heading";
+    case QAccessible::ListItem: return "item";
+    case QAccessible::Link: return "link";
+    case QAccessible::Graphic: return "picture";
+    case QAccessible::Table: return "table";
+    case QAccessible::Row: return "row";
+    case QAccessible::Cell: return "cell";
+    case QAccessible::Separator: return "rule";
+    case QAccessible::EditableText: return "edit";
+    case QAccessible::Button: return "button";
+    default: return "role" + std::to_string(int(role));
+    }
+}
+
+// The tree below an interface, a line per node: its role, and its name in
+// quotes when it has one, indented by depth.
+std::string Outline(QAccessibleInterface* node, int depth = 0)
+{
+    std::string line(std::size_t(2 * depth), ' ');
+    line += RoleName(node->role());
+    QString name = node->text(QAccessible::Name);
+    if (!name.isEmpty()) line += " \"" + name.toStdString() + "\"";
+    line += "\n";
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        EXPECT_NE(child, nullptr);
+        if (!child) continue;
+        EXPECT_EQ(node->indexOfChild(child), i);
+        if (!child->object()) {
+            EXPECT_EQ(child->parent(), node) << line;   // a real control's parent is its widget's
+        }
+        line += Outline(child, depth + 1);
+    }
+    return line;
+}
+
+// The first node of the role (and name, when given) below an interface.
+QAccessibleInterface* Find(QAccessibleInterface* node, QAccessible::Role role, const QString& name = {})
+{
+    if (node->role() == role && (name.isEmpty() || node->text(QAccessible::Name) == name)) return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = Find(node->child(i), role, name)) return found;
+    return nullptr;
+}
+
+class ViewerAccess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Disc = TestFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        SetDiscRoot(Disc.string());
+        Form = Application().CreateForm<TForm>();
+        Form->SetClientSize(800, 600);
+        View = std::make_unique<ThtmlVesk>(Form);
+        View->SetBounds(0, 0, 600, 400);
+        Form->Show();
+    }
+    void TearDown() override
+    {
+        View.reset();
+        Application().DestroyForms();
+        TakeMessages();
+    }
+    void Load(const std::string& html)
+    {
+        WriteFile(Disc / "page.htm", html);
+        View->LoadFromFile("\\page.htm");
+        Application().ProcessMessages();
+        View->PaintPanel.Repaint();
+    }
+    QAccessibleInterface* Page() { return QAccessible::queryAccessibleInterface(plat::WidgetOf(*View)); }
+
+    fs::path Disc;
+    TForm* Form = nullptr;
+    std::unique_ptr<ThtmlVesk> View;
+};
+
+}   // namespace
+
+TEST_F(ViewerAccess, ADiscPageIsATreeOfHeadingsParagraphsLinksAndPictures)
+{
+    SetDiscRoot(SampleDisc().string());
+    View->SetViewImages(true);
+    View->LoadFromFile("\\History\\history.htm");
+    View->PaintPanel.Repaint();
+    std::string outline = Outline(Page());
+    EXPECT_EQ(outline.substr(0, outline.find("  paragraph\n    link \"the long tour")),
+              "document \"Velmora - History\"\n"
+              "  paragraph\n"
+              "    picture \"Velmora\"\n"
+              "  heading \"The Story of Velmora\"\n"
+              "  rule\n"
+              "  paragraph\n"
+              "  paragraph\n"
+              "  paragraph\n"
+              "  paragraph\n"
+              "  heading \"Contents\"\n"
+              "  item\n"
+              "    link \"The Chandlery Years\"\n"
+              "  paragraph\n"
+              "  item\n"
+              "    link \"Lantern Weather\"\n");
+    EXPECT_NE(outline.find("    link \"Maren\"\n    link \"Teo\"\n    link \"Ines\"\n    link \"Jonah\"\n"),
+              std::string::npos)
+        << "a link is the run of its own text";
+
+    QAccessibleInterface* heading = Find(Page(), QAccessible::Heading);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->textInterface()->text(0, heading->textInterface()->characterCount()).toStdString(),
+              "The Story of Velmora");
+    QAccessibleInterface* picture = Find(Page(), QAccessible::Graphic);
+    ASSERT_NE(picture, nullptr);
+    QRect shown = picture->rect();
+    EXPECT_EQ(shown.size(), QSize(190, 46));
+    EXPECT_TRUE(Page()->rect().contains(shown)) << "where the picture is drawn on screen";
+    QAccessibleInterface* link = Find(Page(), QAccessible::Link, "Salt and Signal");
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(link->actionInterface(), nullptr);
+    EXPECT_TRUE(link->state().linked && link->state().focusable);
+    EXPECT_TRUE(link->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+}
+
+TEST_F(ViewerAccess, ATableHasRowsAndCells)
+{
+    Load("<TABLE BORDER=1><CAPTION>Tracks</CAPTION><TR><TH>Side<TH>Title<TR><TD>A<TD><A HREF=x.htm>Salt</A>"
+         "<TR><TD COLSPAN=2>Both sides</TABLE><P>After");
+    EXPECT_EQ(Outline(Page()), "document\n"
+                               "  table\n"
+                               "    paragraph\n"
+                               "    row\n"
+                               "      cell\n"
+                               "        paragraph\n"
+                               "      cell\n"
+                               "        paragraph\n"
+                               "    row\n"
+                               "      cell\n"
+                               "        paragraph\n"
+                               "      cell\n"
+                               "        paragraph\n"
+                               "          link \"Salt\"\n"
+                               "    row\n"
+                               "      cell\n"
+                               "        paragraph\n"
+                               "  paragraph\n");
+    QAccessibleInterface* caption = Page()->child(0)->child(0);
+    ASSERT_NE(caption->textInterface(), nullptr);
+    EXPECT_EQ(caption->textInterface()->text(0, 100).toStdString(), "Tracks");
+}
+
+TEST_F(ViewerAccess, ALinksActionFollowsItAsAClickDoes)
+{
+    WriteFile(Disc / "next.htm", "<TITLE>Next</TITLE><P>The next page.");
+    Load("<P>Go <A HREF=next.htm>onwards</A> or <A HREF=gone.htm>nowhere</A>.");
+    std::vector<std::string> clicked;
+    View->OnHotSpotClick = [&](TObject*, const std::string& src, bool&) { clicked.push_back(src); };
+    QAccessibleInterface* link = Find(Page(), QAccessible::Link, "onwards");
+    ASSERT_NE(link, nullptr);
+    QAccessible::Id id = QAccessible::uniqueId(link);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked, std::vector<std::string>{"next.htm"});
+    EXPECT_EQ(View->Title, "Next");
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "the old page's nodes are gone with it";
+    EXPECT_EQ(Outline(Page()), "document \"Next\"\n  paragraph\n");
+
+    // A link to a missing page says so, as a click on it would.
+    View->LoadFromFile("\\page.htm");
+    Find(Page(), QAccessible::Link, "nowhere")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Can't locate file: D:\\gone.htm"});
+}
+
+TEST_F(ViewerAccess, BlocksGiveTheirTextLinesCaretAndSelection)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    Load("<P>" + words + "<P>Caf\xE9 <IMG SRC=x.gif ALT=\"a cup\"> end");
+    QAccessibleInterface* first = Page()->child(0);
+    QAccessibleTextInterface* text = first->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = -1, end = -1;
+    QString line = text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_GT(end, 0);
+    EXPECT_LT(end, text->characterCount()) << "the paragraph is wrapped";
+    EXPECT_TRUE(line.startsWith("word0 word1"));
+    int nextStart = -1, nextEnd = -1;
+    text->textAfterOffset(0, QAccessible::LineBoundary, &nextStart, &nextEnd);
+    EXPECT_EQ(nextStart, end) << "the second line starts where the first ends";
+
+    QAccessibleTextInterface* second = Page()->child(1)->textInterface();
+    EXPECT_EQ(second->text(0, 100), QString::fromUtf8("Caf\u00e9 \uFFFC end")) << "in Unicode, the picture an object";
+    EXPECT_EQ(Find(Page(), QAccessible::Graphic, "a cup")->parent(), Page()->child(1));
+
+    View->CaretIndex = View->DocumentRoot->FindCellText(0, "end", true);
+    View->DocumentRoot->SelStart = View->CaretIndex - 2;
+    View->DocumentRoot->SelEnd = View->CaretIndex + 3;
+    EXPECT_EQ(second->cursorPosition(), 7);
+    EXPECT_EQ(text->cursorPosition(), -1) << "the caret is not in the first block";
+    int a = 0, b = 0;
+    ASSERT_EQ(second->selectionCount(), 1);
+    second->selection(0, &a, &b);
+    EXPECT_EQ(second->text(a, b), QString::fromUtf8("\uFFFC end"));
+}
+
+TEST_F(ViewerAccess, FormControlsStandInTheirPlaceAndTheFocusIsFollowed)
+{
+    Load("<FORM><P>Name <INPUT NAME=who> <A HREF=a.htm>first</A> <A HREF=b.htm>second</A></FORM>");
+    QAccessibleInterface* block = Page()->child(0);
+    EXPECT_EQ(Outline(block), "paragraph\n  edit\n  link \"first\"\n  link \"second\"\n");
+
+    // (The offscreen platform has no accessibility service to hear the
+    // announcement itself: what the service then asks is checked.)
+    View->SetFocus();
+    Application().ProcessMessages();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Application().ProcessMessages();
+        if (i == 0) {
+            QAccessibleInterface* edit = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+            EXPECT_EQ(edit, Find(block, QAccessible::EditableText));
+            EXPECT_EQ(Page()->focusChild(), edit);
+            EXPECT_TRUE(edit->state().focused);
+        }
+    }
+    QAccessibleInterface* second = Find(Page(), QAccessible::Link, "second");
+    EXPECT_TRUE(second->state().focused);
+    EXPECT_FALSE(Find(Page(), QAccessible::Link, "first")->state().focused);
+    EXPECT_EQ(Page()->focusChild(), second);
+}
