@@ -404,6 +404,14 @@ void InstallFactory()
     installed = true;
 }
 
+// The interface the toolkit may have made for the widget before it was
+// described goes, so that the next question makes the described one.
+void ForgetInterface(QWidget& widget)
+{
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 }   // namespace
 
 }   // namespace plat
@@ -416,6 +424,7 @@ void SetAccessibleName(TControl& control, std::string_view name, TAccessibleRole
     ControlWidget& w = ControlAccess::Widget(control);
     w.AccessRole = int(role);
     w.setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    ForgetInterface(w);
 }
 
 void AnnounceFocus(TControl& control)
@@ -429,7 +438,9 @@ void AnnounceFocus(TControl& control)
 void SetAccessibleContent(TControl& control, TAccessibleContent* content)
 {
     InstallFactory();
-    ControlAccess::Widget(control).Content = content;
+    ControlWidget& w = ControlAccess::Widget(control);
+    w.Content = content;
+    ForgetInterface(w);
 }
 
 void AccessibleContentChanged(TControl& control)

@@ -70,7 +70,9 @@ int TPageAccess::NodeCount()
 const TAccessibleNode& TPageAccess::Node(int index)
 {
     Update();
-    return Nodes.at(static_cast<std::size_t>(index));
+    static const TAccessibleNode none;
+    if (index < 0 || index >= static_cast<int>(Nodes.size())) return none;
+    return Nodes[static_cast<std::size_t>(index)];
 }
 
 void TPageAccess::Update()

@@ -1,5 +1,6 @@
 // Loading documents, positions and anchors, following links, the history.
 #include "HTMLVesk.h"
+#include "PageAccess.h"
 #include "ScopeExit.h"
 
 #include "parser/VeskPars.h"
@@ -122,6 +123,7 @@ void ThtmlVesk::FinishLoading()
     TScopeExit idle([this] { Busy = false; });
     DocumentRoot->FetchBackground();
     DoLayout();
+    Access->Invalidate();
     AccessibleContentChanged(*this);
 }
 

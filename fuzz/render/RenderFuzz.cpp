@@ -4,11 +4,14 @@
 // the root's PaintCell with the viewer's margins. The paint at the top is
 // clipped to the surface less a frame of its own colour, which it must leave
 // as it was; the one at the end may use the whole surface. Shapes drawn far
-// outside the surface, and huge sizes, show up as hangs or overflows.
+// outside the surface, and huge sizes, show up as hangs or overflows. After
+// each paint the keyboard's stops are walked, as Tab and the frame of the
+// focused link walk them.
 #include "fuzz/PageFuzz.h"
 
 #include "parser/VeskPars.h"
 
+#include "viewer/PageItems.h"
 #include "viewer/ViewerMargins.h"
 
 #include "platform/Forms.h"
@@ -80,6 +83,17 @@ struct TControlHost : TNoViewer {
 
 namespace {
 
+// Every stop lies within its section's text, and what it covers is drawn.
+void WalkStops(TSectionList& root)
+{
+    for (const TFocusItem& stop : CollectFocusItems(root)) {
+        Require(stop.Section && stop.Start >= 0 && stop.Count > 0 &&
+                stop.Start + stop.Count <= stop.Section->CharCount);
+        for (const TRect& r : FocusItemRects(stop))
+            Require(!r.IsEmpty());
+    }
+}
+
 void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
 {
     TSectionList root(&host);
@@ -102,6 +116,7 @@ void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
         // The end of the document, as far as a view scrolls.
         int last = int(std::max<std::int64_t>(0, std::int64_t(height) + 2 * MarginHeight - SurfaceHeight));
         PaintAt(root, surface, last, false);
+        WalkStops(root);
     }
 }
 
