@@ -451,10 +451,14 @@ void AccessibleContentChanged(TControl& control)
     QAccessible::updateAccessibility(&event);
 }
 
-void AnnounceContentFocus(TControl& control, int node)
+void AnnounceContentFocus(TControl& control)
 {
+    // Without a service listening nothing would hear it, and finding the
+    // node could make the whole tree.
+    if (!QAccessible::isActive()) return;
     ContentRoot* root = RootOf(&ControlAccess::Widget(control));
-    QAccessibleInterface* iface = root ? root->NodeInterface(node) : nullptr;
+    TAccessibleContent* content = root ? root->Content() : nullptr;
+    QAccessibleInterface* iface = content ? root->NodeInterface(content->FocusedNode()) : nullptr;
     if (!iface) return;
     QAccessibleEvent event(iface, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);

@@ -80,5 +80,6 @@ public:
 void SetAccessibleContent(TControl& control, TAccessibleContent* content);
 // The content was made anew (a new page): the service hears of it.
 void AccessibleContentChanged(TControl& control);
-// The keyboard moved to a node of the content: the service hears of it.
-void AnnounceContentFocus(TControl& control, int node);
+// The keyboard moved to another node of the content (FocusedNode): the
+// service, when one listens, hears of it.
+void AnnounceContentFocus(TControl& control);

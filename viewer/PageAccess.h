@@ -34,10 +34,10 @@ public:
 
     // The document changed under the nodes: they are made anew when next asked for.
     void Invalidate() { Stale = true; }
-    // The node of a link or area, -1 when it has none.
-    int NodeOfStop(const TFocusItem& stop);
 
 private:
+    // The node of a link or area, -1 when it has none.
+    int NodeOfStop(const TFocusItem& stop);
     // What a node was made from, for what is asked of it later.
     struct TSource {
         TSection* Section = nullptr;   // a block of text

@@ -66,7 +66,7 @@ bool ThtmlVesk::FocusStop(const TFocusItem& stop)
     if (!Focused() && CanFocus()) SetFocus();
     ScrollRectIntoView(FocusItemBounds(stop));
     PaintPanel.Invalidate();
-    AnnounceContentFocus(*this, Access->NodeOfStop(stop));
+    AnnounceContentFocus(*this);
     // The link is reported as one under the mouse is, so a status line shows it.
     if (CurrentUrl != stop.Link.Url) {
         CurrentUrl = stop.Link.Url;
