@@ -375,9 +375,9 @@ QAccessible::State ContentNode::state() const
         return s;
     }
     const TAccessibleNode& node = Node();
-    if (node.Role == TAccessibleRole::Link) {
+    if (node.HasAction) {
         s.focusable = true;
-        s.linked = true;
+        s.linked = node.Role == TAccessibleRole::Link;
         s.focused = Content()->FocusedNode() == Index && Host->hasFocus();
     }
     if (!node.Text.empty()) s.readOnly = true;

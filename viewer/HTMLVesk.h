@@ -272,13 +272,14 @@ public:
     bool WheelScroll(int delta);
 
     // The keyboard's stops in the page: Tab and back tab move through the
-    // links, linked map areas and form controls in document order; a link
-    // or area that has the focus is framed, kept in view, reported as the
-    // mouse reports one it covers, and followed by Enter as by a click.
+    // links, linked map areas and form controls in document order; a link,
+    // area or image input that has the focus is framed, kept in view,
+    // reported as the mouse reports one it covers, and followed (an image
+    // input submitted) by Enter as by a click.
     bool TabFrom(const TWinControl* from, bool forward);
     // Gives the stop the focus; false when it is no longer in the page.
     bool FocusStop(const TFocusItem& stop);
-    // The link or area that has the focus, none when it is elsewhere.
+    // The link, area or image input that has the focus, none when it is elsewhere.
     const TFocusItem* FocusedLink() const;
     // Gives a link or area the focus and follows it, as Enter does.
     void FollowStop(const TFocusItem& stop);

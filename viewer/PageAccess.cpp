@@ -167,7 +167,7 @@ void TPageAccess::AddObjects(int block, TSection& section)
     auto addStopsBefore = [&](int position) {
         for (; next < stops.size() && stops[next].Start <= position; ++next) {
             const TFocusItem& stop = stops[next];
-            if (stop.Kind == TFocusKind::Area) continue;   // under its picture
+            if (stop.Kind == TFocusKind::Area || stop.Kind == TFocusKind::ImageInput) continue;   // at its picture
             if (stop.Kind == TFocusKind::Control) {
                 TSource source;
                 int node = Add(block, TAccessibleRole::Client, source);
@@ -180,7 +180,10 @@ void TPageAccess::AddObjects(int block, TSection& section)
     };
     for (TImageObj& image : section.Images) {
         addStopsBefore(image.TextPos);
-        if (image.FormControl) continue;   // an image input
+        if (image.FormControl) {
+            AddImageInput(block, image, stops);
+            continue;
+        }
         TSource source;
         source.Image = &image;
         int parent = link >= 0 && image.TextPos < linkEnd ? link : block;
@@ -192,13 +195,27 @@ void TPageAccess::AddObjects(int block, TSection& section)
     addStopsBefore(section.CharCount);
 }
 
+// An image input is a button named by its picture's alternative text.
+void TPageAccess::AddImageInput(int block, TImageObj& image, const std::vector<TFocusItem>& stops)
+{
+    for (const TFocusItem& stop : stops)
+        if (stop.Kind == TFocusKind::ImageInput && stop.Image == &image)
+            AddStop(block, TAccessibleRole::Button, stop, AccessibleText(*Viewer.DocumentRoot, image.Alt));
+}
+
 int TPageAccess::AddLink(int parent, const TFocusItem& stop)
+{
+    return AddStop(parent, TAccessibleRole::Link, stop, LinkName(stop));
+}
+
+// A node the keyboard stops at, whose action follows it.
+int TPageAccess::AddStop(int parent, TAccessibleRole role, const TFocusItem& stop, std::string name)
 {
     TSource source;
     source.Stop = stop;
     source.IsStop = true;
-    int node = Add(parent, TAccessibleRole::Link, source);
-    Nodes[static_cast<std::size_t>(node)].Name = LinkName(stop);
+    int node = Add(parent, role, source);
+    Nodes[static_cast<std::size_t>(node)].Name = std::move(name);
     Nodes[static_cast<std::size_t>(node)].HasAction = true;
     return node;
 }

@@ -53,6 +53,8 @@ private:
     void AddBlock(int parent, TSection& section, TAccessibleRole role, int level);
     void AddObjects(int block, TSection& section);
     int AddLink(int block, const TFocusItem& stop);
+    void AddImageInput(int block, TImageObj& image, const std::vector<TFocusItem>& stops);
+    int AddStop(int parent, TAccessibleRole role, const TFocusItem& stop, std::string name);
     std::string LinkName(const TFocusItem& stop) const;
     TRect DocumentBounds(int index);
 

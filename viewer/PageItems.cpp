@@ -56,9 +56,20 @@ void CollectLinks(TSection& section, std::vector<TFocusItem>& items)
     }
 }
 
-void CollectAreas(TSectionList& root, TSection& section, std::vector<TFocusItem>& items)
+void CollectPictureStops(TSectionList& root, TSection& section, std::vector<TFocusItem>& items)
 {
     for (TImageObj& image : section.Images) {
+        if (auto* input = dynamic_cast<TImageFormControlObj*>(image.FormControl)) {
+            TFocusItem item;
+            item.Kind = TFocusKind::ImageInput;
+            item.Section = &section;
+            item.Start = image.TextPos;
+            item.Count = 1;
+            item.Image = &image;
+            item.Control = input;
+            items.push_back(std::move(item));
+            continue;
+        }
         const TMapItem* map = MapOf(root, image);
         if (!map) continue;
         for (int a = 0; a < map->AreaCount(); ++a) {
@@ -126,7 +137,7 @@ void CollectSectionItems(TSectionList& root, TSection& section, std::vector<TFoc
 {
     std::size_t first = items.size();
     CollectLinks(section, items);
-    CollectAreas(root, section, items);
+    CollectPictureStops(root, section, items);
     CollectControls(section, items);
     std::stable_sort(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
                      [](const TFocusItem& a, const TFocusItem& b) { return a.Start < b.Start; });
@@ -157,6 +168,7 @@ std::vector<TRect> FocusItemRects(const TFocusItem& item)
         if (!box.IsEmpty()) rects.push_back(box);
         break;
     }
+    case TFocusKind::ImageInput: rects.push_back(PictureBounds(*item.Image)); break;
     case TFocusKind::Control: {
         const TWinControl* control = item.Control->TheControl();
         if (control)

@@ -19,7 +19,9 @@ class TMapItem;
 // it stands, then the cells row by row.
 void ForEachTableFlow(ThtmlTable& table, const std::function<void(TCell&)>& visit);
 
-enum class TFocusKind : std::uint8_t { Link, Area, Control };
+// A link, an area of a map, a form control with a widget of its own, or an
+// image input (a picture that submits its form).
+enum class TFocusKind : std::uint8_t { Link, Area, Control, ImageInput };
 
 // One stop of Tab. The pointers refer into the document, which owns them;
 // the item holds as long as the document is not cleared.
@@ -28,7 +30,7 @@ struct TFocusItem {
     TSection* Section = nullptr;   // the text section the item stands in
     int Start = 0;                 // a link's characters in the section's buffer
     int Count = 0;
-    TImageObj* Image = nullptr;   // the picture of an area
+    TImageObj* Image = nullptr;   // the picture of an area or an image input
     const TMapItem* Map = nullptr;
     int Area = 0;   // the area's place in its map
     TFormControlObj* Control = nullptr;
@@ -45,7 +47,7 @@ struct TFocusItem {
 // The stops of the text section in text order: a run of spans with one
 // address is one link (pictures in it included); each area of a picture's
 // client-side map that has an address follows the picture; a form control
-// that shows (not hidden, not an image input) stands at its character.
+// that shows stands at its character, an image input at its picture.
 void CollectSectionItems(TSectionList& root, TSection& section, std::vector<TFocusItem>& items);
 // Every stop of the document in document order.
 std::vector<TFocusItem> CollectFocusItems(TSectionList& root);

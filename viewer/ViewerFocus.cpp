@@ -92,6 +92,12 @@ void ThtmlVesk::FollowFocusedLink()
 {
     const TFocusItem* stop = FocusedLink();
     if (!stop) return;
+    if (auto* input = dynamic_cast<TImageFormControlObj*>(stop->Control)) {
+        // Submitted as by a click on the picture's top left corner.
+        input->ClickX = input->ClickY = 0;
+        input->ImageClicked();
+        return;
+    }
     CurrentUrl = stop->Link.Url;
     CurrentTarget = stop->Link.Target;
     LinkFollowed = true;

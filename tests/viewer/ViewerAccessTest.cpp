@@ -230,9 +230,11 @@ TEST_F(ViewerAccess, BlocksGiveTheirTextLinesCaretAndSelection)
 
 TEST_F(ViewerAccess, FormControlsStandInTheirPlaceAndTheFocusIsFollowed)
 {
-    Load("<FORM><P>Name <INPUT NAME=who> <A HREF=a.htm>first</A> <A HREF=b.htm>second</A></FORM>");
+    Load("<FORM><P>Name <INPUT NAME=who> <A HREF=a.htm>first</A> <A HREF=b.htm>second</A>"
+         " <INPUT TYPE=image SRC=go.bmp WIDTH=20 HEIGHT=20 ALT=Send></FORM>");
     QAccessibleInterface* block = Page()->child(0);
-    EXPECT_EQ(Outline(block), "paragraph\n  edit\n  link \"first\"\n  link \"second\"\n");
+    EXPECT_EQ(Outline(block), "paragraph\n  edit\n  link \"first\"\n  link \"second\"\n  button \"Send\"\n");
+    EXPECT_NE(Find(block, QAccessible::Button)->actionInterface(), nullptr) << "an image input submits by its action";
 
     // (The offscreen platform has no accessibility service to hear the
     // announcement itself: what the service then asks is checked.)

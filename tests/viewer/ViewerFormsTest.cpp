@@ -468,3 +468,23 @@ TEST_F(ViewerForms, LeavingAPageFreesItsWidgetsWithoutAMessageLoop)
         Load(page);
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
 }
+
+// Tab reaches an image input at its picture, and Enter submits the form as a
+// click on the picture's corner does.
+TEST_F(ViewerForms, TabReachesAnImageInputAndEnterSubmitsIt)
+{
+    WriteFile(Disc / "go.bmp", std::string());
+    Load("<FORM><INPUT NAME=q VALUE=1><INPUT TYPE=image NAME=map SRC=go.bmp WIDTH=40 HEIGHT=30 ALT=Go></FORM>");
+    Platform<TEdit>(0).SetFocus();
+    Application().ProcessMessages();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Application().ProcessMessages();
+    const TFocusItem* stop = View->FocusedLink();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(stop->Kind, TFocusKind::ImageInput);
+    EXPECT_EQ(FocusItemBounds(*stop).Width(), 40);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(Submissions.size(), 1u);
+    EXPECT_EQ(Submissions[0].Results, (std::vector<std::string>{"q=1", "map.x=0", "map.y=0"}));
+}
