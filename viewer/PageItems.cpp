@@ -177,6 +177,8 @@ std::vector<TRect> FocusItemRects(const TFocusItem& item)
         break;
     }
     }
+    // A picture or control of no size, or a line of no height, covers nothing.
+    std::erase_if(rects, [](const TRect& r) { return r.IsEmpty(); });
     return rects;
 }
 
