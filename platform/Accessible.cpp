@@ -83,6 +83,22 @@ public:
 
 class ContentRoot;
 
+// The place of a child among an interface's children, -1 when it is none.
+int IndexAmongChildren(const QAccessibleInterface& parent, const QAccessibleInterface* child)
+{
+    for (int i = 0; i < parent.childCount(); ++i)
+        if (parent.child(i) == child) return i;
+    return -1;
+}
+
+// The child whose rectangle holds the screen point.
+QAccessibleInterface* ChildAtPoint(const QAccessibleInterface& parent, int x, int y)
+{
+    for (int i = 0; i < parent.childCount(); ++i)
+        if (QAccessibleInterface* c = parent.child(i); c && c->rect().contains(x, y)) return c;
+    return nullptr;
+}
+
 // The interface of a control standing in content: the widget that takes its
 // input when it has one inside.
 QAccessibleInterface* ControlInterface(TControl& control)
@@ -109,8 +125,8 @@ public:
     QAccessibleInterface* parent() const override;
     QAccessibleInterface* child(int index) const override;
     int childCount() const override { return isValid() ? int(Node().Children.size()) : 0; }
-    int indexOfChild(const QAccessibleInterface* child) const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override { return IndexAmongChildren(*this, child); }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid()) return {};
@@ -294,18 +310,8 @@ public:
         if (!c || index < 0 || index >= childCount()) return nullptr;
         return const_cast<ContentRoot*>(this)->NodeInterface(c->Node(0).Children[std::size_t(index)]);
     }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child) return i;
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
-        return nullptr;
-    }
+    int indexOfChild(const QAccessibleInterface* child) const override { return IndexAmongChildren(*this, child); }
+    QAccessibleInterface* childAt(int x, int y) const override { return ChildAtPoint(*this, x, y); }
     QAccessibleInterface* focusChild() const override
     {
         TAccessibleContent* c = Content();
@@ -344,20 +350,6 @@ QAccessibleInterface* ContentNode::child(int index) const
     ContentRoot* root = RootOf(Host);
     if (!root || index < 0 || index >= childCount()) return nullptr;
     return root->NodeInterface(Node().Children[std::size_t(index)]);
-}
-
-int ContentNode::indexOfChild(const QAccessibleInterface* child) const
-{
-    for (int i = 0; i < childCount(); ++i)
-        if (this->child(i) == child) return i;
-    return -1;
-}
-
-QAccessibleInterface* ContentNode::childAt(int x, int y) const
-{
-    for (int i = 0; i < childCount(); ++i)
-        if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y)) return c;
-    return nullptr;
 }
 
 QRect ContentNode::rect() const

@@ -24,6 +24,16 @@ TRect PictureBounds(const TImageObj& image)
 
 namespace {
 
+TFocusItem MakeStop(TFocusKind kind, TSection& section, int start, int count)
+{
+    TFocusItem item;
+    item.Kind = kind;
+    item.Section = &section;
+    item.Start = start;
+    item.Count = count;
+    return item;
+}
+
 const TMapItem* MapOf(const TSectionList& root, const TImageObj& image)
 {
     if (!image.UseMap) return nullptr;
@@ -47,10 +57,7 @@ void CollectLinks(TSection& section, std::vector<TFocusItem>& items)
             last->Count += length;
             continue;
         }
-        TFocusItem item;
-        item.Section = &section;
-        item.Start = fonts[i].TextPos;
-        item.Count = length;
+        TFocusItem item = MakeStop(TFocusKind::Link, section, fonts[i].TextPos, length);
         item.Link = link;
         items.push_back(std::move(item));
     }
@@ -60,11 +67,7 @@ void CollectPictureStops(TSectionList& root, TSection& section, std::vector<TFoc
 {
     for (TImageObj& image : section.Images) {
         if (auto* input = dynamic_cast<TImageFormControlObj*>(image.FormControl)) {
-            TFocusItem item;
-            item.Kind = TFocusKind::ImageInput;
-            item.Section = &section;
-            item.Start = image.TextPos;
-            item.Count = 1;
+            TFocusItem item = MakeStop(TFocusKind::ImageInput, section, image.TextPos, 1);
             item.Image = &image;
             item.Control = input;
             items.push_back(std::move(item));
@@ -74,11 +77,7 @@ void CollectPictureStops(TSectionList& root, TSection& section, std::vector<TFoc
         if (!map) continue;
         for (int a = 0; a < map->AreaCount(); ++a) {
             if (map->AreaLinks()[a].empty()) continue;
-            TFocusItem item;
-            item.Kind = TFocusKind::Area;
-            item.Section = &section;
-            item.Start = image.TextPos;
-            item.Count = 1;
+            TFocusItem item = MakeStop(TFocusKind::Area, section, image.TextPos, 1);
             item.Image = &image;
             item.Map = map;
             item.Area = a;
@@ -94,11 +93,7 @@ void CollectControls(TSection& section, std::vector<TFocusItem>& items)
     if (!section.InlineControls) return;
     for (TFormControlObj* control : section.InlineControls->Items) {
         if (!control || !control->Control) continue;
-        TFocusItem item;
-        item.Kind = TFocusKind::Control;
-        item.Section = &section;
-        item.Start = control->TextPos;
-        item.Count = 1;
+        TFocusItem item = MakeStop(TFocusKind::Control, section, control->TextPos, 1);
         item.Control = control;
         items.push_back(std::move(item));
     }

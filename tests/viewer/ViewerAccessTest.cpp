@@ -2,20 +2,15 @@
 // interfaces: the tree of blocks, links, pictures, tables and controls, the
 // text with its lines and caret, links followed by their action, and the
 // focus announced as Tab moves it.
-#include "viewer/HTMLVesk.h"
+#include "ViewerOnAForm.h"
 
-#include "platform/Files.h"
 #include "platform/Widget.h"
-
-#include "TestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,36 +64,9 @@ QAccessibleInterface* Find(QAccessibleInterface* node, QAccessible::Role role, c
     return nullptr;
 }
 
-class ViewerAccess : public testing::Test {
+class ViewerAccess : public ViewerOnAForm {
 protected:
-    void SetUp() override
-    {
-        Disc = TestFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        SetDiscRoot(Disc.string());
-        Form = Application().CreateForm<TForm>();
-        Form->SetClientSize(800, 600);
-        View = std::make_unique<ThtmlVesk>(Form);
-        View->SetBounds(0, 0, 600, 400);
-        Form->Show();
-    }
-    void TearDown() override
-    {
-        View.reset();
-        Application().DestroyForms();
-        TakeMessages();
-    }
-    void Load(const std::string& html)
-    {
-        WriteFile(Disc / "page.htm", html);
-        View->LoadFromFile("\\page.htm");
-        Application().ProcessMessages();
-        View->PaintPanel.Repaint();
-    }
     QAccessibleInterface* Page() { return QAccessible::queryAccessibleInterface(plat::WidgetOf(*View)); }
-
-    fs::path Disc;
-    TForm* Form = nullptr;
-    std::unique_ptr<ThtmlVesk> View;
 };
 
 }   // namespace

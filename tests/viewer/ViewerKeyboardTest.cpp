@@ -1,28 +1,23 @@
 // The page under the keyboard: Tab and back tab through links, map areas and
 // form controls in document order, the focused link framed and kept in view,
 // and Enter following it through the events a click raises.
-#include "viewer/HTMLVesk.h"
+#include "ViewerOnAForm.h"
 
-#include "platform/Files.h"
 #include "platform/StdCtrls.h"
 #include "platform/Widget.h"
-
-#include "TestSupport.h"
 
 #include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class ViewerKeyboard : public testing::Test {
+class ViewerKeyboard : public ViewerOnAForm {
 protected:
     void SetUp() override
     {
-        Disc = TestFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+        ViewerOnAForm::SetUp();
         std::string page = "<BODY BGCOLOR=white TEXT=black><P>Start <A HREF=\"one.htm\">first link</A> then"
                            "<FORM><INPUT NAME=box></FORM>"
                            "<P><IMG SRC=map.gif WIDTH=100 HEIGHT=40 USEMAP=\"#nav\">"
@@ -32,25 +27,10 @@ protected:
         for (int i = 0; i < 60; ++i)
             page += "<P>filler line " + std::to_string(i);
         page += "<P><A HREF=\"next.htm\">far link</A>";
-        WriteFile(Disc / "page.htm", page);
         WriteFile(Disc / "next.htm", "<TITLE>Next</TITLE><P>The next page.");
-        SetDiscRoot(Disc.string());
-        Form = Application().CreateForm<TForm>();
-        Form->SetClientSize(800, 600);
-        View = std::make_unique<ThtmlVesk>(Form);
-        View->SetBounds(0, 0, 600, 400);
-        Form->Show();
-        View->LoadFromFile("\\page.htm");
-        Application().ProcessMessages();
-        View->PaintPanel.Repaint();
+        Load(page);
         View->SetFocus();
         Application().ProcessMessages();
-    }
-    void TearDown() override
-    {
-        View.reset();
-        Application().DestroyForms();
-        TakeMessages();
     }
     void Press(Qt::Key key, Qt::KeyboardModifiers mods = {})
     {
@@ -65,10 +45,6 @@ protected:
         auto* edit = dynamic_cast<TEdit*>(View->DocumentRoot->FormControls.at(0)->TheControl());
         return edit && edit->Focused() ? "edit" : "?";
     }
-
-    fs::path Disc;
-    TForm* Form = nullptr;
-    std::unique_ptr<ThtmlVesk> View;
 };
 
 }   // namespace
