@@ -380,6 +380,28 @@ TEST_F(ViewWindow, WebLinksGoToTheDesktopAndNowhereElse)
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+// The keyboard does what the mouse does: Tab to a link shows it in the
+// status bar, and Enter follows it into the history. Past the page's last
+// stop Tab goes on to the window's other controls; coming back, the page
+// itself (where the scrolling keys work) is a stop before its links.
+TEST_F(ViewWindow, TabAndEnterFollowALinkAsAClickDoes)
+{
+    Open("b.htm");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Window->StatusBar.SimpleText(), "c.htm");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Window->Viewer.FocusedLink(), nullptr);
+    EXPECT_FALSE(Window->Viewer.Focused()) << "out of the page";
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(Window->Viewer.Focused());
+    EXPECT_EQ(Window->Viewer.FocusedLink(), nullptr);
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_NE(Window->Viewer.FocusedLink(), nullptr) << "back to the last stop";
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Shown(), "c.htm");
+    EXPECT_TRUE(Window->BackButton.Enabled());
+}
+
 // With no opener on the computer, or one that finds no program for the
 // address, the window says so.
 TEST_F(ViewWindow, AWebLinkNothingOpensIsSaid)
