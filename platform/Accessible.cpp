@@ -109,7 +109,11 @@ QAccessibleInterface* ControlInterface(TControl& control)
 }
 
 // One node of a control's content (never node 0, the control itself).
-class ContentNode : public QAccessibleInterface, public QAccessibleTextInterface, public QAccessibleActionInterface {
+class ContentNode : public QAccessibleInterface,
+                    public QAccessibleTextInterface,
+                    public QAccessibleActionInterface,
+                    public QAccessibleTableInterface,
+                    public QAccessibleTableCellInterface {
 public:
     ContentNode(ControlWidget* host, int index, unsigned generation) : Host(host), Index(index), Generation(generation)
     {
@@ -144,7 +148,52 @@ public:
             return static_cast<QAccessibleTextInterface*>(this);
         if (type == QAccessible::ActionInterface && Node().HasAction)
             return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::TableInterface && Node().Role == TAccessibleRole::Table)
+            return static_cast<QAccessibleTableInterface*>(this);
+        if (type == QAccessible::TableCellInterface && Node().Role == TAccessibleRole::Cell)
+            return static_cast<QAccessibleTableCellInterface*>(this);
         return nullptr;
+    }
+
+    // A table: its grid of cells, and its caption; nothing is selected.
+    QAccessibleInterface* caption() const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* c = child(i); c && c->role() != QAccessible::Row) return c;
+        return nullptr;
+    }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override;
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // A cell: where it stands in its table.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return isValid() ? Node().Column : 0; }
+    int rowIndex() const override { return isValid() ? Node().Row : 0; }
+    int columnExtent() const override { return isValid() ? Node().ColumnSpan : 1; }
+    int rowExtent() const override { return isValid() ? Node().RowSpan : 1; }
+    QAccessibleInterface* table() const override
+    {
+        QAccessibleInterface* row = parent();
+        return row ? row->parent() : nullptr;
     }
 
     // The text: what the block says, its lines, caret and selection.
@@ -350,6 +399,47 @@ QAccessibleInterface* ContentNode::child(int index) const
     ContentRoot* root = RootOf(Host);
     if (!root || index < 0 || index >= childCount()) return nullptr;
     return root->NodeInterface(Node().Children[std::size_t(index)]);
+}
+
+// The cells of a table node's rows, as nodes of the content.
+template <class Visit>
+void ForEachCell(TAccessibleContent& content, const TAccessibleNode& table, Visit visit)
+{
+    for (int row : table.Children)
+        if (content.Node(row).Role == TAccessibleRole::Row)
+            for (int cell : content.Node(row).Children)
+                visit(cell, content.Node(cell));
+}
+
+int ContentNode::rowCount() const
+{
+    int rows = 0;
+    if (isValid())
+        for (int child : Node().Children)
+            rows += Content()->Node(child).Role == TAccessibleRole::Row;
+    return rows;
+}
+
+int ContentNode::columnCount() const
+{
+    int columns = 0;
+    if (isValid())
+        ForEachCell(*Content(), Node(),
+                    [&](int, const TAccessibleNode& c) { columns = std::max(columns, c.Column + c.ColumnSpan); });
+    return columns;
+}
+
+QAccessibleInterface* ContentNode::cellAt(int row, int column) const
+{
+    int found = -1;
+    if (isValid())
+        ForEachCell(*Content(), Node(), [&](int index, const TAccessibleNode& c) {
+            if (found < 0 && c.Row <= row && row < c.Row + c.RowSpan && c.Column <= column &&
+                column < c.Column + c.ColumnSpan)
+                found = index;
+        });
+    ContentRoot* root = found < 0 ? nullptr : RootOf(Host);
+    return root ? root->NodeInterface(found) : nullptr;
 }
 
 QRect ContentNode::rect() const

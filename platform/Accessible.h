@@ -47,6 +47,12 @@ struct TAccessibleNode {
     std::vector<int> Children;
     TControl* Control = nullptr;   // a real control standing here instead
     bool HasAction = false;        // a link: its default action follows it
+    // A table cell's place in its table's grid (a table's children are its
+    // caption's blocks and its rows, a row's its cells), and how far it reaches.
+    int Row = 0;
+    int Column = 0;
+    int RowSpan = 1;
+    int ColumnSpan = 1;
 };
 
 // The content of a control as a tree of nodes; node 0 is the control

@@ -134,12 +134,24 @@ void TPageAccess::AddTable(int parent, ThtmlTable& table)
     OpenHeading = -1;
     // The caption reads first, wherever it is drawn.
     if (table.Caption) AddFlow(node, *table.Caption->Cell);
+    int r = 0;
     for (TCellList& row : table.Rows) {
         int rowNode = Add(node, TAccessibleRole::Row, {});
+        int c = 0;
         for (TCellObj& cell : row) {
-            if (cell.ColSpan == 0 || !cell.Cell) continue;   // where a spanning cell reaches
-            AddFlow(Add(rowNode, TAccessibleRole::Cell, {}), *cell.Cell);
+            // A row has an entry for every column, placeholders where a spanning cell reaches.
+            if (cell.ColSpan > 0 && cell.Cell) {
+                int cellNode = Add(rowNode, TAccessibleRole::Cell, {});
+                TAccessibleNode& place = Nodes[static_cast<std::size_t>(cellNode)];
+                place.Row = r;
+                place.Column = c;
+                place.RowSpan = std::max(1, cell.RowSpan);
+                place.ColumnSpan = cell.ColSpan;
+                AddFlow(cellNode, *cell.Cell);
+            }
+            ++c;
         }
+        ++r;
     }
     OpenHeading = heading;
 }

@@ -136,9 +136,31 @@ TEST_F(ViewerAccess, ATableHasRowsAndCells)
                                "      cell\n"
                                "        paragraph\n"
                                "  paragraph\n");
-    QAccessibleInterface* caption = Page()->child(0)->child(0);
-    ASSERT_NE(caption->textInterface(), nullptr);
+    QAccessibleInterface* table = Page()->child(0);
+    QAccessibleTableInterface* grid = table->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    QAccessibleInterface* caption = grid->caption();
+    ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->textInterface()->text(0, 100).toStdString(), "Tracks");
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->columnCount(), 2);
+    struct Case {
+        int row, column;
+        const char* text;
+        int columnExtent;
+    };
+    const Case cases[] = {{0, 0, "Side", 1}, {1, 1, "Salt", 1}, {2, 0, "Both sides", 2}, {2, 1, "Both sides", 2}};
+    for (const Case& c : cases) {
+        QAccessibleInterface* cell = grid->cellAt(c.row, c.column);
+        ASSERT_NE(cell, nullptr) << c.row << "," << c.column;
+        EXPECT_EQ(cell->child(0)->textInterface()->text(0, 100).toStdString(), c.text);
+        QAccessibleTableCellInterface* place = cell->tableCellInterface();
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->rowIndex(), c.row);
+        EXPECT_EQ(place->columnExtent(), c.columnExtent);
+        EXPECT_EQ(place->table(), table);
+    }
+    EXPECT_EQ(grid->cellAt(3, 0), nullptr);
 }
 
 TEST_F(ViewerAccess, ALinksActionFollowsItAsAClickDoes)
