@@ -1,21 +1,16 @@
 // Forms in pages through their real widgets: typing, clicking, Enter, reset,
 // submission through OnFormSubmit after the click, OnObjectClick, and where
 // the widgets stand on the page while it scrolls.
-#include "viewer/HTMLVesk.h"
+#include "ViewerOnAForm.h"
 
-#include "platform/Files.h"
 #include "platform/StdCtrls.h"
 #include "platform/Widget.h"
-
-#include "TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,16 +35,11 @@ void ClickOn(const TControl& control)
     QTest::mouseClick(inner, Qt::LeftButton, {}, QPoint(inner->width() / 2, inner->height() / 2));
 }
 
-class ViewerForms : public testing::Test {
+class ViewerForms : public ViewerOnAForm {
 protected:
     void SetUp() override
     {
-        Disc = TestFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-        SetDiscRoot(Disc.string());
-        Form = Application().CreateForm<TForm>();
-        Form->SetClientSize(800, 600);
-        View = std::make_unique<ThtmlVesk>(Form);
-        View->SetBounds(0, 0, 600, 400);
+        ViewerOnAForm::SetUp();
         View->SetOnFormSubmit([this](TObject*, const std::string& action, const std::string& target,
                                      const std::string& encType, const std::string& method,
                                      std::unique_ptr<TStringList> results) {
@@ -58,20 +48,11 @@ protected:
                 s.Results.push_back((*results)[i]);
             Submissions.push_back(s);
         });
-        Form->Show();
     }
-    void TearDown() override
-    {
-        View.reset();
-        Application().DestroyForms();
-        TakeMessages();
-    }
+    // The page shown, and the controls placed by its paint settled.
     void Load(const std::string& html)
     {
-        WriteFile(Disc / "form.htm", html);
-        View->LoadFromFile("\\form.htm");
-        Application().ProcessMessages();
-        View->PaintPanel.Repaint();
+        ViewerOnAForm::Load(html);
         Application().ProcessMessages();
     }
     TFormControlObj& Control(int index) { return *View->DocumentRoot->FormControls.at(std::size_t(index)); }
@@ -97,9 +78,6 @@ protected:
     // Lets the posted submission arrive.
     void Settle() { Application().ProcessMessages(); }
 
-    fs::path Disc;
-    TForm* Form = nullptr;
-    std::unique_ptr<ThtmlVesk> View;
     std::vector<TSubmission> Submissions;
 };
 
