@@ -228,7 +228,13 @@ public:
         return Text().mid(startOffset, std::max(0, endOffset - startOffset));
     }
     int characterCount() const override { return int(Text().size()); }
-    QRect characterRect(int) const override { return {}; }
+    QRect characterRect(int offset) const override
+    {
+        if (!isValid()) return {};
+        TRect r = Content()->CharacterBounds(Index, offset);
+        if (r.IsEmpty()) return {};
+        return QRect(Host->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override

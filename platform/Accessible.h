@@ -68,6 +68,9 @@ public:
     virtual const TAccessibleNode& Node(int index) = 0;
     // Where the node lies now, in the control's coordinates.
     virtual TRect NodeBounds(int index) = 0;
+    // Where a character of a block's text lies now, in the control's
+    // coordinates; empty when it is not drawn.
+    virtual TRect CharacterBounds(int index, int offset) = 0;
     // Where the lines of a block's text start, as laid out now (offsets in
     // characters of its Text).
     virtual std::vector<int> LineStarts(int index) = 0;

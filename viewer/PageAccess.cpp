@@ -276,7 +276,20 @@ TRect TPageAccess::NodeBounds(int index)
     if (index <= 0) return Viewer.ClientRect();
     if (TControl* control = Nodes.at(static_cast<std::size_t>(index)).Control)
         return OffsetRect(control->BoundsRect(), Viewer.PaintPanel.Left(), Viewer.PaintPanel.Top());
-    TRect r = DocumentBounds(index);
+    return InControl(DocumentBounds(index));
+}
+
+TRect TPageAccess::CharacterBounds(int index, int offset)
+{
+    Update();
+    if (index <= 0 || index >= NodeCount()) return {};
+    const TSection* section = Sources[static_cast<std::size_t>(index)].Section;
+    if (!section || offset < 0 || offset >= section->CharCount) return {};
+    return InControl(TextBounds(*section, offset, offset + 1));
+}
+
+TRect TPageAccess::InControl(const TRect& r) const
+{
     if (r.IsEmpty()) return {};
     return OffsetRect(r, Viewer.PaintPanel.Left(), Viewer.PaintPanel.Top() - Viewer.DocumentRoot->ScrollY);
 }

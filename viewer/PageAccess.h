@@ -26,6 +26,7 @@ public:
     int NodeCount() override;
     const TAccessibleNode& Node(int index) override;
     TRect NodeBounds(int index) override;
+    TRect CharacterBounds(int index, int offset) override;
     std::vector<int> LineStarts(int index) override;
     bool TextCaret(int index, int& caret, int& selStart, int& selEnd) override;
     int FocusedNode() override;
@@ -57,6 +58,8 @@ private:
     int AddStop(int parent, TAccessibleRole role, const TFocusItem& stop, std::string name);
     std::string LinkName(const TFocusItem& stop) const;
     TRect DocumentBounds(int index);
+    // A rectangle in surface X and document Y in the control's coordinates.
+    TRect InControl(const TRect& r) const;
 
     ThtmlVesk& Viewer;
     std::vector<TAccessibleNode> Nodes;

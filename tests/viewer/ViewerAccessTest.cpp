@@ -202,6 +202,14 @@ TEST_F(ViewerAccess, BlocksGiveTheirTextLinesCaretAndSelection)
     int nextStart = -1, nextEnd = -1;
     text->textAfterOffset(0, QAccessible::LineBoundary, &nextStart, &nextEnd);
     EXPECT_EQ(nextStart, end) << "the second line starts where the first ends";
+    // Characters lie where they are drawn: along the first line, then below it.
+    QRect w = text->characterRect(0), o = text->characterRect(1), below = text->characterRect(end);
+    ASSERT_FALSE(w.isEmpty());
+    EXPECT_EQ(o.left(), w.right() + 1);
+    EXPECT_EQ(o.top(), w.top());
+    EXPECT_GE(below.top(), w.bottom());
+    EXPECT_TRUE(first->rect().contains(w));
+    EXPECT_TRUE(text->characterRect(text->characterCount()).isEmpty());
 
     QAccessibleTextInterface* second = Page()->child(1)->textInterface();
     EXPECT_EQ(second->text(0, 100), QString::fromUtf8("Caf\u00e9 \uFFFC end")) << "in Unicode, the picture an object";
