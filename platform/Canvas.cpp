@@ -1,8 +1,10 @@
 // The canvas: device-context state, colour mapping and clipping.
+#include "CanvasBackend.h"
 #include "QtBridge.h"
 #include "Region.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 TCanvas::TCanvas()
@@ -22,6 +24,27 @@ TBitmap* TCanvas::SelectBitmap(TBitmap* bitmap)
     Target = bitmap;
     ClipChanged();
     return old;
+}
+
+void TCanvas::SetScale(double scale)
+{
+    if (!(scale > 0) || scale > 16) scale = 1.0;
+    DeviceScale = scale;
+    Measure = scale == 1.0 ? TMeasuringDevice() : TMeasuringDevice::ForScale(scale);
+    RemoveClipping();
+}
+
+int TCanvas::ToDevice(int v, int origin) const
+{
+    if (DeviceScale == 1.0) return Saturated(std::int64_t(v) - origin);
+    double d = std::floor((double(v) - double(origin)) * DeviceScale + 0.5);
+    return Saturated(static_cast<std::int64_t>(std::clamp(d, -4e9, 4e9)));
+}
+
+TRect TCanvas::DeviceRect(const TRect& r) const
+{
+    if (DeviceScale == 1.0) return Moved(r, -Origin.X, -Origin.Y);
+    return {DeviceX(r.Left), DeviceY(r.Top), DeviceX(r.Right), DeviceY(r.Bottom)};
 }
 
 void TCanvas::BrushChanged()
@@ -82,13 +105,13 @@ void TCanvas::SetClipRect(const TRect& r)
 {
     ClipRegion.reset();
     HasClipRect = true;
-    DeviceClipRect = Moved(r, -Origin.X, -Origin.Y);
+    DeviceClipRect = DeviceRect(r);
     ClipChanged();
 }
 
 void TCanvas::IntersectClipRect(const TRect& r)
 {
-    TRect d = Moved(r, -Origin.X, -Origin.Y);
+    TRect d = DeviceRect(r);
     DeviceClipRect = HasClipRect ? IntersectRect(DeviceClipRect, d) : d;
     HasClipRect = true;
     ClipChanged();
@@ -105,7 +128,8 @@ void TCanvas::RemoveClipping() { SelectClipRegion(nullptr); }
 
 const TCanvas::ClipState& TCanvas::CurrentClip() const
 {
-    int w = Target ? Target->Width() : 0, h = Target ? Target->Height() : 0;
+    TSize area = Target ? TSize{Target->Width(), Target->Height()} : DeviceBackend ? DeviceBackend->Area() : TSize{};
+    int w = area.cx, h = area.cy;
     if (Clip && Clip->ForWidth == w && Clip->ForHeight == h) return *Clip;
     auto c = std::make_unique<ClipState>();
     c->ForWidth = w;
@@ -133,7 +157,19 @@ const TCanvas::ClipState& TCanvas::CurrentClip() const
     return *Clip;
 }
 
-TRect TCanvas::ClipRect() const { return Moved(CurrentClip().Bounds, Origin.X, Origin.Y); }
+TRect TCanvas::ClipRect() const
+{
+    const TRect& b = CurrentClip().Bounds;
+    if (DeviceScale == 1.0) return Moved(b, Origin.X, Origin.Y);
+    // Every logical pixel that reaches into the device bounds.
+    auto logical = [&](int v, int origin, bool up) {
+        double l = double(v) / DeviceScale;
+        return Saturated(std::int64_t(up ? std::ceil(l) : std::floor(l)) + origin);
+    };
+    if (b.IsEmpty()) return {};
+    return {logical(b.Left, Origin.X, false), logical(b.Top, Origin.Y, false), logical(b.Right, Origin.X, true),
+            logical(b.Bottom, Origin.Y, true)};
+}
 
 bool TCanvas::InClip(int deviceX, int deviceY) const
 {

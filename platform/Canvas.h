@@ -15,6 +15,7 @@
 #include <vector>
 
 class TBitmap;
+class TCanvasBackend;
 class TPalette;
 class TRegion;
 
@@ -44,6 +45,27 @@ public:
     TBitmap* Bitmap() const { return Target; }
     // Returns the bitmap selected before.
     TBitmap* SelectBitmap(TBitmap* bitmap);
+
+    // Device pixels per logical pixel: 2 on a screen of twice the resolution,
+    // whose bitmap is twice as wide and high. Logical pixel x covers the
+    // device pixels from DeviceX(x) to DeviceX(x + 1), so fills, frames and
+    // rules land on whole device pixels; text is made at the scale's
+    // resolution and placed where the scale's measuring device measured it.
+    // Clip rectangles, coordinates and text widths stay logical. Setting the
+    // scale removes the clip.
+    void SetScale(double scale);
+    double Scale() const { return DeviceScale; }
+    bool Scaled() const { return DeviceScale != 1.0; }
+    const TMeasuringDevice& MeasuringDevice() const { return Measure; }
+    // Logical coordinates as device pixels of the bitmap, origin applied.
+    int DeviceX(int x) const { return ToDevice(x, Origin.X); }
+    int DeviceY(int y) const { return ToDevice(y, Origin.Y); }
+    TRect DeviceRect(const TRect& r) const;
+
+    // A canvas that draws on another kind of device (a printed page) rather
+    // than a bitmap: set by the platform's print jobs.
+    TCanvasBackend* Backend() const { return DeviceBackend; }
+    void SetBackend(TCanvasBackend* backend) { DeviceBackend = backend; }
 
     // The pen's fields change in place; the brush changes through its
     // setters, which set the background colour and mode (opaque for a solid
@@ -117,7 +139,7 @@ public:
     // Text clipped to r; a solid brush fills r first.
     void TextRect(const TRect& r, int x, int y, std::string_view text);
     TSize TextExtent(std::string_view text) const;
-    int TextWidth(std::string_view text) const { return CanvasFont.TextWidth(text); }
+    int TextWidth(std::string_view text) const { return Measure.TextWidth(CanvasFont, text); }
     int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
 
     TColor Pixel(int x, int y) const;
@@ -141,7 +163,11 @@ private:
     void BrushChanged();
     void FontChanged();
     void ClipChanged() { Clip.reset(); }
+    int ToDevice(int v, int origin) const;
 
+    double DeviceScale = 1.0;
+    TMeasuringDevice Measure;
+    TCanvasBackend* DeviceBackend = nullptr;
     TBitmap* Target = nullptr;
     TPen CanvasPen;
     TBrush CanvasBrush;

@@ -1,5 +1,6 @@
 // The canvas's drawing: filling, frames, pixels and shapes, each clipped to
 // the surface and the clip before its loop.
+#include "CanvasBackend.h"
 #include "QtBridge.h"
 #include "Region.h"
 
@@ -41,6 +42,10 @@ void FillDevice(TCanvas& canvas, TRect d, std::uint32_t word)
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     d = IntersectRect(d, clip.Bounds);
     if (d.IsEmpty()) return;
+    if (canvas.Backend()) {
+        canvas.Backend()->Fill(d, word);
+        return;
+    }
     if (clip.Rectangular) {
         for (int y = d.Top; y < d.Bottom; ++y)
             FillWords(bitmap->ScanLine(y) + d.Left, d.Right - d.Left, word);
@@ -86,39 +91,44 @@ bool ApplyPenMode(QPainter& painter, TPenMode mode)
 
 void TCanvas::FillRect(const TRect& r)
 {
-    if (!Target || CanvasBrush.Style == TBrushStyle::bsClear) return;
-    FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(CanvasBrush.Color)));
+    if ((!Target && !DeviceBackend) || CanvasBrush.Style == TBrushStyle::bsClear) return;
+    FillDevice(*this, DeviceRect(r), PixelWord(DeviceColor(CanvasBrush.Color)));
 }
 
 void TCanvas::FillRectColor(const TRect& r, TColor color)
 {
-    if (Target) FillDevice(*this, Moved(r, -Origin.X, -Origin.Y), PixelWord(DeviceColor(color)));
+    if (Target || DeviceBackend) FillDevice(*this, DeviceRect(r), PixelWord(DeviceColor(color)));
 }
 
 void TCanvas::FrameRect(const TRect& r)
 {
-    if (!Target || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear) return;
+    if ((!Target && !DeviceBackend) || r.IsEmpty() || CanvasBrush.Style == TBrushStyle::bsClear) return;
     std::uint32_t word = PixelWord(DeviceColor(CanvasBrush.Color));
     // Sides beyond the clip are pulled in to just outside it, where they
     // still draw nothing, so that the arithmetic on them stays small.
-    TRect b = CurrentClip().Bounds;
-    TRect d = Moved(r, -Origin.X, -Origin.Y);
+    bool scaled = Scaled();
+    TRect b = scaled ? ClipRect() : CurrentClip().Bounds;
+    TRect d = scaled ? r : Moved(r, -Origin.X, -Origin.Y);
     d = {std::clamp(d.Left, b.Left - 1, b.Right + 1), std::clamp(d.Top, b.Top - 1, b.Bottom + 1),
          std::clamp(d.Right, b.Left - 1, b.Right + 1), std::clamp(d.Bottom, b.Top - 1, b.Bottom + 1)};
-    FillDevice(*this, Rect(d.Left, d.Top, d.Right, d.Top + 1), word);
-    FillDevice(*this, Rect(d.Left, d.Bottom - 1, d.Right, d.Bottom), word);
-    FillDevice(*this, Rect(d.Left, d.Top, d.Left + 1, d.Bottom), word);
-    FillDevice(*this, Rect(d.Right - 1, d.Top, d.Right, d.Bottom), word);
+    // At a scale each side is one logical pixel wide, in whole device pixels.
+    auto side = [&](TRect s) { FillDevice(*this, scaled ? DeviceRect(s) : s, word); };
+    side(Rect(d.Left, d.Top, d.Right, d.Top + 1));
+    side(Rect(d.Left, d.Bottom - 1, d.Right, d.Bottom));
+    side(Rect(d.Left, d.Top, d.Left + 1, d.Bottom));
+    side(Rect(d.Right - 1, d.Top, d.Right, d.Bottom));
 }
 
-TColor TCanvas::Pixel(int x, int y) const
-{
-    return Target ? Target->Pixel(Saturated(std::int64_t(x) - Origin.X), Saturated(std::int64_t(y) - Origin.Y))
-                  : clBlack;
-}
+TColor TCanvas::Pixel(int x, int y) const { return Target ? Target->Pixel(DeviceX(x), DeviceY(y)) : clBlack; }
 
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
+    if (Scaled() || DeviceBackend) {
+        // The logical pixel's block of device pixels.
+        if (Target || DeviceBackend)
+            FillDevice(*this, DeviceRect(Rect(x, y, x + 1, y + 1)), PixelWord(DeviceColor(color)));
+        return;
+    }
     int dx = Saturated(std::int64_t(x) - Origin.X), dy = Saturated(std::int64_t(y) - Origin.Y);
     if (Target && InClip(dx, dy)) Target->SetPixel(dx, dy, DeviceColor(color));
 }
@@ -186,6 +196,15 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom)
         return;
     }
     FillRect(Rect(left + 1, top + 1, right - 1, bottom - 1));
+    if (Scaled() && CanvasPen.Width <= 1 && CanvasPen.Style == TPenStyle::psSolid &&
+        CanvasPen.Mode == TPenMode::pmCopy) {
+        // The outline as four one-pixel sides, on whole device pixels.
+        TBrush saved = CanvasBrush;
+        CanvasBrush = {CanvasPen.Color, TBrushStyle::bsSolid};
+        FrameRect(Rect(left, top, right, bottom));
+        CanvasBrush = saved;
+        return;
+    }
     TCanvasPainter p(*this);
     if (!p.Active() || right - left < 1 || bottom - top < 1) return;
     SetUpShape(*this, p, false);
@@ -236,6 +255,14 @@ bool DrawThinLine(TCanvas& canvas, TPoint from, TPoint to)
     bool xMajor = dx >= dy;
     std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     if (major == 0) return true;
+    if ((canvas.Scaled() || canvas.Backend()) && minor == 0) {
+        // A rule: the logical pixels it covers, end point left out, as one block.
+        std::int64_t lo = !xMajor || sx > 0 ? from.X : std::int64_t(to.X) + 1;
+        std::int64_t top = xMajor || sy > 0 ? from.Y : std::int64_t(to.Y) + 1;
+        std::int64_t w = xMajor ? major : 1, h = xMajor ? 1 : major;
+        canvas.FillRectColor(Rect(Saturated(lo), Saturated(top), Saturated(lo + w), Saturated(top + h)), pen.Color);
+        return true;
+    }
     TRect clip = canvas.ClipRect();
     std::int64_t start = xMajor ? from.X : from.Y, step = xMajor ? sx : sy;
     std::int64_t low = xMajor ? clip.Left : clip.Top, high = xMajor ? clip.Right : clip.Bottom;

@@ -1,4 +1,5 @@
 // The Qt painter over a canvas's bitmap.
+#include "CanvasBackend.h"
 #include "QtBridge.h"
 
 #include <QRegion>
@@ -39,16 +40,34 @@ void FixPixels(TBitmap& bitmap, const TRect& r)
 
 TCanvasPainter::TCanvasPainter(TCanvas& canvas, const TRect* logicalClip) : Canvas(canvas)
 {
+    if (TCanvasBackend* backend = canvas.Backend()) {
+        // The device's own painter, with the canvas's clip and origin for
+        // the time of the shape.
+        Device = backend->Painter();
+        if (!Device) return;
+        TRect r = canvas.ClipRect();
+        if (logicalClip) r = IntersectRect(r, *logicalClip);
+        if (r.IsEmpty()) {
+            Device = nullptr;
+            return;
+        }
+        Device->save();
+        TPoint o = canvas.OriginOffset();
+        Device->setClipRect(QRect(r.Left - o.X, r.Top - o.Y, r.Width(), r.Height()), Qt::IntersectClip);
+        Device->translate(-o.X, -o.Y);
+        return;
+    }
     TBitmap* bitmap = canvas.Bitmap();
     if (!bitmap || bitmap->Empty()) return;
     const TCanvas::ClipState& clip = canvas.CurrentClip();
     TPoint o = canvas.OriginOffset();
-    TRect within = logicalClip ? OffsetRect(*logicalClip, -o.X, -o.Y) : clip.Bounds;
+    TRect within = logicalClip ? canvas.DeviceRect(*logicalClip) : clip.Bounds;
     DeviceBounds = IntersectRect(clip.Bounds, within);
     if (DeviceBounds.IsEmpty()) return;
     Image = BitmapImage(*bitmap);
     Painter.emplace(&Image);
     Painter->setClipRegion(ClipToQRegion(clip, DeviceBounds));
+    if (canvas.Scaled()) Painter->scale(canvas.Scale(), canvas.Scale());
     Painter->translate(-o.X, -o.Y);
     Painter->setRenderHint(QPainter::Antialiasing, false);
     Painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -56,6 +75,11 @@ TCanvasPainter::TCanvasPainter(TCanvas& canvas, const TRect* logicalClip) : Canv
 
 TCanvasPainter::~TCanvasPainter()
 {
+    if (Device) {
+        Device->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Device->restore();
+        return;
+    }
     if (!Painter) return;
     Painter->end();
     TBitmap* bitmap = Canvas.Bitmap();

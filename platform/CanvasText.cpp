@@ -1,5 +1,6 @@
 // Text output and measurement on a canvas. Glyphs are placed at the summed
 // advances of the font's width table, so what is measured is what is drawn.
+#include "CanvasBackend.h"
 #include "FontEngine.h"
 #include "QtBridge.h"
 
@@ -238,6 +239,35 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
     }
 }
 
+// At a scale: the glyphs of the device's engine, each pen at the device
+// position of its logical pen, the logical pens summing the advances the
+// scale's measuring device gave layout.
+void DrawGlyphsScaled(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, TColor color)
+{
+    TBitmap* bitmap = canvas.Bitmap();
+    if (!bitmap || bitmap->Empty()) return;
+    const TCanvas::ClipState& clip = canvas.CurrentClip();
+    int baseline = canvas.DeviceY(origin.Y);
+    int reach = e.Metrics.Metric.tmHeight + std::max(4, e.EmPixels);
+    if (std::int64_t(baseline) + reach < clip.Bounds.Top || std::int64_t(baseline) - reach >= clip.Bounds.Bottom)
+        return;
+    bool mono = bitmap->Monochrome();
+    int gx = std::clamp(canvas.DeviceX(origin.X), 0, bitmap->Width() - 1);
+    int gy = std::clamp(baseline, 0, bitmap->Height() - 1);
+    const TBlendTable& table = BlendTableFor(PixelWord(color), bitmap->ScanLine(gy)[gx]);
+    std::int64_t pen = origin.X;
+    for (unsigned char c : text) {
+        if (pen > INT_MAX) break;
+        int x = canvas.DeviceX(int(pen));
+        pen += e.PageMetrics.Widths[c];
+        if (x >= clip.Bounds.Right) break;
+        const TGlyphMask& mask = MaskOf(e, c);
+        std::int64_t left = std::int64_t(x) + mask.Left;
+        if (mask.Width > 0 && left < clip.Bounds.Right && left + mask.Width > clip.Bounds.Left)
+            BlendGlyph(*bitmap, clip, mask, x, baseline, table, mono);
+    }
+}
+
 void DrawDecorations(TCanvas& canvas, const TFont& font, const TFontMetrics& m, TPoint origin, int width, TColor color)
 {
     std::int64_t y = origin.Y;
@@ -249,11 +279,19 @@ void DrawDecorations(TCanvas& canvas, const TFont& font, const TFontMetrics& m, 
 
 }   // namespace
 
+// The engine text is drawn with: the screen's, or at a scale the one made
+// at the scale's resolution.
+static const TFontEngine& TextEngine(const TFont& font, const TMeasuringDevice& device, bool scaled)
+{
+    return scaled ? FontEngineFor(font, device.PixelsPerInch()) : FontEngineFor(font);
+}
+
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
-    const TFontEngine& e = FontEngineFor(CanvasFont);
-    const TTextMetric& m = e.Metrics.Metric;
-    int width = e.Metrics.TextWidth(text);
+    const TFontEngine& e = TextEngine(CanvasFont, Measure, Scaled());
+    const TFontMetrics& metrics = Scaled() ? e.PageMetrics : e.Metrics;
+    const TTextMetric& m = metrics.Metric;
+    int width = metrics.TextWidth(text);
     if (Align & TA_UPDATECP) {
         x = PenPos.X;
         y = PenPos.Y;
@@ -267,27 +305,37 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
         FillRectColor(Span(origin.X, std::int64_t(origin.Y) - m.tmAscent, width, std::int64_t(origin.Y) + m.tmDescent),
                       DcBkColor);
     TColor color = DeviceColor(DcTextColor);
-    DrawGlyphs(*this, e, origin, text, width, color);
-    DrawDecorations(*this, CanvasFont, e.Metrics, origin, width, color);
+    if (DeviceBackend)
+        DeviceBackend->Text(*this, e, origin, text, color);
+    else if (Scaled())
+        DrawGlyphsScaled(*this, e, origin, text, color);
+    else
+        DrawGlyphs(*this, e, origin, text, width, color);
+    DrawDecorations(*this, CanvasFont, metrics, origin, width, color);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
 {
     if (CanvasBrush.Style == TBrushStyle::bsSolid) FillRectColor(r, DcBkColor);
-    const TFontEngine& e = FontEngineFor(CanvasFont);
-    int width = e.Metrics.TextWidth(text);
-    TPoint origin = TextOrigin(Align & ~TA_UPDATECP, x, y, width, e.Metrics.Metric);
+    const TFontEngine& e = TextEngine(CanvasFont, Measure, Scaled());
+    const TFontMetrics& metrics = Scaled() ? e.PageMetrics : e.Metrics;
+    int width = metrics.TextWidth(text);
+    TPoint origin = TextOrigin(Align & ~TA_UPDATECP, x, y, width, metrics.Metric);
     // Clipped to the rectangle as well, for the time of the text.
     bool hadClip = HasClipRect;
     TRect savedClip = DeviceClipRect;
-    TRect device = Rect(Saturated(std::int64_t(r.Left) - Origin.X), Saturated(std::int64_t(r.Top) - Origin.Y),
-                        Saturated(std::int64_t(r.Right) - Origin.X), Saturated(std::int64_t(r.Bottom) - Origin.Y));
+    TRect device = DeviceRect(r);
     DeviceClipRect = hadClip ? IntersectRect(DeviceClipRect, device) : device;
     HasClipRect = true;
     ClipChanged();
     TColor color = DeviceColor(DcTextColor);
-    DrawGlyphs(*this, e, origin, text, width, color);
-    DrawDecorations(*this, CanvasFont, e.Metrics, origin, width, color);
+    if (DeviceBackend)
+        DeviceBackend->Text(*this, e, origin, text, color);
+    else if (Scaled())
+        DrawGlyphsScaled(*this, e, origin, text, color);
+    else
+        DrawGlyphs(*this, e, origin, text, width, color);
+    DrawDecorations(*this, CanvasFont, metrics, origin, width, color);
     HasClipRect = hadClip;
     DeviceClipRect = savedClip;
     ClipChanged();
@@ -295,11 +343,14 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
 
 TSize TCanvas::TextExtent(std::string_view text) const
 {
-    const TFontMetrics& m = CanvasFont.Metrics();
+    const TFontMetrics& m = Measure.Metrics(CanvasFont);
     return {m.TextWidth(text), m.Metric.tmHeight};
 }
 
-TTextMetric GetTextMetrics(const TCanvas& canvas) { return const_cast<TCanvas&>(canvas).Font().TextMetric(); }
+TTextMetric GetTextMetrics(const TCanvas& canvas)
+{
+    return canvas.MeasuringDevice().Metrics(const_cast<TCanvas&>(canvas).Font()).Metric;
+}
 
 TSize GetTextExtentPoint32(const TCanvas& canvas, std::string_view text) { return canvas.TextExtent(text); }
 

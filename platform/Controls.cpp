@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -251,6 +253,14 @@ TPoint TControl::ScreenToClient(TPoint p) const
     }
     QPoint q = Widget().mapFromGlobal(QPoint(p.X, p.Y));
     return {q.x(), q.y()};
+}
+
+double TControl::PixelRatio() const
+{
+    if (Native) return Native->devicePixelRatioF();
+    if (ParentControl) return ParentControl->PixelRatio();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 void TControl::Invalidate()

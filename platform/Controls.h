@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Classes.h"
+#include "Font.h"
 #include "Input.h"
 #include "Types.h"
 
@@ -65,6 +66,13 @@ public:
 
     TPoint ClientToScreen(TPoint p) const;
     TPoint ScreenToClient(TPoint p) const;
+
+    // Device pixels per logical pixel of the screen the control shows on:
+    // 1 on an ordinary screen, 2 on one of twice the resolution (or with the
+    // toolkit's scale factor set). Positions and sizes stay logical.
+    double PixelRatio() const;
+    // What text on the control is measured for: the screen at that ratio.
+    TMeasuringDevice MeasuringDevice() const { return TMeasuringDevice::ForScale(PixelRatio()); }
 
     // Marks the control for repainting; Repaint paints it at once.
     void Invalidate();
@@ -205,7 +213,9 @@ private:
 };
 
 // A control that draws itself: Paint draws on Canvas, which draws into an
-// off-screen image that is copied to the screen in one step.
+// off-screen image that is copied to the screen in one step. On a screen of
+// a higher pixel ratio the image has the screen's own pixels and the canvas
+// is scaled by the ratio, so that the control stays sharp.
 class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TWinControl* parent);

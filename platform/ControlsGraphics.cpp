@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr int CopyBandRows = 16;
@@ -46,6 +48,11 @@ void TImage::PaintWidget(void* painter)
         return;
     }
     QImage image = BitmapImage(*Bitmap);
+    // On a screen of a whole-number pixel ratio each pixel of the picture
+    // becomes a square of the screen's, as sharp as it was drawn; between
+    // them it is filtered rather than doubled unevenly.
+    double ratio = PainterOf(painter).device()->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) PainterOf(painter).setRenderHint(QPainter::SmoothPixmapTransform);
     if (Stretch)
         PainterOf(painter).drawImage(QRect(0, 0, Width(), Height()), image);
     else
@@ -118,10 +125,13 @@ TCanvas& TCustomControl::Canvas() { return Drawing->Pixels.Canvas(); }
 void TCustomControl::PaintWidget(void* painter)
 {
     TBitmap& pixels = Drawing->Pixels;
-    if (pixels.Width() != Width() || pixels.Height() != Height()) pixels.SetSize(Width(), Height());
+    double scale = PixelRatio();
+    int w = int(std::ceil(Width() * scale)), h = int(std::ceil(Height() * scale));
+    if (pixels.Width() != w || pixels.Height() != h) pixels.SetSize(w, h);
     if (pixels.Empty()) return;
     QRect dirty = Widget().DirtyRect.intersected(QRect(0, 0, Width(), Height()));
     TCanvas& canvas = pixels.Canvas();
+    if (canvas.Scale() != scale) canvas.SetScale(scale);
     canvas.RemoveClipping();
     canvas.SetClipRect(Rect(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1));
     Paint();
@@ -129,20 +139,34 @@ void TCustomControl::PaintWidget(void* painter)
     // In bands of a few rows: larger blits make the toolkit hand the work to
     // its threads, and waking them costs more than the copy itself.
     QImage image = BitmapImage(pixels);
+    if (scale != 1.0) image.setDevicePixelRatio(scale);
     for (int top = dirty.top(); top <= dirty.bottom(); top += CopyBandRows) {
         QRect band(dirty.left(), top, dirty.width(), std::min(CopyBandRows, dirty.bottom() + 1 - top));
-        PainterOf(painter).drawImage(band, image, band);
+        if (scale == 1.0) {
+            PainterOf(painter).drawImage(band, image, band);
+            continue;
+        }
+        // The band's device pixels, one for one onto the screen's.
+        QRectF from(band.x() * scale, band.y() * scale, band.width() * scale, band.height() * scale);
+        PainterOf(painter).drawImage(QRectF(band), image, from);
     }
 }
 
 void TCustomControl::ScrollContents(int dx, int dy)
 {
     TBitmap& pixels = Drawing->Pixels;
+    double scale = pixels.Canvas().Scale();
+    if (scale != std::floor(scale)) {
+        // Between whole ratios a moved pixel lands between the screen's: the
+        // surface is painted anew instead.
+        Invalidate();
+        return;
+    }
     if (!pixels.Empty()) {
         // Keep the surface equal to the screen: move its pixels as well.
         TCanvas& canvas = pixels.Canvas();
         canvas.RemoveClipping();
-        BitBlt(canvas, dx, dy, pixels.Width(), pixels.Height(), canvas, 0, 0, SRCCOPY);
+        BitBlt(canvas, dx, dy, Width(), Height(), canvas, 0, 0, SRCCOPY);
     }
     Widget().scroll(dx, dy);
 }

@@ -2,6 +2,8 @@
 // from the engine of its properties.
 #include "FontEngine.h"
 
+#include <cmath>
+
 TFont::TFont(const TFont& other)
     : FaceName(other.FaceName), PixelHeight(other.PixelHeight), Styles(other.Styles), FontColor(other.FontColor),
       Charset(other.Charset), Engine(other.Engine)
@@ -77,7 +79,7 @@ std::string TFont::MappedFace() const { return MapFontFace(FaceName); }
 
 const TFontMetrics& TMeasuringDevice::Metrics(const TFont& font) const
 {
-    return Ppi == ScreenPixelsPerInch ? font.Metrics() : FontEngineFor(font, Ppi).Metrics;
+    return Ppi == ScreenPixelsPerInch ? font.Metrics() : FontEngineFor(font, Ppi).PageMetrics;
 }
 
 int TMeasuringDevice::TextWidth(const TFont& font, std::string_view text) const
@@ -86,6 +88,12 @@ int TMeasuringDevice::TextWidth(const TFont& font, std::string_view text) const
 }
 
 int TMeasuringDevice::TextHeight(const TFont& font) const { return Metrics(font).Metric.tmHeight; }
+
+TMeasuringDevice TMeasuringDevice::ForScale(double scale)
+{
+    if (!(scale > 0) || scale > 16) return TMeasuringDevice();
+    return TMeasuringDevice(static_cast<int>(std::lround(scale * ScreenPixelsPerInch)));
+}
 
 const TMeasuringDevice& ScreenDevice()
 {

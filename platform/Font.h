@@ -59,15 +59,20 @@ class TFont;
 
 // What text is measured for: a device of some resolution. A font's height
 // is given at the screen's 96 pixels per inch; on a device of another
-// resolution its glyphs are made at that resolution and measure in the
-// device's pixels. Layout measures against one device, painting draws on a
-// canvas; the font engines are kept per font and resolution.
+// resolution (a screen at a scale: 192 at 2) its glyphs are made at that
+// resolution, and what they measure there is answered in the screen's
+// pixels, each advance rounded to a whole one, so that layout keeps the
+// page's own coordinates and a canvas at that scale draws the glyphs where
+// layout measured them. Layout measures against one device, painting draws
+// on a canvas; the font engines are kept per font and resolution.
 class TMeasuringDevice {
 public:
     TMeasuringDevice() = default;
     explicit TMeasuringDevice(int pixelsPerInch) : Ppi(pixelsPerInch > 0 ? pixelsPerInch : ScreenPixelsPerInch) {}
 
     int PixelsPerInch() const { return Ppi; }
+    // The device of a screen at the scale (device pixels per page pixel).
+    static TMeasuringDevice ForScale(double scale);
     bool operator==(const TMeasuringDevice&) const = default;
 
     const TFontMetrics& Metrics(const TFont& font) const;

@@ -104,6 +104,37 @@ void FillMetrics(TFontEngine& e)
     e.Metrics.StrikeOutPos = std::max(1, Rounded(e.Raw.xHeight() / 2));
 }
 
+// What layout measures on a device of another resolution: the device's
+// unrounded advances and heights brought to screen pixels and only then
+// rounded, so that where the glyphs are exactly the scale larger (an em of
+// 32 pixels at twice 16) layout measures what it measures on the screen.
+void FillPageMetrics(TFontEngine& e, int pixelsPerInch)
+{
+    if (pixelsPerInch == ScreenPixelsPerInch) {
+        e.PageMetrics = e.Metrics;
+        return;
+    }
+    double toPage = double(ScreenPixelsPerInch) / pixelsPerInch;
+    auto page = [&](qreal v) { return Rounded(v * toPage); };
+    TFontMetrics& p = e.PageMetrics;
+    QList<quint32> glyphs(e.Glyphs.begin(), e.Glyphs.end());
+    QList<QPointF> advances = e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    for (std::size_t i = 0; i < p.Widths.size(); ++i)
+        p.Widths[i] = e.Glyphs[i] && qsizetype(i) < advances.size() ? std::max(0, page(advances[qsizetype(i)].x())) : 0;
+    TTextMetric& m = p.Metric;
+    m.tmAscent = page(e.Raw.ascent());
+    m.tmDescent = page(e.Raw.descent());
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max(0, m.tmHeight - Rounded(e.EmPixels * toPage));
+    m.tmExternalLeading = std::max(0, page(e.Raw.leading()));
+    m.tmAveCharWidth = std::max(1, page(e.Raw.averageCharWidth()));
+    m.tmMaxCharWidth = std::max(m.tmAveCharWidth, page(e.Raw.maxCharWidth()));
+    m.tmOverhang = 0;
+    p.UnderlinePos = std::max(1, page(e.Raw.underlinePosition()));
+    p.LineThickness = std::max(1, page(e.Raw.lineThickness()));
+    p.StrikeOutPos = std::max(1, page(e.Raw.xHeight() / 2));
+}
+
 std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, bool bold, bool italic, int codePage,
                                         int pixelsPerInch)
 {
@@ -117,6 +148,7 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
     }
     FillGlyphs(*e, codePage);
     FillMetrics(*e);
+    FillPageMetrics(*e, pixelsPerInch);
     return e;
 }
 

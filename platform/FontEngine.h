@@ -30,7 +30,11 @@ struct TGlyphMask {
 };
 
 struct TFontEngine {
-    TFontMetrics Metrics;
+    TFontMetrics Metrics;   // in the device's pixels, as its glyphs are drawn
+    // What layout measures: the device's metrics in the screen's pixels (96
+    // per inch), each rounded to a whole one; the same as Metrics on the
+    // screen itself.
+    TFontMetrics PageMetrics;
     QFont Font;   // mapped face at the em pixel size
     QRawFont Raw;
     std::array<quint32, 256> Glyphs{};   // 0: nothing is drawn for the byte

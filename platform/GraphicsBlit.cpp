@@ -2,6 +2,7 @@
 // operations, the colour/monochrome conversions and the stretch modes.
 // Each destination row is first gathered from the source into a row buffer
 // (converted to the destination's kind), then combined with the destination.
+#include "CanvasBackend.h"
 #include "Graphics.h"
 
 #include <algorithm>
@@ -128,11 +129,15 @@ TRect Visible(const Target& t, std::int64_t left, std::int64_t top, std::int64_t
 
 }   // namespace
 
-bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
+namespace {
+
+// The blits below work in device pixels of their canvases: o and so are the
+// origins that take the canvases' logical coordinates there (a scaled
+// canvas is mapped to device pixels before, and its origin is then 0).
+bool PatBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, TRop rop)
 {
     if (!dst.Bitmap() || w <= 0 || h <= 0) return false;
     Target t = TargetFor(dst, rop);
-    TPoint o = dst.OriginOffset();
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     TRect v = Visible(t, dx, dy, dx + w, dy + h);
     if (v.IsEmpty()) return true;
@@ -147,15 +152,15 @@ bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
     return true;
 }
 
-bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, TRop rop)
+bool BitBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCanvas& src, TPoint so, int sx, int sy,
+              TRop rop)
 {
     std::uint8_t index = RopIndex(rop);
-    if (!UsesSource(index)) return PatBlt(dst, x, y, w, h, rop);
+    if (!UsesSource(index)) return PatBltAt(dst, o, x, y, w, h, rop);
     const TBitmap* from = src.Bitmap();
     if (!dst.Bitmap() || !from || w <= 0 || h <= 0) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
-    TPoint o = dst.OriginOffset(), so = src.OriginOffset();
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     std::int64_t sdx = std::int64_t(sx) - so.X, sdy = std::int64_t(sy) - so.Y;
     // The destination pixels within the clip whose source lies inside the
@@ -190,8 +195,6 @@ bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx
     }
     return true;
 }
-
-namespace {
 
 // One axis of a stretch: for destination position from + i, the source range
 // [First[i], Last[i]) (a single index unless shrinking with a combining mode).
@@ -236,17 +239,81 @@ void Normalize(std::int64_t& pos, std::int64_t& len, bool& flip)
     }
 }
 
-}   // namespace
 
-bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, int sw, int sh, TRop rop)
+// The colour between two pixel words, w of 256 toward b.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    std::uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8 & 0xFF00FFu;
+    std::uint32_t g = ((a & 0xFF00u) * (256 - w) + (b & 0xFF00u) * w) >> 8 & 0xFF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// One axis of a filtered stretch: for each destination position, the two
+// source positions it lies between and the weight of the second, in 256ths.
+struct SmoothAxis {
+    std::vector<int> First, Second;
+    std::vector<std::uint32_t> Weight;
+};
+
+SmoothAxis MapSmooth(std::int64_t from, std::int64_t to, std::int64_t dstLen, std::int64_t srcStart,
+                     std::int64_t srcLen, int srcLimit)
+{
+    SmoothAxis m;
+    std::size_t n = static_cast<std::size_t>(to - from);
+    m.First.resize(n);
+    m.Second.resize(n);
+    m.Weight.resize(n);
+    // Pixel centres meet: position i samples the source at (i + 0.5) * srcLen / dstLen - 0.5.
+    std::int64_t lo = std::max<std::int64_t>(srcStart, 0), hi = std::min<std::int64_t>(srcStart + srcLen, srcLimit) - 1;
+    for (std::int64_t i = from; i < to; ++i) {
+        double u = (double(i) + 0.5) * double(srcLen) / double(dstLen) - 0.5 + double(srcStart);
+        u = std::clamp(u, double(lo), double(std::max(lo, hi)));
+        std::int64_t a = static_cast<std::int64_t>(u);
+        std::size_t k = static_cast<std::size_t>(i - from);
+        m.First[k] = int(a);
+        m.Second[k] = int(std::min(a + 1, std::max(lo, hi)));
+        m.Weight[k] = std::uint32_t((u - double(a)) * 256.0);
+    }
+    return m;
+}
+
+// A plain copy stretched with bilinear filtering, for photographs shown on
+// a scaled surface; the source rectangle's edge pixels are repeated.
+void SmoothStretch(const Target& t, const TRect& visible, std::int64_t dx, std::int64_t dy, std::int64_t w,
+                   std::int64_t h, const TBitmap& from, std::int64_t sx, std::int64_t sy, std::int64_t sw,
+                   std::int64_t sh)
+{
+    if (sx >= from.Width() || sy >= from.Height() || sx + sw <= 0 || sy + sh <= 0) return;
+    SmoothAxis cols = MapSmooth(visible.Left - dx, visible.Right - dx, w, sx, sw, from.Width());
+    SmoothAxis rows = MapSmooth(visible.Top - dy, visible.Bottom - dy, h, sy, sh, from.Height());
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(visible.Width()));
+    for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
+        std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
+        const std::uint32_t* upper = from.ScanLine(rows.First[ri]);
+        const std::uint32_t* lower = from.ScanLine(rows.Second[ri]);
+        std::uint32_t wy = rows.Weight[ri];
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            int a = cols.First[k], b = cols.Second[k];
+            std::uint32_t wx = cols.Weight[k];
+            row[k] = Mix(Mix(upper[a], upper[b], wx), Mix(lower[a], lower[b], wx), wy);
+        }
+        std::uint32_t* line = t.Bitmap->ScanLine(ry);
+        ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
+            std::copy(row.begin() + (a - visible.Left), row.begin() + (b - visible.Left), line + a);
+        });
+    }
+}
+
+bool StretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCanvas& src, TPoint so, int sx, int sy,
+                  int sw, int sh, TRop rop, bool smooth)
 {
     std::uint8_t index = RopIndex(rop);
     if (!UsesSource(index))
-        return PatBlt(dst, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
+        return PatBltAt(dst, o, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
     const TBitmap* from = src.Bitmap();
     if (!dst.Bitmap() || !from || w == 0 || h == 0 || sw == 0 || sh == 0) return false;
     // Nothing to stretch: a picture drawn at its own size is a plain copy.
-    if (w == sw && h == sh && w > 0 && h > 0) return BitBlt(dst, x, y, w, h, src, sx, sy, rop);
+    if (w == sw && h == sh && w > 0 && h > 0) return BitBltAt(dst, o, x, y, w, h, src, so, sx, sy, rop);
     // 64 bits from here: a negative extent is turned round without overflow.
     std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;
@@ -257,7 +324,6 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, in
     if (w64 * h64 > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
-    TPoint o = dst.OriginOffset(), so = src.OriginOffset();
     std::int64_t dx = x64 - o.X, dy = y64 - o.Y;
     int mode = dst.StretchBltMode();
     bool combine = mode == BLACKONWHITE || mode == WHITEONBLACK;
@@ -265,6 +331,10 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, in
     // Only the destination pixels that can be drawn are mapped.
     TRect visible = Visible(t, dx, dy, dx + w64, dy + h64);
     if (visible.IsEmpty()) return true;
+    if (smooth && index == 0xCC && convert.How == Conversion::None && !flipX && !flipY && !t.Bitmap->Monochrome()) {
+        SmoothStretch(t, visible, dx, dy, w64, h64, *from, sx64 - so.X, sy64 - so.Y, sw64, sh64);
+        return true;
+    }
     AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w64, sx64 - so.X, sw64, flipX, combine && sw64 > w64,
                            from->Width());
     AxisMap rows = MapAxis(visible.Top - dy, visible.Bottom - dy, h64, sy64 - so.Y, sh64, flipY, combine && sh64 > h64,
@@ -301,7 +371,6 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, in
     return true;
 }
 
-namespace {
 
 // Source over destination by the source's alpha a, each channel
 // (s a + d (255 - a)) / 255 rounded; red and blue share one word, each in a
@@ -345,14 +414,13 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
         dst[i] = BlendOver(src[i], dst[i]);
 }
 
-}   // namespace
 
-bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
+bool AlphaStretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw,
+                       int sh)
 {
     if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return false;
     if (std::int64_t(w) * h > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, SRCCOPY);
-    TPoint o = dst.OriginOffset();
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     // Only the destination pixels that can be drawn are mapped and blended.
     TRect visible = Visible(t, dx, dy, dx + w, dy + h);
@@ -392,4 +460,109 @@ bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& sr
         });
     }
     return true;
+}
+
+// A logical extent of a canvas as device pixels: [pos, pos + len) after a
+// negative extent was turned round, mapped through the canvas's scale.
+struct TDeviceSpan {
+    int Pos = 0;
+    int Len = 0;
+};
+
+TDeviceSpan DeviceSpan(const TCanvas& canvas, std::int64_t pos, std::int64_t len, bool vertical)
+{
+    auto map = [&](std::int64_t v) {
+        int c = Saturated(v);
+        return vertical ? canvas.DeviceY(c) : canvas.DeviceX(c);
+    };
+    int a = map(pos), b = map(pos + len);
+    return {a, Saturated(std::int64_t(b) - a)};
+}
+
+// A blit between canvases of which one is scaled, done on device pixels:
+// each side's rectangle mapped through its own canvas, then stretched from
+// the one onto the other. Raster operations and masks keep working, as both
+// pictures of a masked pair map onto the same device pixels.
+bool ScaledBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, int sw, int sh, TRop rop,
+               bool smooth)
+{
+    std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
+    bool flipX = false, flipY = false;
+    Normalize(x64, w64, flipX);
+    Normalize(sx64, sw64, flipX);
+    Normalize(y64, h64, flipY);
+    Normalize(sy64, sh64, flipY);
+    TDeviceSpan dxs = DeviceSpan(dst, x64, w64, false), dys = DeviceSpan(dst, y64, h64, true);
+    TDeviceSpan sxs = DeviceSpan(src, sx64, sw64, false), sys = DeviceSpan(src, sy64, sh64, true);
+    if (dxs.Len <= 0 || dys.Len <= 0 || sxs.Len <= 0 || sys.Len <= 0) return true;
+    // A mirrored copy runs back from the last device pixel of its span.
+    int px = flipX ? dxs.Pos + dxs.Len - 1 : dxs.Pos, pw = flipX ? -dxs.Len : dxs.Len;
+    int py = flipY ? dys.Pos + dys.Len - 1 : dys.Pos, ph = flipY ? -dys.Len : dys.Len;
+    return StretchBltAt(dst, {}, px, py, pw, ph, src, {}, sxs.Pos, sys.Pos, sxs.Len, sys.Len, rop, smooth);
+}
+
+// Whether a copy onto a scaled canvas is filtered: a colour picture copied
+// plainly, in a mode that does not combine pixels. Raster operations and
+// masks take the nearest pixel, so that their pairs still meet exactly.
+bool SmoothCopy(const TCanvas& dst, const TCanvas& src, TRop rop)
+{
+    int mode = dst.StretchBltMode();
+    return dst.Scaled() && !src.Scaled() && rop == SRCCOPY && (mode == COLORONCOLOR || mode == HALFTONE) &&
+           src.Bitmap() && !src.Bitmap()->Monochrome();
+}
+
+}   // namespace
+
+bool PatBlt(TCanvas& dst, int x, int y, int w, int h, TRop rop)
+{
+    if (dst.Backend()) return dst.Backend()->Pattern(dst, Rect(x, y, x + w, y + h), rop);
+    if (dst.Scaled()) {
+        if (w <= 0 || h <= 0) return false;
+        TDeviceSpan xs = DeviceSpan(dst, x, w, false), ys = DeviceSpan(dst, y, h, true);
+        return PatBltAt(dst, {}, xs.Pos, ys.Pos, xs.Len, ys.Len, rop);
+    }
+    return PatBltAt(dst, dst.OriginOffset(), x, y, w, h, rop);
+}
+
+bool BitBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, TRop rop)
+{
+    if (dst.Backend())
+        return dst.Backend()->Picture(dst, Rect(x, y, x + w, y + h), src, Rect(sx, sy, sx + w, sy + h), rop);
+    if (dst.Scaled() || src.Scaled()) {
+        if (w <= 0 || h <= 0) return false;
+        return ScaledBlt(dst, x, y, w, h, src, sx, sy, w, h, rop, false);
+    }
+    return BitBltAt(dst, dst.OriginOffset(), x, y, w, h, src, src.OriginOffset(), sx, sy, rop);
+}
+
+bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int sx, int sy, int sw, int sh, TRop rop)
+{
+    if (dst.Backend())
+        return dst.Backend()->Picture(dst, Rect(x, y, Saturated(std::int64_t(x) + w), Saturated(std::int64_t(y) + h)),
+                                      src,
+                                      Rect(sx, sy, Saturated(std::int64_t(sx) + sw), Saturated(std::int64_t(sy) + sh)),
+                                      rop);
+    if ((dst.Scaled() || src.Scaled()) && UsesSource(RopIndex(rop))) {
+        if (!dst.Bitmap() || !src.Bitmap() || w == 0 || h == 0 || sw == 0 || sh == 0) return false;
+        return ScaledBlt(dst, x, y, w, h, src, sx, sy, sw, sh, rop, SmoothCopy(dst, src, rop));
+    }
+    if (dst.Scaled())
+        return PatBlt(dst, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
+    return StretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, src.OriginOffset(), sx, sy, sw, sh, rop, false);
+}
+
+bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
+{
+    if (dst.Backend()) {
+        if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return false;
+        return dst.Backend()->AlphaPicture(dst,
+                                           Rect(x, y, Saturated(std::int64_t(x) + w), Saturated(std::int64_t(y) + h)),
+                                           src, Rect(sx, sy, sx + sw, sy + sh));
+    }
+    if (dst.Scaled()) {
+        if (w <= 0 || h <= 0) return false;
+        TDeviceSpan xs = DeviceSpan(dst, x, w, false), ys = DeviceSpan(dst, y, h, true);
+        return AlphaStretchBltAt(dst, {}, xs.Pos, ys.Pos, xs.Len, ys.Len, src, sx, sy, sw, sh);
+    }
+    return AlphaStretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, sx, sy, sw, sh);
 }

@@ -48,9 +48,9 @@ public:
     TCanvasPainter(const TCanvasPainter&) = delete;
     TCanvasPainter& operator=(const TCanvasPainter&) = delete;
     // False when there is nothing to draw on or everything is clipped away.
-    bool Active() const { return Painter.has_value(); }
-    QPainter& operator*() { return *Painter; }
-    QPainter* operator->() { return &*Painter; }
+    bool Active() const { return Painter.has_value() || Device; }
+    QPainter& operator*() { return Device ? *Device : *Painter; }
+    QPainter* operator->() { return Device ? Device : &*Painter; }
     void MarkRasterOp() { RasterOp = true; }
 
 private:
@@ -58,5 +58,6 @@ private:
     QImage Image;
     TRect DeviceBounds;
     std::optional<QPainter> Painter;
+    QPainter* Device = nullptr;   // a print device's painter instead of the bitmap's
     bool RasterOp = false;
 };

@@ -10,6 +10,9 @@ void TPaintPanel::Paint()
     if (Viewer.Busy) return;
     Viewer.DrawBorder();
     TCanvas& window = Canvas();
+    // A window moved to a screen of another pixel ratio lays its page out
+    // anew for that screen's device before it paints it.
+    if (window.MeasuringDevice() != Viewer.DocumentRoot->MeasuringDevice()) Viewer.RelayoutKeepPosition();
     window.SetBrushColor(Color);
     TRect r = window.ClipRect();
     if (r.IsEmpty()) return;
@@ -22,6 +25,7 @@ void TPaintPanel::Paint()
     // it only when this paint is done, in one copy. A canvas of its own gives
     // every paint a fresh drawing state.
     TCanvas canvas(window.Bitmap());
+    canvas.SetScale(window.Scale());
     canvas.SetClipRect(r);
     canvas.Font().Assign(window.Font());
     canvas.SetBrushColor(Color);

@@ -135,7 +135,10 @@ void ThtmlVesk::DoLayout()
     TScopeExit idle([this] { Busy = false; });
     bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
     int width = LayoutWidthOf(Width(), FBorderStyle != THTMLBorderStyle::htNone, vertical, FMarginWidth, BarThickness);
-    int height = DocumentRoot->LayoutCell(ScreenDevice(), FMarginHeight, width, MaxDocWidth, curs);
+    // Measured for the screen the page shows on: at a pixel ratio of 2 the
+    // glyphs are made at twice the resolution, and layout takes what they
+    // measure there.
+    int height = DocumentRoot->LayoutCell(PaintPanel.MeasuringDevice(), FMarginHeight, width, MaxDocWidth, curs);
     DocHeight = height + (vertical ? 2 : 1) * FMarginHeight;
     ArrangeScrollBars();
 }

@@ -21,13 +21,15 @@ struct TRenderOptions {
     int Scroll = 0;
     int SelStart = -1;
     int SelEnd = -1;
+    std::string Scale;   // the screen's pixel ratio, as given; none: the toolkit's own
     TViewSettings Settings = SectionWindowSettings();
 };
 
 int RenderUsage()
 {
     std::fprintf(stderr,
-                 "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] [--control-defaults] -o OUT.png\n");
+                 "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] [--scale S] [--control-defaults] "
+                 "-o OUT.png\n");
     return 2;
 }
 
@@ -38,6 +40,14 @@ bool ReadNumber(const std::string& text, int& value)
     if (text.empty() || *end) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// A pixel ratio from 1 to 4, as the toolkit's scale factor takes it.
+bool ReadScale(const std::string& text)
+{
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && !*end && v >= 1 && v <= 4;
 }
 
 bool ParseOptions(TCommandArgs args, TRenderOptions& o)
@@ -54,6 +64,9 @@ bool ParseOptions(TCommandArgs args, TRenderOptions& o)
             if (colon == std::string::npos || !ReadNumber(range.substr(0, colon), o.SelStart) ||
                 !ReadNumber(range.substr(colon + 1), o.SelEnd))
                 return false;
+        } else if (a == "--scale" && hasValue) {
+            o.Scale = args[++i];
+            if (!ReadScale(o.Scale)) return false;
         } else if (ParseSettingsOption(args, i, o.Settings)) {
         } else if (a == "-o" && hasValue) {
             o.Output = args[++i];
@@ -77,6 +90,9 @@ int RenderCommand(TCommandArgs args)
         std::fprintf(stderr, "vesk render: no such file: %s\n", options.Page.c_str());
         return 1;
     }
+    // The window is shown at the scale as on a screen of that pixel ratio:
+    // the picture has the screen's pixels, W x H at the scale.
+    if (!options.Scale.empty()) setenv("QT_SCALE_FACTOR", options.Scale.c_str(), 1);
     StartOffscreenToolkit();
     PageMessages().Page = options.Page;
     bool written = false;
