@@ -161,14 +161,14 @@ TRect TCanvas::ClipRect() const
 {
     const TRect& b = CurrentClip().Bounds;
     if (DeviceScale == 1.0) return Moved(b, Origin.X, Origin.Y);
-    // Every logical pixel that reaches into the device bounds.
-    auto logical = [&](int v, int origin, bool up) {
-        double l = double(v) / DeviceScale;
-        return Saturated(std::int64_t(up ? std::ceil(l) : std::floor(l)) + origin);
-    };
+    // Every logical pixel whose block of device pixels meets the bounds:
+    // pixel p covers [D(p), D(p + 1)) with D(p) = floor(p * scale + 0.5).
     if (b.IsEmpty()) return {};
-    return {logical(b.Left, Origin.X, false), logical(b.Top, Origin.Y, false), logical(b.Right, Origin.X, true),
-            logical(b.Bottom, Origin.Y, true)};
+    auto first = [&](int a, int origin) {
+        return Saturated(std::int64_t(std::ceil((a + 0.5) / DeviceScale - 1)) + origin);
+    };
+    auto end = [&](int z, int origin) { return Saturated(std::int64_t(std::ceil((z - 0.5) / DeviceScale)) + origin); };
+    return {first(b.Left, Origin.X), first(b.Top, Origin.Y), end(b.Right, Origin.X), end(b.Bottom, Origin.Y)};
 }
 
 bool TCanvas::InClip(int deviceX, int deviceY) const
