@@ -28,7 +28,9 @@ std::unique_ptr<TBitmap> MakeColorMask(const TBitmap& bitmap, bool useColor, TCo
 
 void DrawMasked(TCanvas& canvas, const TBitmap& bitmap, const TBitmap& mask, int x, int y, int w, int h)
 {
-    if (!canvas.Bitmap() || canvas.Bitmap()->Monochrome() || bitmap.Empty() || mask.Empty()) return;
+    // A printed page has no bitmap: its device takes the mask and picture pair.
+    bool target = canvas.Bitmap() ? !canvas.Bitmap()->Monochrome() : canvas.Backend() != nullptr;
+    if (!target || bitmap.Empty() || mask.Empty()) return;
     TColor oldBk = canvas.SetBkColor(clWhite);
     TColor oldText = canvas.SetTextColor(clBlack);
     // The mask first: opaque pixels of the target go black, transparent ones

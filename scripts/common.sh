@@ -11,6 +11,7 @@ VELMORA_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth
   groff-base desktop-file-utils
+  poppler-utils
 )
 
 # Installs only the packages that are not there yet; no apt call otherwise.

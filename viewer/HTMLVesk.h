@@ -14,6 +14,7 @@
 #include "platform/Classes.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/Print.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -166,6 +167,12 @@ public:
     // Copies the selection to the clipboard, with line feeds for line ends
     // and no spaces hanging before them, as desktop programs here expect.
     void CopyToClipboard();
+    // Prints the page on the job's pages, laid out `width` page pixels wide
+    // (0: as wide as the viewer lays it out now), cut between lines, pictures
+    // and table rows; the page's background colour and picture only when
+    // asked. The viewer shows the page as before afterwards. False when the
+    // job could not be written.
+    bool Print(TPrintJob& job, int width = 0, bool backgrounds = false);
 
     // Published properties.
     bool ViewImages() const { return DocumentRoot->ViewImages; }

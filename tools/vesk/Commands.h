@@ -34,6 +34,8 @@ int CheckCommand(TCommandArgs args);
 
 // vesk render PAGE ... -o OUT.png: what the viewer control shows, as a picture.
 int RenderCommand(TCommandArgs args);
+// vesk pdf PAGE [-w WIDTH] -o OUT.pdf: the page as the viewer prints it.
+int PdfCommand(TCommandArgs args);
 
 constexpr int SectionViewerWidth = 780;   // the section window's viewer
 // The layout width of a framed viewer with its vertical scroll bar and

@@ -27,8 +27,15 @@ constexpr TSubcommand Subcommands[] = {
      "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a\n"
      "                          viewer 600 wide (layout width 561) and back",
      TimeCommand},
-    {"render", "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] -o OUT.png  the page as the viewer paints it",
+    {"render",
+     "render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] [--scale S] -o OUT.png  the page as the viewer paints\n"
+     "                          it, at S device pixels per pixel (1 to 4) as on a screen of that pixel ratio",
      RenderCommand},
+    {"pdf",
+     "pdf PAGE [-w W] [--backgrounds] -o OUT.pdf  the page as the viewer prints it, laid out W wide (761) on\n"
+     "                          A4 pages cut between lines, pictures and table rows; its text stays text;\n"
+     "                          the page's background only with --backgrounds",
+     PdfCommand},
     {"gif",
      "gif FILE [-o DIR]  a GIF's screen, frames, delays, disposal and loop count; -o writes each composed frame as "
      "DIR/frame-NNN.png",
@@ -49,7 +56,7 @@ void PrintUsage(std::FILE* out)
     for (const TSubcommand& command : Subcommands)
         std::fprintf(out, "  vesk %.*s\n", int(command.Usage.size()), command.Usage.data());
     std::fprintf(out,
-                 "dump, time and render show pages with the section window's settings (\"MS Sans Serif\",\n"
+                 "dump, time, render and pdf show pages with the section window's settings (\"MS Sans Serif\",\n"
                  "pictures shown); --control-defaults takes the control's own (\"Times New Roman\", no pictures).\n"
                  "A message box a page raises is printed as 'vesk: PAGE: message' and answered with its\n"
                  "default button; the command then exits 1, as the page was not shown whole.\n");

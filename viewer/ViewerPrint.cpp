@@ -1,0 +1,132 @@
+// Printing the page: laid out for the paper's width on the screen's
+// device, cut into pages where no line of text, picture or table row is
+// split, each page painted through the print job's canvas; afterwards laid
+// out again for the window.
+#include "HTMLVesk.h"
+#include "ScopeExit.h"
+
+#include <algorithm>
+
+namespace {
+
+using TBand = std::pair<int, int>;   // [top, bottom) in document Y
+
+// The rows of every table in the flow, however deep, as bands.
+void CollectRows(const TCell& flow, std::vector<TBand>& rows)
+{
+    for (const TSectionBase& section : flow) {
+        auto* table = dynamic_cast<const ThtmlTable*>(&section);
+        if (!table) continue;
+        int y = table->TopY + (table->CaptionOnTop ? table->CaptionHeight : 0);
+        for (const TCellList& row : table->Rows) {
+            rows.emplace_back(y, y + row.RowHeight);
+            for (const TCellObj& cell : row)
+                if (cell.Cell) CollectRows(*cell.Cell, rows);
+            y += row.RowHeight;
+        }
+    }
+}
+
+// The lowest Y in (top, limit] that cuts through none of the bands no
+// taller than a page; top when there is none.
+int CutAbove(const std::vector<TBand>& bands, int top, int limit, int pageHeight)
+{
+    int y = limit;
+    for (bool moved = true; moved && y > top;) {
+        moved = false;
+        for (const TBand& band : bands)
+            if (band.first < y && y < band.second && band.second - band.first <= pageHeight) {
+                y = band.first;
+                moved = true;
+            }
+    }
+    return y > top ? y : top;
+}
+
+// Where each page ends: between rows where one fits, else between lines and
+// pictures, else (something taller than a page) at the page's bottom.
+std::vector<int> PageEnds(const std::vector<TBand>& drawn, const std::vector<TBand>& rows, int height, int pageHeight)
+{
+    std::vector<TBand> all = drawn;
+    all.insert(all.end(), rows.begin(), rows.end());
+    std::vector<int> ends;
+    for (int top = 0; top < height;) {
+        int limit = top + pageHeight;
+        int end = limit >= height ? height : CutAbove(all, top, limit, pageHeight);
+        if (end <= top) end = CutAbove(drawn, top, limit, pageHeight);
+        if (end <= top) end = limit;
+        ends.push_back(end);
+        top = end;
+    }
+    if (ends.empty()) ends.push_back(0);
+    return ends;
+}
+
+// The page colour, and its picture tiled from the document's top.
+void PrintBackground(TCanvas& canvas, const TSectionList& root, int top, int width, int height)
+{
+    canvas.FillRectColor(Rect(0, 0, width, height), root.BackgroundColor | PaletteRelative);
+    const TBitmap* tile = root.ViewImages ? root.BackgroundBitmap : nullptr;
+    if (!tile || tile->Empty()) return;
+    int bw = tile->Width(), bh = tile->Height();
+    for (int y = -(top % bh); y < height; y += bh)
+        for (int x = 0; x < width; x += bw) {
+            if (tile->HasAlpha())
+                AlphaStretchBlt(canvas, x, y, bw, bh, *tile, 0, 0, bw, bh);
+            else
+                BitBlt(canvas, x, y, bw, bh, const_cast<TBitmap*>(tile)->Canvas(), 0, 0, SRCCOPY);
+        }
+}
+
+}   // namespace
+
+bool ThtmlVesk::Print(TPrintJob& job, int width, bool backgrounds)
+{
+    if (Busy || FProcessing) return false;
+    bool vertical = FScrollBars == TScrollStyle::ssVertical || FScrollBars == TScrollStyle::ssBoth;
+    int layoutWidth = width > 0 ? width
+                                : LayoutWidthOf(Width(), FBorderStyle != THTMLBorderStyle::htNone, vertical,
+                                                FMarginWidth, BarThickness);
+    job.SetContentWidth(layoutWidth);
+    int pageHeight = job.PageHeight();
+    TSectionList& root = *DocumentRoot;
+    TDocPosition position = GetPosition();
+    int selStart = root.SelStart, selEnd = root.SelEnd, scrollY = root.ScrollY;
+    Busy = true;
+    TScopeExit restore([&] {
+        root.SelStart = selStart;
+        root.SelEnd = selEnd;
+        root.SetScrollY(scrollY);
+        Busy = false;
+        DoLayout();
+        SetPosition(position);
+        PaintPanel.Invalidate();
+    });
+    // Paper has no pixels to hint for: the screen's device, whose lines
+    // break as the window's would at that width.
+    int maxWidth = 0, curs = 0;
+    int height = root.LayoutCell(ScreenDevice(), 0, layoutWidth, maxWidth, curs);
+    root.SelStart = root.SelEnd = 0;
+
+    root.SetScrollY(0);
+    TBandRecorder recorder(layoutWidth, height);
+    recorder.Canvas().SetClipRect(Rect(0, 0, layoutWidth, height));
+    root.PaintCell(recorder.Canvas(), Rect(0, 0, layoutWidth, height), layoutWidth, 0, 0);
+    std::vector<TBand> rows;
+    CollectRows(root, rows);
+    std::vector<int> ends = PageEnds(recorder.Bands(), rows, height, pageHeight);
+
+    int top = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (i > 0) job.NewPage();
+        int pageBottom = std::min(ends[i], top + pageHeight);
+        TCanvas& canvas = job.Canvas();
+        TRect clip = Rect(0, 0, layoutWidth, pageBottom - top);
+        canvas.SetClipRect(clip);
+        if (backgrounds) PrintBackground(canvas, root, top, layoutWidth, clip.Bottom);
+        root.SetScrollY(top);
+        root.PaintCell(canvas, clip, layoutWidth, 0, 0);
+        top = ends[i];
+    }
+    return job.Finish();
+}
