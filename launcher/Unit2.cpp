@@ -133,12 +133,23 @@ void TForm2::Image4MouseMove(TObject*, TShiftState, int, int) { LightPictureButt
 void TForm2::Image3Click(TObject*) { Close(); }
 void TForm2::Image4Click(TObject*) { Close(); }
 
-// Esc goes back to the menu, as BACK does.
-void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState)
+// Esc goes back to the menu, as BACK does; Ctrl+P prints the page.
+void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState shift)
 {
+    if (key == 'P' && (shift & ssCtrl)) {
+        key = 0;
+        PrintPage();
+        return;
+    }
     if (key != VK_ESCAPE) return;
     key = 0;
     Close();
+}
+
+void TForm2::PrintPage()
+{
+    std::unique_ptr<TPrintJob> job = TPrintJob::FromPrintDialog(this, htmlVesk1.Title);
+    if (job && !htmlVesk1.Print(*job)) MessageBox("The page could not be printed.", "Velmora", MB_OK | MB_ICONERROR);
 }
 
 // Line index of the install table; indexes outside it raise the list error

@@ -35,6 +35,8 @@ public:
     void Image4Click(TObject* Sender);
     void htmlVesk1HotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
     void htmlVesk1KeyDown(TObject* Sender, unsigned short& Key, TShiftState Shift);
+    // The page on the printer chosen in the print dialog.
+    void PrintPage();
     // A page form was sent: the disc sends no mail, so the letter is shown
     // and put on the clipboard for the user to send.
     void htmlVesk1FormSubmit(TObject* Sender, const std::string& Action, const std::string& Target,

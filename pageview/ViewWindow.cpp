@@ -156,6 +156,8 @@ void TViewWindow::ConnectActions()
     ZoomOutAction.OnExecute = [this](TObject*) { ZoomOut(); };
     ZoomResetAction.OnExecute = [this](TObject*) { ZoomReset(); };
     CloseAction.OnExecute = [this](TObject*) { Close(); };
+    PrintAction.OnExecute = [this](TObject*) { PrintPage(); };
+    PdfAction.OnExecute = [this](TObject*) { SaveAsPdf(); };
 }
 
 void TViewWindow::Resized()
@@ -391,6 +393,33 @@ void TViewWindow::ChooseFile()
     dialog.InitialDir = Viewer.CurrentFile.empty() ? fs::current_path(ec).string()
                                                    : NativeDiscPath(ExtractFilePath(Viewer.CurrentFile));
     if (dialog.Execute(this)) OpenPage(dialog.FileName);
+}
+
+void TViewWindow::PrintPage()
+{
+    if (Viewer.CurrentFile.empty()) return;
+    std::unique_ptr<TPrintJob> job = TPrintJob::FromPrintDialog(this, Caption());
+    if (!job) return;
+    if (Viewer.Print(*job))
+        StatusBar.SetSimpleText("Printed");
+    else
+        MessageBox("The page could not be printed.", ProgramTitle, MB_OK | MB_ICONERROR);
+}
+
+void TViewWindow::SaveAsPdf()
+{
+    if (Viewer.CurrentFile.empty()) return;
+    TSaveDialog dialog;
+    dialog.Title = "Save the page as PDF";
+    dialog.Filter = "PDF files (*.pdf *.PDF);;All files (*)";
+    fs::path page = NativeDiscPath(Viewer.CurrentFile);
+    dialog.FileName = page.replace_extension(".pdf").string();
+    if (!dialog.Execute(this)) return;
+    std::unique_ptr<TPrintJob> job = TPrintJob::PdfFile(dialog.FileName, Viewer.Title);
+    if (Viewer.Print(*job))
+        StatusBar.SetSimpleText("Saved as " + dialog.FileName);
+    else
+        MessageBox("Cannot write " + dialog.FileName, ProgramTitle, MB_OK | MB_ICONERROR);
 }
 
 void TViewWindow::HotSpotClick(const std::string& src, bool& handled)

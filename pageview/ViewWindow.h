@@ -56,6 +56,11 @@ public:
     void ZoomReset();
     // Asks for a file with the open dialog and opens it.
     void ChooseFile();
+    // Prints the page on the printer chosen in the print dialog.
+    void PrintPage();
+    // Asks for a file name with the save dialog and writes the page there
+    // as a PDF, its text kept as text.
+    void SaveAsPdf();
 
     TToolBar ToolBar{this};
     TToolButton BackButton{&ToolBar, "Back (Alt+Left)", TToolGlyph::Back};
@@ -81,6 +86,8 @@ public:
     TAction ZoomOutAction{*this, {"Ctrl+-"}};
     TAction ZoomResetAction{*this, {"Ctrl+0"}};
     TAction CloseAction{*this, {"Ctrl+W", "Ctrl+Q"}};
+    TAction PrintAction{*this, {"Ctrl+P"}};
+    TAction PdfAction{*this, {"Ctrl+Shift+S"}};
 
 protected:
     void Resized() override;

@@ -45,6 +45,7 @@ QStyle::StandardPixmap PixmapOf(TToolGlyph glyph)
 }
 
 OpenDialogHook DialogHook;
+SaveDialogHook SavingHook;
 
 }   // namespace
 
@@ -252,5 +253,24 @@ OpenDialogHook SetOpenDialogHook(OpenDialogHook hook)
 {
     OpenDialogHook previous = std::move(DialogHook);
     DialogHook = std::move(hook);
+    return previous;
+}
+
+bool TSaveDialog::Execute(TForm* owner)
+{
+    if (SavingHook) return SavingHook(*this);
+    QString chosen = QFileDialog::getSaveFileName(owner ? plat::WidgetOf(*owner) : nullptr,
+                                                  QString::fromLocal8Bit(Title.c_str()),
+                                                  QString::fromLocal8Bit(FileName.c_str()),
+                                                  QString::fromLocal8Bit(Filter.c_str()));
+    if (chosen.isEmpty()) return false;
+    FileName = chosen.toLocal8Bit().toStdString();
+    return true;
+}
+
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook)
+{
+    SaveDialogHook previous = std::move(SavingHook);
+    SavingHook = std::move(hook);
     return previous;
 }

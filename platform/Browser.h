@@ -127,3 +127,15 @@ public:
 // FileName. Returns the previous hook.
 using OpenDialogHook = std::function<bool(TOpenDialog& dialog)>;
 OpenDialogHook SetOpenDialogHook(OpenDialogHook hook);
+
+// The file-save dialog: the same fields, FileName also the name offered;
+// the dialog asks before a file is replaced.
+class TSaveDialog {
+public:
+    std::string Title = "Save";
+    std::string Filter;
+    std::string FileName;
+    bool Execute(TForm* owner);
+};
+using SaveDialogHook = std::function<bool(TSaveDialog& dialog)>;
+SaveDialogHook SetSaveDialogHook(SaveDialogHook hook);

@@ -104,12 +104,17 @@ public:
             }
             pen += e.Metrics.Widths[c];
         }
-        if (glyphs.isEmpty()) return;
+        // Text wholly outside the page is left out, not merely clipped: it
+        // would still be found and copied there.
+        const TTextMetric& m = e.Metrics.Metric;
+        TPoint o = canvas.OriginOffset();
+        const TRect& bounds = canvas.CurrentClip().Bounds;
+        int baseline = origin.Y - o.Y;
+        if (glyphs.isEmpty() || baseline + m.tmDescent <= bounds.Top || baseline - m.tmAscent >= bounds.Bottom) return;
         QGlyphRun run;
         run.setRawFont(e.Raw);
         run.setGlyphIndexes(glyphs);
         run.setPositions(positions);
-        TPoint o = canvas.OriginOffset();
         Clipped(canvas, [&] {
             Device->setPen(ToQColor(color));
             Device->drawGlyphRun(QPointF(origin.X - o.X, origin.Y - o.Y), run);
@@ -191,6 +196,7 @@ private:
 
     void Draw(const TCanvas& canvas, const QRect& target, const QImage& image)
     {
+        if (!target.intersects(ToQRect(canvas.CurrentClip().Bounds))) return;
         Clipped(canvas, [&] {
             Device->setRenderHint(QPainter::SmoothPixmapTransform);
             Device->drawImage(QRectF(target), image);
@@ -236,7 +242,16 @@ private:
 
 constexpr double MarginMillimetres = 15;
 
+PrintDialogHook DialogHook;
+
 }   // namespace
+
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook)
+{
+    PrintDialogHook previous = std::move(DialogHook);
+    DialogHook = std::move(hook);
+    return previous;
+}
 
 struct TPrintJob::Impl {
     std::unique_ptr<QPdfWriter> Pdf;
@@ -289,6 +304,7 @@ std::unique_ptr<TPrintJob> TPrintJob::PdfFile(const std::string& nativePath, con
 
 std::unique_ptr<TPrintJob> TPrintJob::FromPrintDialog(TControl* owner, const std::string& title)
 {
+    if (DialogHook) return DialogHook(title);
     auto impl = std::make_unique<Impl>();
     impl->Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     impl->Printer->setDocName(FromCodePage(title));

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <functional>
+
 class TControl;
 
 // A print job of pages of one width: content ContentWidth page pixels (the
@@ -48,6 +50,11 @@ private:
     explicit TPrintJob(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> Job;
 };
+
+// Tests replace the print dialog: the hook answers the job the dialog would
+// (a PDF file, say), or none as a cancel would. Returns the previous hook.
+using PrintDialogHook = std::function<std::unique_ptr<TPrintJob>(const std::string& title)>;
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 
 // A canvas of width x height that draws nothing and keeps the vertical band
 // [top, bottom) of every text run and picture drawn on it, in its logical
