@@ -8,10 +8,12 @@
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "platform/Print.h"
 #include "platform/Shell.h"
 #include "platform/StdCtrls.h"
 #include "platform/Widget.h"
 
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include <QAccessible>
@@ -782,4 +784,31 @@ TEST_F(Launcher, TheLetterKeepsAMemoryTogetherAndItsQuotes)
     EXPECT_EQ(letter.find("memory=and"), std::string::npos) << letter;
     EXPECT_TRUE(shown.contains(QString::fromUtf8("memory=\u201CTide\u201D \u2013 the loft\nand the van")))
         << shown.toStdString();
+}
+
+// Ctrl+P in the section window prints its page on the printer the dialog
+// gives (here a PDF file), and the page stays where it was.
+TEST_F(Launcher, CtrlPPrintsTheSectionsPage)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);
+    ASSERT_TRUE(Form2->Showing());
+    ThtmlVesk& view = Form2->htmlVesk1;
+    view.ScrollTo(200);
+    int position = view.GetScrollPos(), height = view.DocHeight;
+    fs::path pdf = TestFolder("print") / "section.pdf";
+    std::string asked;
+    SetPrintDialogHook([&](const std::string& title) {
+        asked = title;
+        return TPrintJob::PdfFile(pdf.string(), title);
+    });
+    QTest::keyClick(plat::WidgetOf(view)->window()->focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    SetPrintDialogHook(nullptr);
+    EXPECT_EQ(asked, view.Title);
+    std::string text = PdfText(pdf.string());
+    EXPECT_NE(text.find("The Story of Velmora"), std::string::npos) << text;
+    EXPECT_NE(text.find("Port Solenne, 1987 to 2004"), std::string::npos);
+    EXPECT_EQ(view.GetScrollPos(), position);
+    EXPECT_EQ(view.DocHeight, height);
+    EXPECT_TRUE(Form2->Showing());
 }

@@ -6,9 +6,11 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
+#include "platform/Print.h"
 #include "platform/Shell.h"
 #include "platform/Widget.h"
 
+#include "PdfText.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -512,4 +514,44 @@ TEST(PageViewCommandLine, AnswersAsLinuxUsersExpect)
         argv.push_back(nullptr);
         EXPECT_EQ(RunPageView(int(c.args.size()), argv.data()), c.status) << c.args[1];
     }
+}
+
+// Ctrl+Shift+S writes the page as a PDF under the name the save dialog
+// gives (it offers the page's own name); Ctrl+P prints on the printer the
+// print dialog gives. Cancelling either writes nothing; the page stays where
+// it was.
+TEST_F(ViewWindow, ThePageIsSavedAsPdfAndPrinted)
+{
+    Open("a.htm");
+    Window->Viewer.ScrollTo(300);
+    int position = Window->Viewer.GetScrollPos();
+    fs::path pdf = Folder / "saved.pdf";
+    std::string offered;
+    SetSaveDialogHook([&](TSaveDialog& dialog) {
+        offered = dialog.FileName;
+        dialog.FileName = pdf.string();
+        return true;
+    });
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(fs::path(offered).filename(), "a.pdf");
+    std::string text = PdfText(pdf.string());
+    for (const char* words : {"Start of A.", "needle one", "a needle two", "The end."})
+        EXPECT_EQ(Occurrences(text, words), 1) << words;
+    EXPECT_EQ(Window->Viewer.GetScrollPos(), position);
+
+    fs::path printed = Folder / "printed.pdf";
+    SetPrintDialogHook([&](const std::string& title) { return TPrintJob::PdfFile(printed.string(), title); });
+    Press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_NE(PdfText(printed.string()).find("the NEEDLE three"), std::string::npos);
+
+    fs::remove(pdf);
+    fs::remove(printed);
+    SetSaveDialogHook([](TSaveDialog&) { return false; });
+    SetPrintDialogHook([](const std::string&) { return std::unique_ptr<TPrintJob>(); });
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(printed));
+    SetSaveDialogHook(nullptr);
+    SetPrintDialogHook(nullptr);
 }
