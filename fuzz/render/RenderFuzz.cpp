@@ -3,10 +3,12 @@
 // top and at the end, as the viewer's paint does: the background filled, then
 // the root's PaintCell with the viewer's margins. The paint at the top is
 // clipped to the surface less a frame of its own colour, which it must leave
-// as it was; the one at the end may use the whole surface. Shapes drawn far
-// outside the surface, and huge sizes, show up as hangs or overflows. After
-// each paint the keyboard's stops are walked, as Tab and the frame of the
-// focused link walk them.
+// as it was; the one at the end may use the whole surface. After each paint
+// the keyboard's stops are walked, as Tab and the frame of the focused link
+// walk them. Then once more at a screen's pixel ratio of 1.5, laid out for
+// its device, and through the print path's recorder of what is drawn where.
+// Shapes drawn far outside the surface, and huge sizes, show up as hangs or
+// overflows.
 #include "fuzz/PageFuzz.h"
 
 #include "parser/VeskPars.h"
@@ -16,6 +18,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/Print.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -48,21 +51,23 @@ bool FrameKept(const TBitmap& surface, const TRect& r)
     return true;
 }
 
-// One paint of the view scrolled to y; with framed, clipped to the surface
-// less a frame of 3 pixels, which must stay untouched.
-void PaintAt(TSectionList& root, TBitmap& surface, int y, bool framed)
+// One paint of the view scrolled to y, on a surface of the scale's pixels;
+// with framed, clipped to the view less a frame of 3 pixels, whose device
+// pixels must stay untouched.
+void PaintAt(TSectionList& root, TBitmap& surface, int y, bool framed, double scale = 1)
 {
     root.SetScrollY(y);
     surface.Canvas().RemoveClipping();
-    surface.Canvas().FillRectColor(Rect(0, 0, SurfaceWidth, SurfaceHeight), FrameColor);
+    surface.Canvas().FillRectColor(Rect(0, 0, surface.Width(), surface.Height()), FrameColor);
     TRect inside = framed ? Rect(3, 3, SurfaceWidth - 3, SurfaceHeight - 3) : Rect(0, 0, SurfaceWidth, SurfaceHeight);
     // A canvas of its own per paint, as the viewer's paint panel makes one.
     TCanvas canvas(&surface);
+    canvas.SetScale(scale);
     canvas.SetClipRect(inside);
     canvas.SetBrushColor(root.BackgroundColor | PaletteRelative);
     canvas.FillRect(inside);
     root.PaintCell(canvas, Rect(MarginWidth, 1, SurfaceWidth, SurfaceHeight), 2000, MarginWidth, MarginHeight);
-    if (framed) Require(FrameKept(surface, inside));
+    if (framed) Require(FrameKept(surface, canvas.DeviceRect(inside)));
 }
 
 // Form controls get real widgets on a window that is never shown, so that
@@ -118,6 +123,13 @@ void BuildLayOutAndPaint(std::string_view source, TControlHost& host)
         PaintAt(root, surface, last, false);
         WalkStops(root);
     }
+    TBitmap scaled(SurfaceWidth * 3 / 2, SurfaceHeight * 3 / 2);
+    int maxWidth = 0, curs = 0;
+    int height = root.LayoutCell(TMeasuringDevice::ForScale(1.5), MarginHeight, 780, maxWidth, curs);
+    PaintAt(root, scaled, 0, true, 1.5);
+    root.SetScrollY(0);
+    TBandRecorder recorder(780, height);
+    root.PaintCell(recorder.Canvas(), Rect(0, 0, 780, height), 780, 0, 0);
 }
 
 }   // namespace
