@@ -335,6 +335,18 @@ TCanvas& TPrintJob::Canvas()
     return Job->PageCanvas;
 }
 
+void TPrintJob::DrawControl(const TControl& control, const TRect& bounds)
+{
+    Job->Start();
+    if (!Job->Backend.Device) return;
+    QWidget* widget = plat::WidgetOf(control);
+    Job->Painter.save();
+    Job->Painter.setClipRect(QRect(0, 0, Job->Width, Job->Height), Qt::IntersectClip);
+    // Through the painter, so that the control's text stays text too.
+    widget->render(&Job->Painter, QPoint(bounds.Left, bounds.Top), QRegion(0, 0, bounds.Width(), bounds.Height()));
+    Job->Painter.restore();
+}
+
 void TPrintJob::NewPage()
 {
     Job->Start();

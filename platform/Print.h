@@ -40,6 +40,9 @@ public:
     // The canvas of the page being drawn: logical (0, 0) is its top left,
     // and it is clipped to ContentWidth x PageHeight.
     TCanvas& Canvas();
+    // Draws what a control shows (a page's form control, say) on the page,
+    // in bounds given in the page canvas's coordinates.
+    void DrawControl(const TControl& control, const TRect& bounds);
     // Ends the page and starts the next one.
     void NewPage();
     // Ends the job; false when the file or the printer could not be written.

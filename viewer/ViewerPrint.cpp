@@ -1,6 +1,7 @@
 // Printing the page: laid out for the paper's width on the screen's
-// device, cut into pages where no line of text, picture or table row is
-// split, each page painted through the print job's canvas; afterwards laid
+// device, cut into pages where no line of text, picture, form control or
+// table row is split, each page painted through the print job's canvas with
+// the form controls the paint placed drawn by the toolkit; afterwards laid
 // out again for the window.
 #include "HTMLVesk.h"
 #include "ScopeExit.h"
@@ -25,6 +26,16 @@ void CollectRows(const TCell& flow, std::vector<TBand>& rows)
             y += row.RowHeight;
         }
     }
+}
+
+// The form controls the last paint placed, with the bounds it gave them
+// (the canvas's coordinates): real widgets, drawn by the toolkit.
+template <class F>
+void ForPlacedControls(const TSectionList& root, F&& use)
+{
+    for (TFormControlObj* control : root.FormControls)
+        if (control && control->Placed && control->Control && control->Control->Visible())
+            use(*control->Control, control->Control->BoundsRect());
 }
 
 // The lowest Y in (top, limit] that cuts through none of the bands no
@@ -112,9 +123,11 @@ bool ThtmlVesk::Print(TPrintJob& job, int width, bool backgrounds)
     TBandRecorder recorder(layoutWidth, height);
     recorder.Canvas().SetClipRect(Rect(0, 0, layoutWidth, height));
     root.PaintCell(recorder.Canvas(), Rect(0, 0, layoutWidth, height), layoutWidth, 0, 0);
+    std::vector<TBand> drawn = recorder.Bands();
+    ForPlacedControls(root, [&](const TControl&, const TRect& r) { drawn.emplace_back(r.Top, r.Bottom); });
     std::vector<TBand> rows;
     CollectRows(root, rows);
-    std::vector<int> ends = PageEnds(recorder.Bands(), rows, height, pageHeight);
+    std::vector<int> ends = PageEnds(drawn, rows, height, pageHeight);
 
     int top = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
@@ -126,6 +139,17 @@ bool ThtmlVesk::Print(TPrintJob& job, int width, bool backgrounds)
         if (backgrounds) PrintBackground(canvas, root, top, layoutWidth, clip.Bottom);
         root.SetScrollY(top);
         root.PaintCell(canvas, clip, layoutWidth, 0, 0);
+        // Gathered first: drawing a control may make its widget, and the
+        // toolkit's events on the way must not change what is gathered.
+        std::vector<std::pair<const TControl*, TRect>> controls;
+        // (The first page's paint finds the controls placed as the recorder's
+        // did, at the same scroll position: those below the page stay out.)
+        ForPlacedControls(root, [&](const TControl& control, const TRect& r) {
+            if (r.Bottom > 0 && r.Top < clip.Bottom) controls.emplace_back(&control, r);
+        });
+        for (const auto& [control, r] : controls) {
+            job.DrawControl(*control, r);
+        }
         top = ends[i];
     }
     return job.Finish();

@@ -60,6 +60,17 @@ TEST(VeskPdf, ADiscPageKeepsItsTextAndItsTransparentPictures)
     EXPECT_EQ(CountPictures(pictures, "mask") + CountPictures(pictures, "smask"), 1);
 }
 
+TEST(VeskPdf, FormControlsArePrintedInTheirPlace)
+{
+    // The help page's form: its controls are widgets, drawn on the page by
+    // the toolkit, their text kept as text beside the form's own.
+    fs::path out = TestFolder("pdfform") / "help.pdf";
+    TRun run = RunVesk({"pdf", Q(SampleDisc() / "Help" / "help.htm"), "-o", Q(out)});
+    ASSERT_EQ(run.Status, 0) << run.Errors;
+    std::string text = PdfText(out.string());
+    EXPECT_NE(text.find("First concert: 1999, the farewell"), std::string::npos) << text;
+}
+
 TEST(VeskPdf, PagesAreCutBetweenLinesRowsAndPictures)
 {
     fs::path folder = TestFolder("pdfcut");
