@@ -277,6 +277,20 @@ void DrawDecorations(TCanvas& canvas, const TFont& font, const TFontMetrics& m, 
         canvas.FillRectColor(Span(origin.X, y - m.StrikeOutPos, width, y - m.StrikeOutPos + m.LineThickness), color);
 }
 
+// The glyphs on the canvas's device, a scaled bitmap or an ordinary one,
+// then the underline and strike-out.
+void DrawRun(TCanvas& canvas, const TFontEngine& e, const TFontMetrics& metrics, TPoint origin, std::string_view text,
+             int width, TColor color)
+{
+    if (canvas.Backend())
+        canvas.Backend()->Text(canvas, e, origin, text, color);
+    else if (canvas.Scaled())
+        DrawGlyphsScaled(canvas, e, origin, text, color);
+    else
+        DrawGlyphs(canvas, e, origin, text, width, color);
+    DrawDecorations(canvas, canvas.Font(), metrics, origin, width, color);
+}
+
 }   // namespace
 
 // The engine text is drawn with: the screen's, or at a scale the one made
@@ -304,14 +318,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
     if (DcBkMode == OPAQUE && width > 0)
         FillRectColor(Span(origin.X, std::int64_t(origin.Y) - m.tmAscent, width, std::int64_t(origin.Y) + m.tmDescent),
                       DcBkColor);
-    TColor color = DeviceColor(DcTextColor);
-    if (DeviceBackend)
-        DeviceBackend->Text(*this, e, origin, text, color);
-    else if (Scaled())
-        DrawGlyphsScaled(*this, e, origin, text, color);
-    else
-        DrawGlyphs(*this, e, origin, text, width, color);
-    DrawDecorations(*this, CanvasFont, metrics, origin, width, color);
+    DrawRun(*this, e, metrics, origin, text, width, DeviceColor(DcTextColor));
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
@@ -328,14 +335,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
     DeviceClipRect = hadClip ? IntersectRect(DeviceClipRect, device) : device;
     HasClipRect = true;
     ClipChanged();
-    TColor color = DeviceColor(DcTextColor);
-    if (DeviceBackend)
-        DeviceBackend->Text(*this, e, origin, text, color);
-    else if (Scaled())
-        DrawGlyphsScaled(*this, e, origin, text, color);
-    else
-        DrawGlyphs(*this, e, origin, text, width, color);
-    DrawDecorations(*this, CanvasFont, metrics, origin, width, color);
+    DrawRun(*this, e, metrics, origin, text, width, DeviceColor(DcTextColor));
     HasClipRect = hadClip;
     DeviceClipRect = savedClip;
     ClipChanged();

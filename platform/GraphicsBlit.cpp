@@ -239,6 +239,13 @@ void Normalize(std::int64_t& pos, std::int64_t& len, bool& flip)
     }
 }
 
+// One axis of both sides of a stretch: each turned round when negative, a
+// mirror when just one of them was.
+void NormalizeBoth(std::int64_t& pos, std::int64_t& len, std::int64_t& srcPos, std::int64_t& srcLen, bool& flip)
+{
+    Normalize(pos, len, flip);
+    Normalize(srcPos, srcLen, flip);
+}
 
 // The colour between two pixel words, w of 256 toward b.
 inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w)
@@ -317,10 +324,8 @@ bool StretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCan
     // 64 bits from here: a negative extent is turned round without overflow.
     std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;
-    Normalize(x64, w64, flipX);
-    Normalize(sx64, sw64, flipX);
-    Normalize(y64, h64, flipY);
-    Normalize(sy64, sh64, flipY);
+    NormalizeBoth(x64, w64, sx64, sw64, flipX);
+    NormalizeBoth(y64, h64, sy64, sh64, flipY);
     if (w64 * h64 > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
@@ -488,10 +493,8 @@ bool ScaledBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int
 {
     std::int64_t x64 = x, y64 = y, w64 = w, h64 = h, sx64 = sx, sy64 = sy, sw64 = sw, sh64 = sh;
     bool flipX = false, flipY = false;
-    Normalize(x64, w64, flipX);
-    Normalize(sx64, sw64, flipX);
-    Normalize(y64, h64, flipY);
-    Normalize(sy64, sh64, flipY);
+    NormalizeBoth(x64, w64, sx64, sw64, flipX);
+    NormalizeBoth(y64, h64, sy64, sh64, flipY);
     TDeviceSpan dxs = DeviceSpan(dst, x64, w64, false), dys = DeviceSpan(dst, y64, h64, true);
     TDeviceSpan sxs = DeviceSpan(src, sx64, sw64, false), sys = DeviceSpan(src, sy64, sh64, true);
     if (dxs.Len <= 0 || dys.Len <= 0 || sxs.Len <= 0 || sys.Len <= 0) return true;

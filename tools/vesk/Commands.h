@@ -71,6 +71,13 @@ TViewSettings SectionWindowSettings();
 TViewSettings ControlDefaultSettings();
 // "section window: font "MS Sans Serif", pre font "Courier New", size 12, images on".
 std::string DescribeSettings(const TViewSettings& settings);
+class ThtmlVesk;
+// Gives the viewer the settings: pictures, character set and default fonts.
+void ApplySettings(ThtmlVesk& viewer, const TViewSettings& settings);
+// The page named on the command line, resolved, with the toolkit started
+// for it and its messages named after it; none (said as the command) when
+// there is no such file.
+std::optional<std::string> StartOnPage(const char* command, const std::string& pageArg);
 // Takes "--control-defaults" at args[i]; false when it is not that option.
 bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings);
 // Reads the number after an option (args[i] == option); false when absent or not positive.

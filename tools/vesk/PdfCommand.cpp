@@ -50,25 +50,15 @@ int PdfCommand(TCommandArgs args)
 {
     TPdfOptions options;
     if (!ParseOptions(args, options)) return PdfUsage();
-    std::optional<std::string> page = ResolvePage(options.Page);
-    if (!page) {
-        std::fprintf(stderr, "vesk pdf: no such file: %s\n", options.Page.c_str());
-        return 1;
-    }
-    StartOffscreenToolkit();
-    PageMessages().Page = options.Page;
+    std::optional<std::string> page = StartOnPage("pdf", options.Page);
+    if (!page) return 1;
     bool written = false;
     {
         TForm form;
         form.SetClientSize(SectionViewerWidth, 469);
         ThtmlVesk viewer(&form);
         viewer.SetBounds(0, 0, SectionViewerWidth, 469);
-        const TViewSettings& settings = options.Settings;
-        viewer.SetViewImages(settings.ViewImages);
-        viewer.SetCharSet(settings.CharSet);
-        viewer.SetDefFontName(settings.Defaults.FontName);
-        viewer.SetDefPreFontName(settings.Defaults.PreFontName);
-        viewer.SetDefFontSize(settings.Defaults.FontSize);
+        ApplySettings(viewer, options.Settings);
         Dispatch([&] {
             viewer.LoadFromFile(*page);
             auto job = TPrintJob::PdfFile(options.Output, viewer.Title);

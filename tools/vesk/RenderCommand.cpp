@@ -81,20 +81,36 @@ bool ParseOptions(TCommandArgs args, TRenderOptions& o)
 
 }   // namespace
 
+void ApplySettings(ThtmlVesk& viewer, const TViewSettings& settings)
+{
+    viewer.SetViewImages(settings.ViewImages);
+    viewer.SetCharSet(settings.CharSet);
+    viewer.SetDefFontName(settings.Defaults.FontName);
+    viewer.SetDefPreFontName(settings.Defaults.PreFontName);
+    viewer.SetDefFontSize(settings.Defaults.FontSize);
+}
+
+std::optional<std::string> StartOnPage(const char* command, const std::string& pageArg)
+{
+    std::optional<std::string> page = ResolvePage(pageArg);
+    if (!page) {
+        std::fprintf(stderr, "vesk %s: no such file: %s\n", command, pageArg.c_str());
+        return page;
+    }
+    StartOffscreenToolkit();
+    PageMessages().Page = pageArg;
+    return page;
+}
+
 int RenderCommand(TCommandArgs args)
 {
     TRenderOptions options;
     if (!ParseOptions(args, options)) return RenderUsage();
-    std::optional<std::string> page = ResolvePage(options.Page);
-    if (!page) {
-        std::fprintf(stderr, "vesk render: no such file: %s\n", options.Page.c_str());
-        return 1;
-    }
     // The window is shown at the scale as on a screen of that pixel ratio:
     // the picture has the screen's pixels, W x H at the scale.
     if (!options.Scale.empty()) setenv("QT_SCALE_FACTOR", options.Scale.c_str(), 1);
-    StartOffscreenToolkit();
-    PageMessages().Page = options.Page;
+    std::optional<std::string> page = StartOnPage("render", options.Page);
+    if (!page) return 1;
     bool written = false;
     {
         TForm form;
@@ -102,12 +118,7 @@ int RenderCommand(TCommandArgs args)
         ThtmlVesk viewer(&form);
         viewer.SetBounds(0, 0, options.Width, options.Height);
         viewer.SetBorderStyle(THTMLBorderStyle::htSingle);
-        const TViewSettings& settings = options.Settings;
-        viewer.SetViewImages(settings.ViewImages);
-        viewer.SetCharSet(settings.CharSet);
-        viewer.SetDefFontName(settings.Defaults.FontName);
-        viewer.SetDefPreFontName(settings.Defaults.PreFontName);
-        viewer.SetDefFontSize(settings.Defaults.FontSize);
+        ApplySettings(viewer, options.Settings);
         Dispatch([&] {
             viewer.LoadFromFile(*page);
             viewer.ScrollTo(options.Scroll);
