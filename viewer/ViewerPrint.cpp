@@ -38,33 +38,46 @@ void ForPlacedControls(const TSectionList& root, F&& use)
             use(*control->Control, control->Control->BoundsRect());
 }
 
-// The lowest Y in (top, limit] that cuts through none of the bands no
-// taller than a page; top when there is none.
-int CutAbove(const std::vector<TBand>& bands, int top, int limit, int pageHeight)
+// The places no cut may go through: the bands no taller than a page, those
+// that overlap joined into one, in order. A cut inside one moves up to its
+// start, which no other band of it straddles.
+std::vector<TBand> Uncuttable(std::vector<TBand> bands, int pageHeight)
 {
+    std::erase_if(bands, [&](const TBand& b) { return b.second - b.first > pageHeight || b.second <= b.first; });
+    std::sort(bands.begin(), bands.end());
+    std::vector<TBand> joined;
+    for (const TBand& band : bands)
+        if (!joined.empty() && band.first < joined.back().second)
+            joined.back().second = std::max(joined.back().second, band.second);
+        else
+            joined.push_back(band);
+    return joined;
+}
+
+// The lowest Y in (top, limit] that cuts through no uncuttable band; top
+// when there is none.
+int CutAbove(const std::vector<TBand>& joined, int top, int limit)
+{
+    // The last band starting before the limit is the only one that can hold it.
+    auto after = std::lower_bound(joined.begin(), joined.end(), TBand{limit, limit});
     int y = limit;
-    for (bool moved = true; moved && y > top;) {
-        moved = false;
-        for (const TBand& band : bands)
-            if (band.first < y && y < band.second && band.second - band.first <= pageHeight) {
-                y = band.first;
-                moved = true;
-            }
-    }
+    if (after != joined.begin() && std::prev(after)->second > limit) y = std::prev(after)->first;
     return y > top ? y : top;
 }
 
-// Where each page ends: between rows where one fits, else between lines and
-// pictures, else (something taller than a page) at the page's bottom.
+// Where each page ends: between rows where one fits, else between lines,
+// pictures and controls, else (something taller than a page) at the page's
+// bottom.
 std::vector<int> PageEnds(const std::vector<TBand>& drawn, const std::vector<TBand>& rows, int height, int pageHeight)
 {
     std::vector<TBand> all = drawn;
     all.insert(all.end(), rows.begin(), rows.end());
+    std::vector<TBand> withRows = Uncuttable(std::move(all), pageHeight), alone = Uncuttable(drawn, pageHeight);
     std::vector<int> ends;
     for (int top = 0; top < height;) {
         int limit = top + pageHeight;
-        int end = limit >= height ? height : CutAbove(all, top, limit, pageHeight);
-        if (end <= top) end = CutAbove(drawn, top, limit, pageHeight);
+        int end = limit >= height ? height : CutAbove(withRows, top, limit);
+        if (end <= top) end = CutAbove(alone, top, limit);
         if (end <= top) end = limit;
         ends.push_back(end);
         top = end;
