@@ -15,6 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string Filler()
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "<P>Filler paragraph " + std::to_string(i) + " with a <A HREF=\"x.htm\">link</A> in it.";
+    return text;
+}
+
 class ViewerAtTwice : public testing::Test {
 protected:
     void SetUp() override
@@ -33,7 +41,8 @@ protected:
                   "<AREA SHAPE=RECT COORDS=\"20,0,40,20\" HREF=\"right.htm\"></MAP>"
                   "<P>Seventeen years, five records and a great many miles of coast road later, the band said "
                   "goodbye with a farewell tour of the coast in the spring, and with one last concert on a winter "
-                  "night in Aurelle. This part of the disc tells their story chapter by chapter.");
+                  "night in Aurelle. This part of the disc tells their story chapter by chapter." +
+                      Filler());
         SetDiscRoot(Disc.string());
         Form = Application().CreateForm<TForm>();
         Form->SetClientSize(500, 400);
@@ -114,4 +123,28 @@ TEST_F(ViewerAtTwice, TheMouseFindsWordsAndAreasInPageCoordinates)
         MouseMoveTo(View->PaintPanel, View->MarginWidth() + c.x, View->MarginHeight() + 10);
         EXPECT_EQ(covered, c.link) << c.x;
     }
+}
+
+TEST_F(ViewerAtTwice, AOneLineScrollMovesTheScreensPixels)
+{
+    // A step moves the surface's pixels and paints only the uncovered band:
+    // the surface must then hold what a whole repaint draws.
+    TBitmap& surface = *View->PaintPanel.Canvas().Bitmap();
+    ASSERT_EQ(surface.Width(), 2 * View->PaintPanel.Width());
+    for (int step = 0; step < 3; ++step) {
+        View->HandleVScroll(SB_LINEDOWN, 0);
+        Application().ProcessMessages();
+    }
+    ASSERT_GT(View->GetScrollPos(), 0);
+    TBitmap stepped, repainted;
+    stepped.Assign(surface);
+    View->PaintPanel.Invalidate();
+    View->PaintPanel.Repaint();
+    repainted.Assign(surface);
+    ASSERT_EQ(stepped.Width(), repainted.Width());
+    int differing = 0;
+    for (int y = 0; y < stepped.Height(); ++y)
+        for (int x = 0; x < stepped.Width(); ++x)
+            differing += stepped.Pixel(x, y) != repainted.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
 }
