@@ -148,8 +148,12 @@ bool ThtmlVesk::Print(TPrintJob& job, int width, bool backgrounds)
         int pageBottom = std::min(ends[i], top + pageHeight);
         TCanvas& canvas = job.Canvas();
         TRect clip = Rect(0, 0, layoutWidth, pageBottom - top);
+        if (backgrounds) {
+            // Under the whole page, as far down as the paper goes.
+            canvas.SetClipRect(Rect(0, 0, layoutWidth, pageHeight));
+            PrintBackground(canvas, root, top, layoutWidth, pageHeight);
+        }
         canvas.SetClipRect(clip);
-        if (backgrounds) PrintBackground(canvas, root, top, layoutWidth, clip.Bottom);
         root.SetScrollY(top);
         root.PaintCell(canvas, clip, layoutWidth, 0, 0);
         // Gathered first: drawing a control may make its widget, and the

@@ -140,3 +140,26 @@ TEST(VeskRender, AtAScaleThePictureHasTheScreensPixels)
         EXPECT_EQ(RunVesk({"render", QString::fromStdString(page), "--scale", bad, "-o", Q(folder / "x.png")}).Status, 2)
             << bad;
 }
+
+TEST(VeskPdf, ThePageBackgroundOnlyWhenAskedFor)
+{
+    fs::path folder = TestFolder("pdfback");
+    WriteFile(folder / "yellow.htm", "<BODY BGCOLOR=\"#FFCC00\"><P>On yellow.");
+    struct Case {
+        const char* option;
+        QRgb paper;
+    };
+    for (const Case& c : {Case{nullptr, qRgb(255, 255, 255)}, Case{"--backgrounds", qRgb(255, 204, 0)}}) {
+        fs::path pdf = folder / (c.option ? "with.pdf" : "without.pdf");
+        QStringList args{"pdf", Q(folder / "yellow.htm"), "-o", Q(pdf)};
+        if (c.option) args << c.option;
+        ASSERT_EQ(RunVesk(args).Status, 0);
+        // The middle of the first page, as a PDF viewer shows it.
+        fs::path shown = folder / "shown";
+        RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", Q(pdf), Q(shown)});
+        QImage page(Q(shown) + ".png");
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixel(page.width() / 2, page.height() / 2) & 0xFFFFFF, c.paper & 0xFFFFFF)
+            << (c.option ? c.option : "no option");
+    }
+}
