@@ -165,6 +165,22 @@ TEST(CanvasScale, PicturesAreFilteredAndMasksStayExact)
     EXPECT_LT(g1, g2);
     EXPECT_LT(g2, 255);
 
+    // A picture with alpha, filtered by its opacity: the colour a transparent
+    // pixel happens to hold (green here) never shows.
+    TBitmap png(2, 1);
+    png.SetHasAlpha(true);
+    png.ScanLine(0)[0] = 0xFFFF0000u;   // opaque red
+    png.ScanLine(0)[1] = 0x0000FF00u;   // transparent "green"
+    TScaledSurface over(2, 1, 2.0);
+    over.Canvas().FillRectColor(Rect(0, 0, 2, 1), clBlue);
+    AlphaStretchBlt(over.Canvas(), 0, 0, 2, 1, png, 0, 0, 2, 1);
+    EXPECT_EQ(over.Bitmap.Pixel(0, 0), clRed);
+    EXPECT_EQ(over.Bitmap.Pixel(3, 0), clBlue);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(GetGValue(over.Bitmap.Pixel(x, 1)), 0) << x;
+    EXPECT_GT(GetRValue(over.Bitmap.Pixel(2, 0)), 0);
+    EXPECT_GT(GetBValue(over.Bitmap.Pixel(2, 0)), 0);
+
     // A picture through its mask: the transparent pixel keeps the page, the
     // opaque one its colour, each over its whole device block.
     TBitmap image(2, 1), mask(2, 1);
