@@ -284,8 +284,41 @@ SmoothAxis MapSmooth(std::int64_t from, std::int64_t to, std::int64_t dstLen, st
     return m;
 }
 
-// A plain copy stretched with bilinear filtering, for photographs shown on
-// a scaled surface; the source rectangle's edge pixels are repeated.
+// A pixel with alpha weighed by its opacity (premultiplied), so that
+// filtering does not bring the colour of transparent pixels in.
+inline std::uint32_t Premultiplied(std::uint32_t p)
+{
+    std::uint32_t a = p >> 24;
+    std::uint32_t rb = (p & 0xFF00FFu) * a + 0x800080u;
+    rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = (p & 0xFF00u) * a + 0x8000u;
+    g = ((g + (g >> 8 & 0xFF00u)) >> 8) & 0xFF00u;
+    return a << 24 | rb | g;
+}
+
+// Mix with the opacity mixed as well.
+inline std::uint32_t MixWithAlpha(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    std::uint32_t alpha = ((a >> 24) * (256 - w) + (b >> 24) * w) >> 8;
+    return (Mix(a, b, w) & 0xFFFFFFu) | alpha << 24;
+}
+
+// A premultiplied pixel over the destination.
+inline std::uint32_t OverPremultiplied(std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t na = 255 - (s >> 24);
+    std::uint32_t rb = (d & 0xFF00FFu) * na + 0x800080u;
+    rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = (d & 0xFF00u) * na + 0x8000u;
+    g = ((g + (g >> 8 & 0xFF00u)) >> 8) & 0xFF00u;
+    return 0xFF000000u | (((s & 0xFF00FFu) + rb) & 0xFF00FFu) | (((s & 0xFF00u) + g) & 0xFF00u);
+}
+
+// A copy stretched with bilinear filtering, for photographs shown on a
+// scaled surface; the source rectangle's edge pixels are repeated. A
+// picture with alpha is filtered premultiplied and blended over what is
+// there.
+template <bool Alpha>
 void SmoothStretch(const Target& t, const TRect& visible, std::int64_t dx, std::int64_t dy, std::int64_t w,
                    std::int64_t h, const TBitmap& from, std::int64_t sx, std::int64_t sy, std::int64_t sw,
                    std::int64_t sh)
@@ -293,6 +326,10 @@ void SmoothStretch(const Target& t, const TRect& visible, std::int64_t dx, std::
     if (sx >= from.Width() || sy >= from.Height() || sx + sw <= 0 || sy + sh <= 0) return;
     SmoothAxis cols = MapSmooth(visible.Left - dx, visible.Right - dx, w, sx, sw, from.Width());
     SmoothAxis rows = MapSmooth(visible.Top - dy, visible.Bottom - dy, h, sy, sh, from.Height());
+    auto load = [](std::uint32_t p) { return Alpha ? Premultiplied(p) : p; };
+    auto mix = [](std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+        return Alpha ? MixWithAlpha(a, b, w) : Mix(a, b, w);
+    };
     std::vector<std::uint32_t> row(static_cast<std::size_t>(visible.Width()));
     for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
         std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
@@ -302,11 +339,14 @@ void SmoothStretch(const Target& t, const TRect& visible, std::int64_t dx, std::
         for (std::size_t k = 0; k < row.size(); ++k) {
             int a = cols.First[k], b = cols.Second[k];
             std::uint32_t wx = cols.Weight[k];
-            row[k] = Mix(Mix(upper[a], upper[b], wx), Mix(lower[a], lower[b], wx), wy);
+            row[k] = mix(mix(load(upper[a]), load(upper[b]), wx), mix(load(lower[a]), load(lower[b]), wx), wy);
         }
         std::uint32_t* line = t.Bitmap->ScanLine(ry);
         ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
-            std::copy(row.begin() + (a - visible.Left), row.begin() + (b - visible.Left), line + a);
+            for (int cx = a; cx < b; ++cx) {
+                std::uint32_t v = row[std::size_t(cx - visible.Left)];
+                line[cx] = Alpha ? OverPremultiplied(v, line[cx]) : v;
+            }
         });
     }
 }
@@ -337,7 +377,7 @@ bool StretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCan
     TRect visible = Visible(t, dx, dy, dx + w64, dy + h64);
     if (visible.IsEmpty()) return true;
     if (smooth && index == 0xCC && convert.How == Conversion::None && !flipX && !flipY && !t.Bitmap->Monochrome()) {
-        SmoothStretch(t, visible, dx, dy, w64, h64, *from, sx64 - so.X, sy64 - so.Y, sw64, sh64);
+        SmoothStretch<false>(t, visible, dx, dy, w64, h64, *from, sx64 - so.X, sy64 - so.Y, sw64, sh64);
         return true;
     }
     AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w64, sx64 - so.X, sw64, flipX, combine && sw64 > w64,
@@ -420,66 +460,6 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
 }
 
 
-// A pixel with alpha weighed by its opacity (premultiplied), so that
-// filtering does not bring the colour of transparent pixels in.
-inline std::uint32_t Premultiplied(std::uint32_t p)
-{
-    std::uint32_t a = p >> 24;
-    std::uint32_t rb = (p & 0xFF00FFu) * a + 0x800080u;
-    rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t g = (p & 0xFF00u) * a + 0x8000u;
-    g = ((g + (g >> 8 & 0xFF00u)) >> 8) & 0xFF00u;
-    return a << 24 | rb | g;
-}
-
-// Mix with the opacity mixed as well.
-inline std::uint32_t MixWithAlpha(std::uint32_t a, std::uint32_t b, std::uint32_t w)
-{
-    std::uint32_t alpha = ((a >> 24) * (256 - w) + (b >> 24) * w) >> 8;
-    return (Mix(a, b, w) & 0xFFFFFFu) | alpha << 24;
-}
-
-// A premultiplied pixel over the destination.
-inline std::uint32_t OverPremultiplied(std::uint32_t s, std::uint32_t d)
-{
-    std::uint32_t na = 255 - (s >> 24);
-    std::uint32_t rb = (d & 0xFF00FFu) * na + 0x800080u;
-    rb = ((rb + (rb >> 8 & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-    std::uint32_t g = (d & 0xFF00u) * na + 0x8000u;
-    g = ((g + (g >> 8 & 0xFF00u)) >> 8) & 0xFF00u;
-    return 0xFF000000u | (((s & 0xFF00FFu) + rb) & 0xFF00FFu) | (((s & 0xFF00u) + g) & 0xFF00u);
-}
-
-// A picture with alpha stretched with bilinear filtering and blended over
-// the destination, for pictures shown on a scaled surface.
-void SmoothAlphaStretch(const Target& t, const TRect& visible, std::int64_t dx, std::int64_t dy, std::int64_t w,
-                        std::int64_t h, const TBitmap& from, std::int64_t sx, std::int64_t sy, std::int64_t sw,
-                        std::int64_t sh)
-{
-    if (sx >= from.Width() || sy >= from.Height() || sx + sw <= 0 || sy + sh <= 0) return;
-    SmoothAxis cols = MapSmooth(visible.Left - dx, visible.Right - dx, w, sx, sw, from.Width());
-    SmoothAxis rows = MapSmooth(visible.Top - dy, visible.Bottom - dy, h, sy, sh, from.Height());
-    std::vector<std::uint32_t> row(static_cast<std::size_t>(visible.Width()));
-    for (int ry = visible.Top; ry < visible.Bottom; ++ry) {
-        std::size_t ri = static_cast<std::size_t>(ry - visible.Top);
-        const std::uint32_t* upper = from.ScanLine(rows.First[ri]);
-        const std::uint32_t* lower = from.ScanLine(rows.Second[ri]);
-        std::uint32_t wy = rows.Weight[ri];
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            int a = cols.First[k], b = cols.Second[k];
-            std::uint32_t wx = cols.Weight[k];
-            std::uint32_t top = MixWithAlpha(Premultiplied(upper[a]), Premultiplied(upper[b]), wx);
-            std::uint32_t bottom = MixWithAlpha(Premultiplied(lower[a]), Premultiplied(lower[b]), wx);
-            row[k] = MixWithAlpha(top, bottom, wy);
-        }
-        std::uint32_t* line = t.Bitmap->ScanLine(ry);
-        ForSpans(t, ry, visible.Left, visible.Right, [&](int a, int b) {
-            for (int cx = a; cx < b; ++cx)
-                line[cx] = OverPremultiplied(row[std::size_t(cx - visible.Left)], line[cx]);
-        });
-    }
-}
-
 bool AlphaStretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw,
                        int sh, bool smooth)
 {
@@ -510,9 +490,9 @@ bool AlphaStretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const
     }
     if (smooth) {
         if (alpha)
-            SmoothAlphaStretch(t, visible, dx, dy, w, h, src, sx, sy, sw, sh);
+            SmoothStretch<true>(t, visible, dx, dy, w, h, src, sx, sy, sw, sh);
         else
-            SmoothStretch(t, visible, dx, dy, w, h, src, sx, sy, sw, sh);
+            SmoothStretch<false>(t, visible, dx, dy, w, h, src, sx, sy, sw, sh);
         return true;
     }
     AxisMap cols = MapAxis(visible.Left - dx, visible.Right - dx, w, sx, sw, false, false, src.Width());
