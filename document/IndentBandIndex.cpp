@@ -26,6 +26,7 @@ bool IndentBandIndex::Advance(const std::vector<IndentRec>& bands, int y) const
     if (RetiredCount > 0 && y < RetiredLowest) return false;
     if (y < NextExpiry) return true;
     NextExpiry = INT_MAX;
+    Visited += static_cast<long long>(LiveBands.size() + RetiredByEdge.size());
     std::erase_if(LiveBands, [&](int i) {
         const IndentRec& band = bands[std::size_t(i)];
         if (band.ToY > y) {

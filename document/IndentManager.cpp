@@ -14,27 +14,31 @@ bool Covers(const IndentRec& band, int y) { return band.FromY <= y && y < band.T
 // Calls f on the bands that may cover y: the live ones, or all of them when y
 // lies above bands already retired.
 template <class F>
-void ForBandsAt(const std::vector<IndentRec>& bands, const IndentBandIndex& index, int y, F&& f)
+void ForBandsAt(const std::vector<IndentRec>& bands, const IndentBandIndex& index, int y, long long& lookedAt, F&& f)
 {
     if (index.Advance(bands, y)) {
+        lookedAt += static_cast<long long>(index.Live().size());
         for (int i : index.Live())
             f(bands[std::size_t(i)]);
     } else {
+        lookedAt += static_cast<long long>(bands.size());
         for (const IndentRec& band : bands)
             f(band);
     }
 }
 
-int LowestFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
+int LowestFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index, long long& lookedAt)
 {
     int bottom = index.RetiredBottom();
+    lookedAt += static_cast<long long>(index.Live().size());
     for (int i : index.Live())
         if (bands[std::size_t(i)].LevelTag == 0) bottom = std::max(bottom, bands[std::size_t(i)].ToY);
     return bottom;
 }
 
-bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
+bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index, long long& lookedAt)
 {
+    lookedAt += static_cast<long long>(index.Live().size());
     return index.AnyRetired() || std::any_of(index.Live().begin(), index.Live().end(),
                                              [&](int i) { return bands[std::size_t(i)].LevelTag == 0; });
 }
@@ -62,6 +66,8 @@ void IndentManagerBasic::ClearBands()
         State->RightFloats.clear();
         State->LeftIndex.Clear();
         State->RightIndex.Clear();
+        State->TaggedLeft.clear();
+        State->LastUntaggedLeft = -1;
     }
     ForgetEdges();
 }
@@ -70,7 +76,12 @@ void IndentManagerBasic::AddLeftBand(const IndentRec& band)
 {
     TBandState& state = MadeState();
     state.LeftFloats.push_back(band);
-    state.LeftIndex.Add(static_cast<int>(state.LeftFloats.size()) - 1, band);
+    int index = static_cast<int>(state.LeftFloats.size()) - 1;
+    state.LeftIndex.Add(index, band);
+    if (band.LevelTag != 0)
+        state.TaggedLeft.push_back(index);
+    else
+        state.LastUntaggedLeft = index;
     ForgetEdges();
 }
 
@@ -113,7 +124,7 @@ int IndentManagerBasic::BandedLeftEdge(int y) const
     if (y >= cache.From && y < cache.Until) return LeftBase + cache.Edge;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(bands, State->LeftIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(bands, State->LeftIndex, y, State->LookedAt, [&](const IndentRec& band) {
         if (Covers(band, y)) edge = std::max(edge, band.EdgeX);
         HoldsUntil(band, y, until);
     });
@@ -130,7 +141,7 @@ int IndentManagerBasic::BandedRightEdge(int y) const
     bool found = false;
     int edge = 0;
     int until = INT_MAX;
-    ForBandsAt(bands, State->RightIndex, y, [&](const IndentRec& band) {
+    ForBandsAt(bands, State->RightIndex, y, State->LookedAt, [&](const IndentRec& band) {
         if (Covers(band, y)) {
             edge = found ? std::min(edge, band.EdgeX) : band.EdgeX;
             found = true;
@@ -155,44 +166,64 @@ void IndentManagerBasic::ChangeListLevel(int y, int level)
         // Each new band sees the ones before it, so every level indents further.
         for (int d = Level + 1; d <= level; ++d)
             AddLeftBand({LeftEdge(y) - LeftBase + ListIndent, y, OpenBandEnd, d});
-    } else if (level < Level && Level > 0) {
+    } else if (level < Level && Level > 0 && State) {
         // Open list bands are always live: they end only here.
+        State->LookedAt += static_cast<long long>(LeftIndex().Live().size());
         for (int i : LeftIndex().Live()) {
             IndentRec& band = State->LeftFloats[std::size_t(i)];
             if (band.LevelTag > level) {
                 band.LevelTag = 0;
                 band.ToY = y - 1;
                 State->LeftIndex.Shortened(band.ToY);
+                State->LastUntaggedLeft = std::max(State->LastUntaggedLeft, i);
                 ForgetEdges();
             }
         }
+        std::erase_if(State->TaggedLeft, [&](int i) { return State->LeftFloats[std::size_t(i)].LevelTag == 0; });
     }
     Level = level;
 }
 
 int IndentManagerBasic::BandedFloatBottom() const
 {
-    return std::max(LowestFloat(LeftFloats(), LeftIndex()), LowestFloat(RightFloats(), RightIndex()));
+    long long& lookedAt = State->LookedAt;
+    return std::max(LowestFloat(LeftFloats(), LeftIndex(), lookedAt),
+                    LowestFloat(RightFloats(), RightIndex(), lookedAt));
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const
 {
-    left = HasFloat(LeftFloats(), LeftIndex()) ? LowestFloat(LeftFloats(), LeftIndex()) + 1 : 0;
-    right = HasFloat(RightFloats(), RightIndex()) ? LowestFloat(RightFloats(), RightIndex()) + 1 : 0;
+    if (!State) {
+        left = right = 0;
+        return;
+    }
+    long long& lookedAt = State->LookedAt;
+    left = HasFloat(LeftFloats(), LeftIndex(), lookedAt) ? LowestFloat(LeftFloats(), LeftIndex(), lookedAt) + 1 : 0;
+    right = HasFloat(RightFloats(), RightIndex(), lookedAt) ? LowestFloat(RightFloats(), RightIndex(), lookedAt) + 1
+                                                            : 0;
+}
+
+// The last band made with the level's tag: an open list band (always live),
+// or at level 0 the last closed or float band, which only open list bands
+// can follow. Closed bands lose their tag, so the tagged ones are few.
+int IndentManagerBasic::LevelEdge() const
+{
+    if (!State) return 0;
+    const std::vector<IndentRec>& bands = State->LeftFloats;
+    if (Level == 0) return State->LastUntaggedLeft >= 0 ? bands[std::size_t(State->LastUntaggedLeft)].EdgeX : 0;
+    const std::vector<int>& tagged = State->TaggedLeft;
+    for (auto i = tagged.rbegin(); i != tagged.rend(); ++i) {
+        ++State->LookedAt;
+        if (bands[std::size_t(*i)].LevelTag == Level) return bands[std::size_t(*i)].EdgeX;
+    }
+    return 0;
 }
 
 int IndentManagerBasic::ListBottom() const
 {
-    // The edge of the last band made with the current level's tag: an open
-    // list band (always live), or at level 0 the last closed or float band,
-    // which only open list bands can follow.
-    int levelEdge = 0;
+    int levelEdge = LevelEdge();
     const std::vector<IndentRec>& bands = LeftFloats();
-    for (auto band = bands.rbegin(); band != bands.rend(); ++band)
-        if (band->LevelTag == Level) {
-            levelEdge = band->EdgeX;
-            break;
-        }
+    if (State) State->LookedAt += static_cast<long long>(LeftIndex().Live().size());
     int bottom = LeftIndex().RetiredBottomBeyond(levelEdge);
     for (int i : LeftIndex().Live())
         if (bands[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, bands[std::size_t(i)].ToY);

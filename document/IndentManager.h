@@ -41,6 +41,8 @@ public:
     bool AnyRetired() const { return RetiredCount > 0; }
     int RetiredBottom() const { return RetiredLowest; }
     int RetiredBottomBeyond(int edge) const;
+    // The entries the index looked at while retiring bands.
+    long long LookedAt() const { return Visited; }
 
 private:
     mutable std::vector<int> LiveBands;                       // indexes into the side's bands
@@ -48,6 +50,7 @@ private:
     mutable int RetiredLowest = 0;
     mutable int RetiredCount = 0;
     mutable int NextExpiry = INT_MAX;   // the first ToY at which a live band ends
+    mutable long long Visited = 0;
 };
 
 // The left and right bands of one flow: "what are the edges at y?".
@@ -79,6 +82,12 @@ public:
     void ClearBottoms(int& left, int& right) const;
     // One below the lowest left band reaching further in than the current level.
     int ListBottom() const;
+    // How many bands the questions so far looked at: the work they did, so
+    // that tests can see it grow with the page and not faster.
+    long long BandsLookedAt() const
+    {
+        return State ? State->LookedAt + State->LeftIndex.LookedAt() + State->RightIndex.LookedAt() : 0;
+    }
 
 protected:
     void AddLeftBand(const IndentRec& band);
@@ -107,7 +116,15 @@ private:
         IndentBandIndex RightIndex;
         TEdgeCache LeftCache;
         TEdgeCache RightCache;
+        // The left bands that carry a list level, in the order made, and the
+        // last one made without: the band of a level is found among the few
+        // open ones, however many closed bands lie between it and the end.
+        std::vector<int> TaggedLeft;
+        int LastUntaggedLeft = -1;
+        mutable long long LookedAt = 0;
     };
+    // The edge of the last left band made with the current level's tag.
+    int LevelEdge() const;
     void ForgetEdges() const
     {
         if (State) State->LeftCache = State->RightCache = TEdgeCache();

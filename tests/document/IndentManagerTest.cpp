@@ -186,6 +186,10 @@ TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
             break;
         }
         case 2: indent.AddSideIndent(y, 20, next(2) ? THorzAlign::Left : THorzAlign::Right, 10 + next(40)); break;
+        case 3:
+            // As a paint leaves it: level 0 again with the list bands still open.
+            if (next(8) == 0) indent.ResetEdges(0, 600);
+            break;
         default: break;
         }
         ASSERT_EQ(indent.LeftEdge(y), BruteLeftEdge(indent, y)) << step;
