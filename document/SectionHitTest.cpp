@@ -83,12 +83,11 @@ bool TSection::ImageLink(TImageObj& image, int ix, int iy, std::unique_ptr<TUrlT
         return true;
     }
     if (image.UseMap && Owner)
-        for (const TMapItem& map : Owner->MapList)
-            if (map.MapId == image.UsedMapName) {
-                std::optional<TUrlTarget> area = map.AreaLinkAt(ix, iy);
-                if (area) urlTarget = std::make_unique<TUrlTarget>(*area);
-                return area.has_value();
-            }
+        if (const TMapItem* map = Owner->MapList.Find(image.UsedMapName)) {
+            std::optional<TUrlTarget> area = map->AreaLinkAt(ix, iy);
+            if (area) urlTarget = std::make_unique<TUrlTarget>(*area);
+            return area.has_value();
+        }
     const TUrlTarget& link = Fonts.FontObjAt(image.TextPos).UrlTarget();
     if (link.Url.empty()) return false;
     urlTarget = std::make_unique<TUrlTarget>(link);

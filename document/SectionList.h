@@ -74,7 +74,7 @@ public:
     TFreeList<ThtmlForm> Forms;
     std::vector<TGIFImage*> AnimatedImages;
     TCopyBuffer CopyBuffer;
-    TFreeList<TMapItem> MapList;
+    TMapList MapList;
     std::unique_ptr<TTimer> AnimationTimer;
     std::vector<TFormControlObj*> FormControls;
     std::vector<TPendingImage> PendingImages;

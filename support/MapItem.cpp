@@ -108,3 +108,20 @@ std::optional<TUrlTarget> TMapItem::AreaLinkAt(int x, int y) const
     }
     return std::nullopt;
 }
+
+void TMapList::Clear()
+{
+    Maps.Clear();
+    ByName.clear();
+    Indexed = 0;
+}
+
+const TMapItem* TMapList::Find(const std::string& name) const
+{
+    for (; Indexed < Maps.Count(); ++Indexed, ++Read) {
+        const TMapItem& map = Maps[Indexed];
+        ByName.try_emplace(map.MapId, &map);   // a later map of the same name is never found
+    }
+    auto at = ByName.find(name);
+    return at == ByName.end() ? nullptr : at->second;
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
@@ -126,4 +127,59 @@ TEST(MapItem, CoordsStopAfter201Values)
     ASSERT_EQ(map.AreaCount(), 1);
     EXPECT_EQ(LinkAt(map, 50, 50), "-");
     EXPECT_EQ(LinkAt(map, 40, 60), "p");
+}
+
+namespace {
+
+TMapItem& AddMap(TMapList& maps, const std::string& name, const char* link)
+{
+    auto& map = maps.Add(std::make_unique<TMapItem>());
+    map.MapId = name;
+    map.AddArea(Area({{AttrCoords, "0,0,9,9"}, {AttrHref, link}}));
+    return map;
+}
+
+std::string FoundLink(const TMapList& maps, const std::string& name)
+{
+    const TMapItem* map = maps.Find(name);
+    return map ? LinkAt(*map, 1, 1) : "none";
+}
+
+}   // namespace
+
+// The first map of a name answers for it; a map added after a search is
+// found by the next, and a cleared list finds nothing.
+TEST(MapList, FindsTheFirstMapOfAName)
+{
+    TMapList maps;
+    AddMap(maps, "NAV", "first");
+    AddMap(maps, "", "unnamed");
+    EXPECT_EQ(FoundLink(maps, "NAV"), "first");
+    EXPECT_EQ(FoundLink(maps, "LATER"), "none");
+    AddMap(maps, "NAV", "second");
+    AddMap(maps, "LATER", "later");
+    EXPECT_EQ(FoundLink(maps, "NAV"), "first");
+    EXPECT_EQ(FoundLink(maps, "LATER"), "later");
+    EXPECT_EQ(FoundLink(maps, ""), "unnamed");
+    maps.Clear();
+    EXPECT_EQ(maps.Count(), 0);
+    EXPECT_EQ(FoundLink(maps, "NAV"), "none");
+    AddMap(maps, "NAV", "again");
+    EXPECT_EQ(FoundLink(maps, "NAV"), "again");
+}
+
+// A page with a picture for each of its maps looks each one up: every name
+// is read once, however many searches there are.
+TEST(MapList, SearchesReadEachNameOnce)
+{
+    auto namesRead = [](int count) {
+        TMapList maps;
+        for (int i = 0; i < count; ++i)
+            AddMap(maps, "M" + std::to_string(i), "a");
+        for (int i = count - 1; i >= 0; --i)
+            EXPECT_NE(maps.Find("M" + std::to_string(i)), nullptr);
+        return maps.NamesRead();
+    };
+    EXPECT_EQ(namesRead(2000), 2000);
+    EXPECT_EQ(namesRead(4000), 4000);
 }
