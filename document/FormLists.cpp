@@ -4,6 +4,7 @@
 #include "platform/StdCtrls.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace FormControlParts;
 
@@ -48,13 +49,15 @@ void TListBoxFormControlObj::ResetControl()
     for (int i = 0; i < Options.Count(); ++i)
         box->AddItem(Options.Strings(i));
     int current = -1;
+    std::vector<bool> selected(std::size_t(Options.Count()), false);
     for (int i = 0; i < Options.Count(); ++i) {
-        if (box->MultiSelect())
-            box->SetSelected(i, Option(i).InitiallySelected);
-        else if (Option(i).InitiallySelected)
-            current = i;
+        selected[std::size_t(i)] = Option(i).InitiallySelected;
+        if (selected[std::size_t(i)]) current = i;
     }
-    if (!box->MultiSelect() && current >= 0) box->SetItemIndex(current);
+    if (box->MultiSelect())
+        box->SetSelection(selected);
+    else if (current >= 0)
+        box->SetItemIndex(current);
     if (box->ItemIndex() < 0 && Options.Count() > 0) box->SetItemIndex(0);
     box->SetTopIndex(0);
 }

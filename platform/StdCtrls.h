@@ -183,6 +183,11 @@ public:
     bool ExtendedSelect = true;   // shift and control clicks extend the selection
     bool Selected(int index) const;
     void SetSelected(int index, bool selected);
+    // Every item's selection at once, item i selected when selected[i] (none
+    // past its end): one change of the widget however many items there are,
+    // where an item at a time costs a little more for each one selected.
+    // Without multi-select, item by item as SetSelected.
+    void SetSelection(const std::vector<bool>& selected);
     int ItemIndex() const;   // the current item, -1 for none
     void SetItemIndex(int index);
     int TopIndex() const;

@@ -6,6 +6,7 @@
 #include "StdWidgets.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -25,10 +26,45 @@ namespace {
 // system's list boxes are, so that a client height of n rows shows n rows.
 class ListWidget : public plat::Contained<QListWidget> {
 public:
+    ListWidget();
     int RowHeight = 13;
     // Lays the rows out now rather than at the next event.
     void LayoutNow() { executeDelayedItemsLayout(); }
+    // Whether the row is selected, from a copy of the selection taken at the
+    // first question after it changed: the selection model answers each
+    // question by looking at every range it holds, and a form asks of every
+    // row when it is submitted.
+    bool RowSelected(int row) const;
+
+private:
+    void Forget() { Known = false; }
+    mutable std::vector<bool> SelectedRows;
+    mutable bool Known = false;
 };
+
+ListWidget::ListWidget()
+{
+    QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Forget(); });
+    QAbstractItemModel* rows = model();
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { Forget(); });
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { Forget(); });
+    QObject::connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { Forget(); });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, this, [this] { Forget(); });
+    QObject::connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { Forget(); });
+}
+
+bool ListWidget::RowSelected(int row) const
+{
+    if (row < 0 || row >= count()) return false;
+    if (!Known) {
+        SelectedRows.assign(std::size_t(count()), false);
+        for (const QItemSelectionRange& range : selectionModel()->selection())
+            for (int r = std::max(range.top(), 0); r <= range.bottom() && r < count(); ++r)
+                SelectedRows[std::size_t(r)] = true;
+        Known = true;
+    }
+    return SelectedRows[std::size_t(row)];
+}
 
 class RowDelegate : public QStyledItemDelegate {
 public:
@@ -67,6 +103,28 @@ const FrameMetrics& Metrics()
     return metrics;
 }
 
+// Makes the list's selection the marked items, as one selection of each run
+// of marked items: the selection model compares every range it holds with
+// every new one, so items selected one by one cost the square of their number.
+void SelectRuns(QListWidget& list, const std::vector<bool>& selected)
+{
+    QItemSelection runs;
+    int count = std::min(list.count(), int(selected.size()));
+    for (int i = 0; i < count;) {
+        if (!selected[std::size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int first = i;
+        while (i < count && selected[std::size_t(i)])
+            ++i;
+        runs.select(list.model()->index(first, 0), list.model()->index(i - 1, 0));
+    }
+    QItemSelectionModel& model = *list.selectionModel();
+    if (runs.isEmpty() && !model.hasSelection()) return;
+    model.select(runs, QItemSelectionModel::ClearAndSelect);
+}
+
 }   // namespace
 
 TListBox::TListBox(TWinControl* parent) : TStdControl(parent) {}
@@ -89,10 +147,7 @@ void TListBox::MakeInner()
     // The choice made so far: the current item, then each item's selection.
     std::vector<bool> selected = std::move(Inner->Selected);
     if (Inner->Index >= 0) SetItemIndex(Inner->Index);
-    for (int i = 0; i < list->count(); ++i) {
-        bool on = std::size_t(i) < selected.size() && selected[std::size_t(i)];
-        if (list->item(i)->isSelected() != on) list->item(i)->setSelected(on);
-    }
+    SelectRuns(*list, selected);
     if (Inner->TopIndex >= 0) SetTopIndex(Inner->TopIndex);
 }
 
@@ -161,8 +216,7 @@ bool TListBox::Selected(int index) const
 {
     if (!HasInner())
         return index >= 0 && std::size_t(index) < Inner->Selected.size() && Inner->Selected[std::size_t(index)];
-    QListWidgetItem* item = Inner->As<ListWidget>().item(index);
-    return item && item->isSelected();
+    return Inner->As<ListWidget>().RowSelected(index);
 }
 
 void TListBox::SetSelected(int index, bool selected)
@@ -178,6 +232,21 @@ void TListBox::SetSelected(int index, bool selected)
         return;
     }
     if (QListWidgetItem* item = Inner->As<ListWidget>().item(index)) item->setSelected(selected);
+}
+
+void TListBox::SetSelection(const std::vector<bool>& selected)
+{
+    if (!Multi) {
+        for (int i = 0; i < Count(); ++i)
+            SetSelected(i, std::size_t(i) < selected.size() && selected[std::size_t(i)]);
+        return;
+    }
+    if (!HasInner()) {
+        Inner->Selected.assign(std::size_t(Count()), false);
+        std::copy_n(selected.begin(), std::min(selected.size(), Inner->Selected.size()), Inner->Selected.begin());
+        return;
+    }
+    SelectRuns(Inner->As<ListWidget>(), selected);
 }
 
 int TListBox::ItemIndex() const { return HasInner() ? Inner->As<ListWidget>().currentRow() : Inner->Index; }

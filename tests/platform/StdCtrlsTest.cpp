@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -262,6 +263,70 @@ TEST_F(StdCtrls, ListBoxesSelectByClicksAndSizeByTheirFont)
     EXPECT_EQ(list.Count(), 1);
     MouseClickOn(list, 20, row / 2);
     EXPECT_TRUE(list.Selected(0));
+}
+
+// Every hundredth of n items left out: n / 100 runs of selected items.
+std::vector<bool> MostlySelected(int n)
+{
+    std::vector<bool> selected(std::size_t(n), true);
+    for (int i = 0; i < n; i += 100)
+        selected[std::size_t(i)] = false;
+    return selected;
+}
+
+std::vector<bool> SelectedItems(const TListBox& list)
+{
+    std::vector<bool> selected;
+    for (int i = 0; i < list.Count(); ++i)
+        selected.push_back(list.Selected(i));
+    return selected;
+}
+
+// Selected items one by one cost the toolkit a little more for each: a
+// selection of many items is set in one change, as one range a run, both
+// on a list shown at once and on one whose widget is made later; and what
+// the user changes afterwards is what the list answers.
+TEST_F(StdCtrls, ListBoxesTakeASelectionOfManyItemsInOneChange)
+{
+    constexpr int Items = 2000;
+    const std::vector<bool> wanted = MostlySelected(Items);
+    auto& shown = Make<TListBox>(10, 10, 100, 100);
+    auto& later = Make<TListBox>(10, UnplacedTopForTest, 100, 100);
+    for (TListBox* list : {&shown, &later}) {
+        list->SetMultiSelect(true);
+        for (int i = 0; i < Items; ++i)
+            list->AddItem("item " + std::to_string(i));
+    }
+    auto* widget = plat::WidgetOf(*Panel)->findChild<QListWidget*>();
+    ASSERT_NE(widget, nullptr);
+    int changes = 0;
+    QObject::connect(widget->selectionModel(), &QItemSelectionModel::selectionChanged, [&] { ++changes; });
+    shown.SetSelection(wanted);
+    later.SetSelection(wanted);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(widget->selectionModel()->selection().size(), Items / 100);
+    EXPECT_EQ(SelectedItems(shown), wanted);
+    EXPECT_EQ(SelectedItems(later), wanted);
+
+    later.SetBounds(10, 120, 100, 100);   // in view: its widget is made now
+    auto lists = plat::WidgetOf(*Panel)->findChildren<QListWidget*>();
+    ASSERT_EQ(lists.size(), 2);
+    for (QListWidget* list : lists)
+        EXPECT_EQ(list->selectionModel()->selection().size(), Items / 100);
+    EXPECT_EQ(SelectedItems(later), wanted);
+
+    std::vector<bool> clicked = wanted;
+    clicked[0] = true;   // the first row, clicked with Control
+    QTest::mouseClick(plat::WidgetOf(shown), Qt::LeftButton, Qt::ControlModifier, QPoint(20, shown.ItemHeight() / 2));
+    EXPECT_EQ(SelectedItems(shown), clicked);
+    shown.SetSelected(1, false);
+    clicked[1] = false;
+    EXPECT_EQ(SelectedItems(shown), clicked);
+    shown.AddItem("new");
+    clicked.push_back(false);
+    EXPECT_EQ(SelectedItems(shown), clicked);
+    shown.SetSelection({});
+    EXPECT_EQ(SelectedItems(shown), std::vector<bool>(clicked.size(), false));
 }
 
 TEST_F(StdCtrls, ComboBoxesChooseOneItemAndTakeTheirFontsHeight)

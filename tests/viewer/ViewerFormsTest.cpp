@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -211,6 +213,34 @@ TEST_F(ViewerForms, SelectsPickTheirKindAndRows)
     ASSERT_EQ(Submissions.size(), 1u);
     EXPECT_EQ(Submissions[0].Results, (std::vector<std::string>{"=a", "=a", "=a"}))
         << "single choices send their current item; a multiple list with nothing selected sends nothing";
+}
+
+// A list of many options chosen beforehand is selected in runs (selected one
+// by one, they cost the toolkit the square of their number), sends them
+// all, and a reset selects them so again.
+TEST_F(ViewerForms, ManyPreselectedOptionsAreSelectedInRunsAndSentAll)
+{
+    std::string html = "<FORM><SELECT NAME=m MULTIPLE>";
+    std::vector<std::string> sent;
+    for (int i = 0; i < 1000; ++i) {
+        bool chosen = i % 100 != 0;
+        html += std::string(chosen ? "<OPTION SELECTED>o" : "<OPTION>o") + std::to_string(i);
+        if (chosen) sent.push_back("m=o" + std::to_string(i));
+    }
+    Load(html + "</SELECT><INPUT TYPE=reset><INPUT TYPE=submit></FORM>");
+    auto& list = Platform<TListBox>(0);
+    auto* widget = qobject_cast<QListWidget*>(plat::WidgetOf(list)->focusProxy());
+    ASSERT_NE(widget, nullptr);
+    auto runs = [&] { return widget->selectionModel()->selection().size(); };
+    EXPECT_EQ(runs(), 10);
+    list.SetSelected(0, true);
+    ClickOn(Platform<TButton>(1));
+    EXPECT_EQ(runs(), 10);
+    EXPECT_FALSE(list.Selected(0));
+    ClickOn(Platform<TButton>(2));
+    Settle();
+    ASSERT_EQ(Submissions.size(), 1u);
+    EXPECT_EQ(Submissions[0].Results, sent);
 }
 
 // Drop-down lists and list boxes are wide enough for their longest option
