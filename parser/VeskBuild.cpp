@@ -97,6 +97,11 @@ void THtmlBuilder::Finish()
     Scan.KeepWhitespace = false;
     Scan.ScriptMode = false;
     GivePending();
+    // IDs after the last content still name a place: the end.
+    if (!PendingIds.empty() && CurFlow) {
+        OpenSectionIfNone(0);
+        PlaceIds();
+    }
     CloseSection();
     // The document's top flow is complete: the room its list kept for more goes.
     Context.Document.Fit();

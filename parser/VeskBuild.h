@@ -48,7 +48,13 @@ private:
 
     // Symbols and sections.
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
-    void Next() { Scan.NextSymbol(); }
+    // Moves to the next symbol; the IDs of the tags read go to the anchors.
+    void Next()
+    {
+        if (!PendingIds.empty()) PlaceIds();
+        Scan.NextSymbol();
+        if (!Scan.TagId().empty()) NoteTagId();
+    }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
     // A ">" outside a tag: the scanner gives it as a lone character, and
     // wherever text may stand it is text.
@@ -104,6 +110,8 @@ private:
     void StartLink(int level, bool preformatted);
     void BeginHref(const TAttribute& href);
     void AddAnchor(const std::string& name);
+    void NoteTagId();
+    void PlaceIds();
     void CloseLink();
     void StartForm();
     TFormControlObj& AddFormControl(THtmlSymbol symbol);
@@ -152,6 +160,9 @@ private:
     // Preformatted text read but not yet given to its section; the end
     // step gives it, so a parse error keeps it.
     std::string Pending;
+    // IDs of tags read since the last section was open, waiting for the
+    // section their element stands in.
+    std::vector<std::string> PendingIds;
 };
 
 struct THtmlBuilder::TNesting {

@@ -45,6 +45,26 @@ void THtmlBuilder::AddAnchor(const std::string& name)
     if (CurSection) AnchorList.AddObject(UpperCase(name), CurSection.get());
 }
 
+// An element's ID names the section it stands in, as A NAME does: the one
+// open when the tag has been dealt with, or for a tag that closed it (a
+// paragraph, a heading, a list, a table) the next one opened. An A whose
+// NAME is the same adds no second entry.
+void THtmlBuilder::NoteTagId()
+{
+    const std::string& id = Scan.TagId();
+    if (Sym() == TagA)
+        if (const TAttribute* name = Attrs().FindAttribute(AttrName); name && CompareText(name->Text, id) == 0) return;
+    PendingIds.push_back(id);
+}
+
+void THtmlBuilder::PlaceIds()
+{
+    if (!CurSection) return;
+    for (const std::string& id : PendingIds)
+        AddAnchor(id);
+    PendingIds.clear();
+}
+
 // Whether or not a link was open, the text after it has no link.
 void THtmlBuilder::CloseLink()
 {

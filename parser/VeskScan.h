@@ -88,6 +88,9 @@ public:
     int HeadingDigit() const { return HeadingDigit_; }
     // The attributes of the last tag of AttributeTags.
     const TAttributeList& TagAttrs() const { return TagAttrs_; }
+    // The ID of the current symbol when it is a start tag with one, of any
+    // tag word; empty otherwise.
+    const std::string& TagId() const { return TagId_; }
 
     // Set by the builder: text spans keep their blanks (preformatted text);
     // comments are not recognised (a script read for the viewer).
@@ -129,6 +132,7 @@ private:
     std::size_t ReadWord(char* word, Accept accept);
     void ReadHeadingDigit();
     void ReadTagAttributes();
+    void NoteId(const TAttributeRead& attribute);
     void ReleaseTagAttributes();
     void KeepAttribute(const TAttributeRead& attribute);
     bool ReadAttribute(TAttributeRead& attribute);
@@ -177,6 +181,7 @@ private:
     std::uint8_t PendingChar = 0;   // a raw byte read ahead; 0 means none
     int HeadingDigit_ = 0;
     TAttributeList TagAttrs_;
+    std::string TagId_;
     // Attributes of earlier tags, kept to be filled again: most tags have some.
     std::vector<std::unique_ptr<TAttribute>> SpareAttrs;
     bool CommentOpen = false;

@@ -108,6 +108,7 @@ std::size_t THtmlScanner::ReadWord(char* word, Accept accept)
     SkipBlanks();
     ReadHeadingDigit();
     ReadTagAttributes();
+    if (endTag) TagId_.clear();
     while (CurChar_ != '>' && CurChar_ != EndMark)
         Advance();
     Advance();
@@ -203,6 +204,7 @@ bool THtmlScanner::ReadTagInPlace(bool endTag)
             }
         }
         if (keep) KeepAttribute(attribute);
+        if (attribute.Code == AttrId && !endTag) NoteId(attribute);
     }
     // What is left up to the ">" is dropped, as the character readers drop it.
     CurSymbol_ = symbol;
@@ -228,9 +230,18 @@ void THtmlScanner::ReadTagAttributes()
 {
     bool keep = AttributeTags.Contains(CurSymbol_);
     if (keep) ReleaseTagAttributes();
+    TagId_.clear();   // what a read in place that gave up may have noted
     TAttributeRead attribute;
-    while (ReadAttribute(attribute))
+    while (ReadAttribute(attribute)) {
         if (keep) KeepAttribute(attribute);
+        if (attribute.Code == AttrId) NoteId(attribute);
+    }
+}
+
+// The first ID of a tag counts.
+void THtmlScanner::NoteId(const TAttributeRead& attribute)
+{
+    if (TagId_.empty()) TagId_ = attribute.Text;
 }
 
 // The attributes of the last kept tag go to be filled again.

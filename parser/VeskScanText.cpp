@@ -71,6 +71,7 @@ const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* sto
 void THtmlScanner::NextSymbol()
 {
     TokenText_.clear();
+    TagId_.clear();
     HeadingDigit_ = 0;
     if (CurChar_ == EndMark) {
         CurSymbol_ = InputEnd;

@@ -132,8 +132,9 @@ constexpr TAttributeWord AttributeWordTable[] = {
     {"HTTP-EQUIV", AttrHttpEquiv},
     {"CONTENT", AttrContent},
     {"ENCTYPE", AttrEncType},
+    {"ID", AttrId},   // HTML 4: names a target, as A NAME does
 };
-static_assert(std::size(AttributeWordTable) == 58);
+static_assert(std::size(AttributeWordTable) == 59);
 
 // amp, lt, gt and quot, then the Latin-1 names in the order of their codes
 // 160 to 255.
@@ -346,7 +347,7 @@ constexpr std::string_view SymbolNames[] = {
     "AttrContent",
     "AttrEncType",
     "SourceLineEnd",
-    "",
+    "AttrId",
 };
 static_assert(std::size(SymbolNames) == LastHtmlSymbol + 1);
 // clang-format on

@@ -185,7 +185,7 @@ enum THtmlSymbol : std::uint8_t {
     AttrContent = 170,
     AttrEncType = 171,
     SourceLineEnd = 172,
-    // 173 is never produced.
+    AttrId = 173,
 };
 // clang-format on
 

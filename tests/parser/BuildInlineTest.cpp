@@ -189,6 +189,55 @@ TEST_F(BuildFixture, NamedAnchorsNameTheirSection)
     EXPECT_EQ(sectionOf("HEAD"), nullptr);
 }
 
+// An ID on any element is a target as A NAME is: it names the section the
+// element stands in, or, for an element that ends the section, the next one.
+struct TIdCase {
+    const char* source;
+    const char* id;
+    const char* text;   // of the section named, "" for an empty one
+};
+
+constexpr TIdCase IdCases[] = {
+    {"<P>before<H2 ID=head>Head</H2>after", "HEAD", "Head"},
+    {"<P>x <B id=bold>y</B> z<P>next", "bold", "x y z"},
+    {"before<P ID=para>text", "PARA", "text"},
+    {"<UL ID=list><LI>one<LI ID=two>two</UL>", "LIST", "one"},
+    {"<UL><LI>one<LI ID=two>two</UL>", "TWO", "two"},
+    {"<DL><DT>term<DD ID=def>said</DL>", "DEF", "said"},
+    {"x<TABLE ID=t><TR ID=r><TD>cell</TD></TR></TABLE>", "T", "cell"},
+    {"x<TABLE><TR ID=r><TD>cell</TD></TR></TABLE>", "R", "cell"},
+    {"<PRE>a<SPAN ID=inpre>b</SPAN></PRE>", "INPRE", "ab"},
+    {"text<IMG ID=pic SRC=a.gif>", "PIC", "text\x04"},
+    {"<P ID='quoted one'>q", "QUOTED ONE", "q"},
+    {"<P ID=first ID=second>f", "FIRST", "f"},
+    {"text<HR ID=end>", "END", ""},   // nothing after it: a section at the end
+};
+
+TEST_F(BuildFixture, IdsNameTheSectionTheirElementStandsIn)
+{
+    for (const TIdCase& c : IdCases) {
+        Build(c.source);
+        int index = Anchors.IndexOf(c.id);
+        ASSERT_GE(index, 0) << c.source;
+        const auto* section = dynamic_cast<const TSection*>(Anchors.Objects(index));
+        ASSERT_NE(section, nullptr) << c.source;
+        EXPECT_EQ(std::string(section->Text()), c.text) << c.source;
+    }
+}
+
+// An end tag's ID is none; an A with the same NAME and ID is one anchor,
+// and the NAME anchors stay as they were.
+TEST_F(BuildFixture, IdsBesideNamedAnchors)
+{
+    Build("<A NAME=top ID=TOP>x</A><A NAME=n ID=other>y</A></P ID=gone>z");
+    ASSERT_EQ(Anchors.Count(), 3);
+    EXPECT_EQ(Anchors.Strings(0), "N");
+    EXPECT_EQ(Anchors.Strings(1), "OTHER");
+    EXPECT_EQ(Anchors.Strings(2), "TOP");
+    EXPECT_EQ(Anchors.Objects(1), Anchors.Objects(0));
+    EXPECT_EQ(Anchors.IndexOf("GONE"), -1);
+}
+
 struct TPreCase {
     const char* source;
     const char* outline;

@@ -17,8 +17,8 @@
 
 #include <unistd.h>
 
-// Name, heading digit (" h3"), attributes of AttributeTags (" AttrAlign=0'center'")
-// and the token text (" 'text'") when there is one.
+// Name, heading digit (" h3"), attributes of AttributeTags (" AttrAlign=0'center'"),
+// the token text (" 'text'") and the tag's ID (" #top") when there is one.
 inline std::string RenderSymbol(const THtmlScanner& scanner)
 {
     std::string out(SymbolName(scanner.CurSymbol()));
@@ -28,6 +28,7 @@ inline std::string RenderSymbol(const THtmlScanner& scanner)
             out += " " + std::string(AttributeName(a.Code)) + "=" + std::to_string(a.Number) + "'" +
                    EscapeBytes(a.Text, TEscape::Hex) + "'";
     if (!scanner.TokenText().empty()) out += " '" + EscapeBytes(scanner.TokenText(), TEscape::Hex) + "'";
+    if (!scanner.TagId().empty()) out += " #" + EscapeBytes(scanner.TagId(), TEscape::Hex);
     return out;
 }
 

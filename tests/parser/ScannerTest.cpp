@@ -171,6 +171,22 @@ TEST(Scanner, TagAttrsKeepTheLastAttributeTag)
     EXPECT_EQ(scanner.TagAttrs()[0].Code, AttrSrc);
 }
 
+// Every start tag tells its first ID, whether it keeps its attributes or
+// not; an end tag, and every symbol after the tag, tell none.
+TEST(Scanner, TagIds)
+{
+    Check({
+        {"<b id=x>y", "TagB #x | TextToken 'y'"},
+        {"<h2 ID='Top'><i>", "TagH h2 AttrId=0'Top' #Top | TagI"},
+        {"<span id=s class=c>", "TagUnlisted #s"},
+        {"<p id=a id=b>", "TagP AttrId=0'a' AttrId=0'b' #a"},
+        {"<td id=7b>", "TagTd AttrId=0'7B' #7B"},
+        {"<b id=\"a&amp;b\">", "TagB #a&b"},
+        {"</p id=x>", "EndP"},
+        {"<b id=>", "TagB"},
+    });
+}
+
 TEST(Scanner, AttributeValues)
 {
     Check({

@@ -15,15 +15,14 @@ TEST(Vocabulary, EveryCodeBelongsToOneWordExceptTheSharedOnes)
         EXPECT_EQ(words[i].End.has_value(), i < 48) << words[i].Word;
         if (words[i].End) users[*words[i].End].insert("</" + std::string(words[i].Word));
     }
-    ASSERT_EQ(AttributeWords().size(), 58u);
+    ASSERT_EQ(AttributeWords().size(), 59u);   // with HTML 4's ID
     for (const TAttributeWord& word : AttributeWords())
         users[word.Code].insert(std::string(word.Word));
     for (int special : {AttrUnlisted, LoneChar, TagUnlisted, TextToken, InputEnd, SourceLineEnd})
         users[special].insert("special");
 
-    EXPECT_EQ(users.size(), 172u);
+    EXPECT_EQ(users.size(), 173u);
     EXPECT_FALSE(users.contains(68));
-    EXPECT_FALSE(users.contains(173));
     const std::map<int, std::set<std::string>> shared = {
         {TextToken, {"TEXT", "special"}},
         {AttrSelected, {"<SELECTED", "SELECTED"}},
@@ -69,6 +68,7 @@ TEST(Vocabulary, LookUps)
     EXPECT_EQ(FindAttributeWord("HTTP-EQUIV"), AttrHttpEquiv);
     EXPECT_EQ(FindAttributeWord("VALUE"), AttrValue);
     EXPECT_EQ(FindAttributeWord("ENCTYPE"), AttrEncType);
+    EXPECT_EQ(FindAttributeWord("ID"), AttrId);
     EXPECT_EQ(FindAttributeWord("href"), AttrUnlisted);
     EXPECT_EQ(FindAttributeWord("NOWRAP"), AttrUnlisted);
 }

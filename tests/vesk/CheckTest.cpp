@@ -93,6 +93,21 @@ const std::vector<TBreakCase>& BreakCases()
          [](const fs::path& d) { Replace(d / "Photos/credits.htm", "NAME=\"lotte\"", "NAME=\"lot\""); },
          1,
          {"Photos/band.htm:27: missing anchor: credits.htm#lotte", "Photos/credits.htm:14: missing anchor: #lotte"}},
+        // An ID is a target as A NAME is.
+        {"anchor as an ID",
+         [](const fs::path& d) {
+             Replace(d / "Photos/credits.htm", "<H3><A NAME=\"lotte\">Lotte Fairweather</A></H3>",
+                     "<H3 ID=\"lotte\">Lotte Fairweather</H3>");
+         },
+         0,
+         {}},
+        {"renamed ID",
+         [](const fs::path& d) {
+             Replace(d / "Photos/credits.htm", "<H3><A NAME=\"lotte\">Lotte Fairweather</A></H3>",
+                     "<H3 ID=\"lot\">Lotte Fairweather</H3>");
+         },
+         1,
+         {"Photos/band.htm:27: missing anchor: credits.htm#lotte", "Photos/credits.htm:14: missing anchor: #lotte"}},
         {"deleted picture",
          [](const fs::path& d) { fs::remove(d / "Photos/tide_t.bmp"); },
          1,

@@ -77,6 +77,28 @@ TEST_F(Viewer, LoadsWithAndWithoutAnchors)
     EXPECT_EQ(View->GetScrollPos(), 0);
 }
 
+// An ID is a target as A NAME is: loading a page at it and following a link
+// to it show the section of the element that has it.
+TEST_F(Viewer, IdsAreTargetsAsNamedAnchorsAre)
+{
+    std::string page;
+    for (int i = 0; i < 100; ++i)
+        page += "<H2 ID=\"h" + std::to_string(i) + "\">Heading " + std::to_string(i) +
+                "</H2><P>A paragraph under it, with enough words to fill a line of the viewer.\r\n";
+    WriteFile(Disc / "Pages" / "ids.htm", page);
+    auto topOf = [&](const char* name) {
+        int index = 0;
+        return View->AnchorList.Find(name, index) ? View->AnchorList.Objects(index)->TopY : -1;
+    };
+    View->LoadFromFile("\\Pages\\ids.htm#h60");
+    EXPECT_GT(View->GetScrollPos(), 1000);
+    EXPECT_EQ(View->GetScrollPos(), topOf("H60"));
+    View->CurrentUrl = "#H20";
+    View->FollowLink();
+    EXPECT_EQ(View->GetScrollPos(), topOf("H20"));
+    EXPECT_LT(View->GetScrollPos(), topOf("H60"));
+}
+
 TEST_F(Viewer, ReloadingTheSameFileKeepsThePosition)
 {
     View->LoadFromFile("\\Pages\\long.htm");

@@ -65,7 +65,7 @@ struct TPageFacts {
     std::string DiscName;                 // "\Photos\photo.htm"
     std::string Shown;                    // "Photos/photo.htm", as reports name it
     std::string Base;                     // the last BASE HREF
-    std::set<std::string> Anchors;        // A NAME, in capitals
+    std::set<std::string> Anchors;        // A NAME and ID, in capitals
     std::set<std::string> Maps;           // the names of the MAPs with their end tag, in capitals
     std::vector<TReference> References;   // in source order
     std::string Problem;                  // why the page cannot be read or fails to parse

@@ -29,6 +29,7 @@ public:
         for (Scan.NextSymbol(); Scan.CurSymbol() != InputEnd; Scan.NextSymbol()) {
             if (Scan.CurSymbol() == EndBody && !MapName && !InSelect) {
                 Scan.NextSymbol();
+                TakeId();
                 return;
             }
             Take(Scan.CurSymbol());
@@ -38,6 +39,7 @@ public:
 private:
     void Take(THtmlSymbol symbol)
     {
+        TakeId();
         // A MAP's builder takes its areas only, a SELECT's nothing.
         if (MapName) {
             if (symbol == TagArea)
@@ -77,6 +79,12 @@ private:
             break;
         default: break;
         }
+    }
+
+    // An ID on any tag is a target, as the builder records it.
+    void TakeId()
+    {
+        if (!Scan.TagId().empty()) Facts.Anchors.insert(UpperCase(Scan.TagId()));
     }
 
     void TakeLink()
