@@ -204,3 +204,37 @@ TEST(IndentManager, RetiredBandsGiveTheSameAnswers)
         if (b.LevelTag == 0) lowest = std::max(lowest, b.ToY);
     EXPECT_EQ(left, lowest + 1);
 }
+
+namespace {
+
+// The bands looked at while laying out items of definition lists nested
+// 200 deep, as a list that holds a list at every step does past the
+// builder's nesting limit: each term moves one level out, each definition
+// one level in again, and each item asks what a section's layout asks.
+long long BandsForItemsAtDepth(int items)
+{
+    IndentManager indent;
+    indent.ResetEdges(0, 600);
+    int y = 0;
+    indent.SetListLevel(y, 200);
+    for (int i = 0; i < items; ++i, y += 18) {
+        indent.SetListLevel(y, i % 2 ? 200 : 199);
+        indent.LeftEdge(y);
+        indent.RightEdge(y);
+        indent.ListBottom();
+        indent.FloatBottom();
+    }
+    return indent.BandsLookedAt();
+}
+
+}   // namespace
+
+// Each level closed leaves a band behind; the level's own band must be found
+// without passing all of them again: twice the items, twice the work.
+TEST(IndentManager, WorkGrowsWithTheItemsAtAnyDepth)
+{
+    long long once = BandsForItemsAtDepth(4000);
+    long long twice = BandsForItemsAtDepth(8000);
+    ASSERT_GT(once, 0);
+    EXPECT_LE(double(twice), 2.2 * double(once)) << once << " bands, then " << twice;
+}

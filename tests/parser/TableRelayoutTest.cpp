@@ -132,27 +132,39 @@ private:
     int& Asked;
 };
 
-// The innermost flow of tables nested as deep as asked, with a probe in it.
-int SteadyQuestionsAtDepth(int depth)
+// A page of tables nested depth deep, each opened by open and closed by
+// close around the next, built; the first cell's flow of each of them, the
+// outermost first, none when the page does not nest so.
+std::vector<TCell*> NestedCellFlows(TSectionList& root, int depth, const std::string& open, const std::string& close)
 {
     std::string html;
     for (int d = 0; d < depth; ++d)
-        html += "<TABLE><TR><TD>";
+        html += open;
     html += "x";
     for (int d = 0; d < depth; ++d)
-        html += "</TABLE>";
-    TSectionList root;
+        html += close;
     root.SetDefaults(TDocumentDefaults());
     TAnchorList anchors;
     BuildFromBuffer(root, anchors, html, TBuildEvents());
+    std::vector<TCell*> flows;
     TCell* flow = &root;
     for (int d = 0; d < depth; ++d) {
-        auto* table = dynamic_cast<ThtmlTable*>(&(*flow)[flow->Count() - 1]);
-        if (!table) return -1;
+        auto* table = flow->Count() > 0 ? dynamic_cast<ThtmlTable*>(&(*flow)[flow->Count() - 1]) : nullptr;
+        if (!table) return {};
         flow = table->Rows[0][0].Cell.get();
+        flows.push_back(flow);
     }
+    return flows;
+}
+
+// The innermost flow of tables nested as deep as asked, with a probe in it.
+int SteadyQuestionsAtDepth(int depth)
+{
+    TSectionList root;
+    std::vector<TCell*> flows = NestedCellFlows(root, depth, "<TABLE><TR><TD>", "</TABLE>");
+    if (flows.empty()) return -1;
     int asked = 0;
-    flow->AddSection(root.Make<TSteadyProbe>(asked));
+    flows.back()->AddSection(root.Make<TSteadyProbe>(asked));
     int maxWidth = 0;
     int curs = 0;
     root.LayoutCell(ScreenDevice(), 0, 780, maxWidth, curs);
@@ -168,6 +180,54 @@ TEST(TableSteadiness, IsAskedOfTheInnermostSectionAsOftenAtAnyDepth)
     int shallow = SteadyQuestionsAtDepth(4);
     ASSERT_GT(shallow, 0);
     EXPECT_EQ(SteadyQuestionsAtDepth(40), shallow);
+}
+
+// A section that counts how often a layout asks it for its width range and
+// its layout.
+class TAskedProbe : public TSectionBase {
+public:
+    explicit TAskedProbe(int& asked) : Asked(asked) {}
+    int Layout(const TMeasuringDevice& device, int y, IndentManager& indent, int& maxWidth, int& curs) override
+    {
+        ++Asked;
+        return TSectionBase::Layout(device, y, indent, maxWidth, curs);
+    }
+    void GetWidthRange(const TMeasuringDevice& device, int& minWidth, int& maxWidth) override
+    {
+        ++Asked;
+        TSectionBase::GetWidthRange(device, minWidth, maxWidth);
+    }
+
+private:
+    int& Asked;
+};
+
+// How often the first layout of tables nested depth deep asks a section in
+// every cell, counted over all of them.
+int QuestionsToNestedTables(int depth)
+{
+    TSectionList root;
+    std::vector<TCell*> flows = NestedCellFlows(root, depth, "<TABLE BORDER=1><TR><TD>cell text ",
+                                                "</TD><TD>beside</TD></TR></TABLE>");
+    if (flows.empty()) return -1;
+    int asked = 0;
+    for (TCell* flow : flows)
+        flow->AddSection(root.Make<TAskedProbe>(asked));
+    int maxWidth = 0;
+    int curs = 0;
+    root.LayoutCell(ScreenDevice(), 0, 780, maxWidth, curs);
+    return asked;
+}
+
+// A table measures and lays out its cells a fixed number of times, whatever
+// lies around it: the questions of a first layout grow with the number of
+// tables, not with their depth as well.
+TEST(TableSteadiness, FirstLayoutOfNestedTablesGrowsWithTheirNumber)
+{
+    int once = QuestionsToNestedTables(40);
+    int twice = QuestionsToNestedTables(80);
+    ASSERT_GT(once, 0);
+    EXPECT_LE(double(twice), 2.2 * double(once)) << once << " questions, then " << twice;
 }
 
 // A disc page, built as the viewer builds it from its folder.
