@@ -27,18 +27,16 @@ void ForBandsAt(const std::vector<IndentRec>& bands, const IndentBandIndex& inde
     }
 }
 
-int LowestFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index, long long& lookedAt)
+int LowestFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
 {
     int bottom = index.RetiredBottom();
-    lookedAt += static_cast<long long>(index.Live().size());
     for (int i : index.Live())
         if (bands[std::size_t(i)].LevelTag == 0) bottom = std::max(bottom, bands[std::size_t(i)].ToY);
     return bottom;
 }
 
-bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index, long long& lookedAt)
+bool HasFloat(const std::vector<IndentRec>& bands, const IndentBandIndex& index)
 {
-    lookedAt += static_cast<long long>(index.Live().size());
     return index.AnyRetired() || std::any_of(index.Live().begin(), index.Live().end(),
                                              [&](int i) { return bands[std::size_t(i)].LevelTag == 0; });
 }
@@ -186,21 +184,13 @@ void IndentManagerBasic::ChangeListLevel(int y, int level)
 
 int IndentManagerBasic::BandedFloatBottom() const
 {
-    long long& lookedAt = State->LookedAt;
-    return std::max(LowestFloat(LeftFloats(), LeftIndex(), lookedAt),
-                    LowestFloat(RightFloats(), RightIndex(), lookedAt));
+    return std::max(LowestFloat(LeftFloats(), LeftIndex()), LowestFloat(RightFloats(), RightIndex()));
 }
 
 void IndentManagerBasic::ClearBottoms(int& left, int& right) const
 {
-    if (!State) {
-        left = right = 0;
-        return;
-    }
-    long long& lookedAt = State->LookedAt;
-    left = HasFloat(LeftFloats(), LeftIndex(), lookedAt) ? LowestFloat(LeftFloats(), LeftIndex(), lookedAt) + 1 : 0;
-    right = HasFloat(RightFloats(), RightIndex(), lookedAt) ? LowestFloat(RightFloats(), RightIndex(), lookedAt) + 1
-                                                            : 0;
+    left = HasFloat(LeftFloats(), LeftIndex()) ? LowestFloat(LeftFloats(), LeftIndex()) + 1 : 0;
+    right = HasFloat(RightFloats(), RightIndex()) ? LowestFloat(RightFloats(), RightIndex()) + 1 : 0;
 }
 
 // The last band made with the level's tag: an open list band (always live),
@@ -223,7 +213,6 @@ int IndentManagerBasic::ListBottom() const
 {
     int levelEdge = LevelEdge();
     const std::vector<IndentRec>& bands = LeftFloats();
-    if (State) State->LookedAt += static_cast<long long>(LeftIndex().Live().size());
     int bottom = LeftIndex().RetiredBottomBeyond(levelEdge);
     for (int i : LeftIndex().Live())
         if (bands[std::size_t(i)].EdgeX > levelEdge) bottom = std::max(bottom, bands[std::size_t(i)].ToY);

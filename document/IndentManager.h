@@ -82,8 +82,10 @@ public:
     void ClearBottoms(int& left, int& right) const;
     // One below the lowest left band reaching further in than the current level.
     int ListBottom() const;
-    // How many bands the questions so far looked at: the work they did, so
-    // that tests can see it grow with the page and not faster.
+    // How many bands the questions so far looked at in finding a level's
+    // band, retiring bands and answering edges anew (what can grow with the
+    // bands a flow has made): the work they did, so that tests can see it
+    // grow with the page and not faster.
     long long BandsLookedAt() const
     {
         return State ? State->LookedAt + State->LeftIndex.LookedAt() + State->RightIndex.LookedAt() : 0;

@@ -69,6 +69,7 @@ THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuil
 void THtmlBuilder::InitBuilder()
 {
     Scan.SetIncludeHandler(Events.OnInclude);
+    Scan.OnIdsWaiting = [this] { return SymbolWithIdDone(); };
     StackedFonts.clear();
     StackedFonts.reserve(MaxFonts);
     TMyFont& base = StackedFonts.emplace_back();
@@ -98,7 +99,7 @@ void THtmlBuilder::Finish()
     Scan.ScriptMode = false;
     GivePending();
     // IDs after the last content still name a place: the end.
-    if (!PendingIds.empty() && CurFlow) {
+    if (SymbolWithIdDone() && CurFlow) {
         OpenSectionIfNone(0);
         PlaceIds();
     }

@@ -48,13 +48,7 @@ private:
 
     // Symbols and sections.
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
-    // Moves to the next symbol; the IDs of the tags read go to the anchors.
-    void Next()
-    {
-        if (!PendingIds.empty()) PlaceIds();
-        Scan.NextSymbol();
-        if (!Scan.TagId().empty()) NoteTagId();
-    }
+    void Next() { Scan.NextSymbol(); }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
     // A ">" outside a tag: the scanner gives it as a lone character, and
     // wherever text may stand it is text.
@@ -110,6 +104,7 @@ private:
     void StartLink(int level, bool preformatted);
     void BeginHref(const TAttribute& href);
     void AddAnchor(const std::string& name);
+    bool SymbolWithIdDone();
     void NoteTagId();
     void PlaceIds();
     void CloseLink();

@@ -47,8 +47,17 @@ void THtmlBuilder::AddAnchor(const std::string& name)
 
 // An element's ID names the section it stands in, as A NAME does: the one
 // open when the tag has been dealt with, or for a tag that closed it (a
-// paragraph, a heading, a list, a table) the next one opened. An A whose
-// NAME is the same adds no second entry.
+// paragraph, a heading, a list, a table) the next one opened. The scanner
+// calls this as the next symbol is about to be read, and at the end; true
+// while some IDs still wait for a section.
+bool THtmlBuilder::SymbolWithIdDone()
+{
+    if (!Scan.TagId().empty()) NoteTagId();
+    PlaceIds();
+    return !PendingIds.empty();
+}
+
+// An A whose NAME is the same adds no second entry.
 void THtmlBuilder::NoteTagId()
 {
     const std::string& id = Scan.TagId();

@@ -89,8 +89,14 @@ public:
     // The attributes of the last tag of AttributeTags.
     const TAttributeList& TagAttrs() const { return TagAttrs_; }
     // The ID of the current symbol when it is a start tag with one, of any
-    // tag word; empty otherwise.
+    // tag word; empty otherwise. (The TEXTAREA and SCRIPT readers leave it.)
     const std::string& TagId() const { return TagId_; }
+    // Called as the next symbol is about to be read, after a tag with an ID
+    // was read and until it answers that nothing waits any more; the symbol
+    // with the ID is still current when it is called first. The builder
+    // gives the IDs to the sections they stand in with it, at no cost to the
+    // symbols of pages without IDs.
+    std::function<bool()> OnIdsWaiting;
 
     // Set by the builder: text spans keep their blanks (preformatted text);
     // comments are not recognised (a script read for the viewer).
@@ -182,6 +188,7 @@ private:
     int HeadingDigit_ = 0;
     TAttributeList TagAttrs_;
     std::string TagId_;
+    bool IdsWaiting = false;
     // Attributes of earlier tags, kept to be filled again: most tags have some.
     std::vector<std::unique_ptr<TAttribute>> SpareAttrs;
     bool CommentOpen = false;

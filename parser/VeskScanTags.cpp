@@ -242,6 +242,7 @@ void THtmlScanner::ReadTagAttributes()
 void THtmlScanner::NoteId(const TAttributeRead& attribute)
 {
     if (TagId_.empty()) TagId_ = attribute.Text;
+    IdsWaiting = static_cast<bool>(OnIdsWaiting);
 }
 
 // The attributes of the last kept tag go to be filled again.

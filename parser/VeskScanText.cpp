@@ -70,6 +70,8 @@ const std::uint8_t* PlainRunEnd(const std::uint8_t* run, const std::uint8_t* sto
 
 void THtmlScanner::NextSymbol()
 {
+    if (IdsWaiting) [[unlikely]]
+        IdsWaiting = OnIdsWaiting();
     TokenText_.clear();
     TagId_.clear();
     HeadingDigit_ = 0;
