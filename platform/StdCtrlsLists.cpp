@@ -27,6 +27,7 @@ namespace {
 class ListWidget : public plat::Contained<QListWidget> {
 public:
     ListWidget();
+    ~ListWidget() override;
     int RowHeight = 13;
     // Lays the rows out now rather than at the next event.
     void LayoutNow() { executeDelayedItemsLayout(); }
@@ -37,20 +38,33 @@ public:
     bool RowSelected(int row) const;
 
 private:
-    void Forget() { Known = false; }
+    template <class Sender, class Signal>
+    void ForgetOn(Sender* sender, Signal signal)
+    {
+        Watches.push_back(QObject::connect(sender, signal, this, [this] { Known = false; }));
+    }
     mutable std::vector<bool> SelectedRows;
     mutable bool Known = false;
+    std::vector<QMetaObject::Connection> Watches;
 };
 
 ListWidget::ListWidget()
 {
-    QObject::connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Forget(); });
+    ForgetOn(selectionModel(), &QItemSelectionModel::selectionChanged);
     QAbstractItemModel* rows = model();
-    QObject::connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { Forget(); });
-    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { Forget(); });
-    QObject::connect(rows, &QAbstractItemModel::rowsMoved, this, [this] { Forget(); });
-    QObject::connect(rows, &QAbstractItemModel::modelReset, this, [this] { Forget(); });
-    QObject::connect(rows, &QAbstractItemModel::layoutChanged, this, [this] { Forget(); });
+    ForgetOn(rows, &QAbstractItemModel::rowsInserted);
+    ForgetOn(rows, &QAbstractItemModel::rowsRemoved);
+    ForgetOn(rows, &QAbstractItemModel::rowsMoved);
+    ForgetOn(rows, &QAbstractItemModel::modelReset);
+    ForgetOn(rows, &QAbstractItemModel::layoutChanged);
+}
+
+// The rows go after this part of the widget, as the list's own part ends:
+// what they signal then must not reach it.
+ListWidget::~ListWidget()
+{
+    for (const QMetaObject::Connection& watch : Watches)
+        QObject::disconnect(watch);
 }
 
 bool ListWidget::RowSelected(int row) const
