@@ -36,10 +36,7 @@ TFocusItem MakeStop(TFocusKind kind, TSection& section, int start, int count)
 
 const TMapItem* MapOf(const TSectionList& root, const TImageObj& image)
 {
-    if (!image.UseMap) return nullptr;
-    for (const TMapItem& map : root.MapList)
-        if (map.MapId == image.UsedMapName) return &map;
-    return nullptr;
+    return image.UseMap ? root.MapList.Find(image.UsedMapName) : nullptr;
 }
 
 // Runs of spans with one address, each a link.

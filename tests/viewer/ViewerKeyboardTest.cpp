@@ -147,3 +147,21 @@ TEST_F(ViewerKeyboard, ScrollingKeysStillScrollWithALinkFocused)
     MouseClickOn(View->PaintPanel, 300, 100);
     EXPECT_EQ(View->FocusedLink(), nullptr);
 }
+
+// Each picture of a page finds its map by name, however many maps the page
+// has: the walk for Tab reads each map's name once.
+TEST(ViewerKeyboardStops, ManyMappedPicturesReadEachMapsNameOnce)
+{
+    std::string page;
+    for (int i = 0; i < 500; ++i)
+        page += "<MAP NAME=m" + std::to_string(i) + "><AREA COORDS=0,0,9,9 HREF=a" + std::to_string(i) +
+                ".htm></MAP><IMG SRC=x.gif WIDTH=10 HEIGHT=10 USEMAP=#m" + std::to_string(i) + ">";
+    TSectionList root;
+    root.SetDefaults(TDocumentDefaults());
+    TAnchorList anchors;
+    BuildFromBuffer(root, anchors, page, TBuildEvents());
+    std::vector<TFocusItem> stops = CollectFocusItems(root);
+    ASSERT_EQ(stops.size(), 500u);
+    EXPECT_EQ(stops[499].Link.Url, "a499.htm");
+    EXPECT_EQ(root.MapList.NamesRead(), 500);
+}
