@@ -33,13 +33,19 @@ void RunParse(THtmlBuilder& builder, bool keepOnParseError, Open open, Parse par
     builder.Finish();
 }
 
+// The file entry points read their file through a buffer of this size: the
+// scanner takes any size alike, and a few larger reads cost far less than
+// one system call per 2000 bytes (a fifth of the parse of a large page).
+constexpr std::size_t FileReadBuffer = 16 * 1024;
+
 }   // namespace
 
 void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, const TBuildEvents& events)
 {
     THtmlBuilder builder(root, anchors, events);
     RunParse(
-        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName); }, [&] { builder.ParseHtml(); });
+        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName, FileReadBuffer); },
+        [&] { builder.ParseHtml(); });
 }
 
 void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer, const TBuildEvents& events)
@@ -55,7 +61,8 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
     events.Sender = sender;
     THtmlBuilder builder(root, anchors, events);
     RunParse(
-        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName); }, [&] { builder.ParsePlainText(); });
+        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName, FileReadBuffer); },
+        [&] { builder.ParsePlainText(); });
 }
 
 THtmlBuilder::THtmlBuilder(TSectionList& root, TAnchorList& anchors, const TBuildEvents& events)
