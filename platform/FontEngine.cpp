@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -53,6 +54,27 @@ QFont MakeQFont(const std::string& face, int emPixels, bool bold, bool italic)
     return f;
 }
 
+// Raw fonts by face and style, each matched once: another size of one is
+// made from it by giving it the pixel size, which skips the font matching
+// that is most of the cost of a new engine. (A face without a bold cut is
+// emboldened only below 64 pixels, so larger sizes have a base of their own.)
+QRawFont RawFontFor(const QFont& font, const std::string& face, bool bold, bool italic)
+{
+    using BaseKey = std::tuple<std::string, bool, bool, bool>;
+    static auto* bases = new std::map<BaseKey, QRawFont>;
+    int pixels = font.pixelSize();
+    BaseKey key{face, bold, italic, pixels >= 64};
+    auto it = bases->find(key);
+    if (it == bases->end()) {
+        QRawFont raw = QRawFont::fromFont(font);
+        if (raw.isValid()) bases->emplace(key, raw);
+        return raw;
+    }
+    QRawFont raw = it->second;
+    raw.setPixelSize(pixels);
+    return raw.isValid() ? raw : QRawFont::fromFont(font);
+}
+
 // Positive heights are cell heights (ascent + descent); the em size follows
 // from the face's proportions. Heights are given at the screen's resolution
 // and scaled to the device's.
@@ -62,7 +84,7 @@ int EmPixelsFor(const std::string& face, int height, bool bold, bool italic, int
         height = MulDiv(height == 0 ? -16 : height, pixelsPerInch, ScreenPixelsPerInch);
     if (height < 0) return -height;
     if (height == 0) return 16;   // the system's default for height 0
-    QRawFont probe = QRawFont::fromFont(MakeQFont(face, 1000, bold, italic));
+    QRawFont probe = RawFontFor(MakeQFont(face, 1000, bold, italic), face, bold, italic);
     double cell = probe.ascent() + probe.descent();
     if (cell <= 0) return height;
     return std::max(1, static_cast<int>(std::lround(height * 1000.0 / cell)));
@@ -141,7 +163,7 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
     auto e = std::make_unique<TFontEngine>();
     e->EmPixels = EmPixelsFor(face, height, bold, italic, pixelsPerInch);
     e->Font = MakeQFont(face, e->EmPixels, bold, italic);
-    e->Raw = QRawFont::fromFont(e->Font);
+    e->Raw = RawFontFor(e->Font, face, bold, italic);
     if (!e->Raw.isValid()) {
         e->Font = MakeQFont("DejaVu Sans", e->EmPixels, bold, italic);
         e->Raw = QRawFont::fromFont(e->Font);

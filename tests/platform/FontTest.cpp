@@ -4,7 +4,12 @@
 #include "platform/CodePages.h"
 #include "platform/Graphics.h"
 
+#include <QFont>
+#include <QRawFont>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -118,6 +123,46 @@ TEST(Font, WidthsAreASumFromOneCachedTablePerFont)
     bitmap.Canvas().Font().Assign(a);
     EXPECT_EQ(bitmap.Canvas().TextExtent("Hello"), (TSize{a.TextWidth("Hello"), a.TextMetric().tmHeight}));
     EXPECT_EQ(GetTextMetrics(bitmap.Canvas()).tmAscent, a.TextMetric().tmAscent);
+}
+
+// The engines of a face's other sizes are made from the first one matched;
+// each must measure exactly as a font matched afresh at its size, or layout
+// would depend on the order in which a page asks for its fonts.
+TEST(Font, EverySizeMeasuresAsAFreshlyMatchedFont)
+{
+    auto rounded = [](qreal v) { return static_cast<int>(std::lround(v)); };
+    const QString text = QStringLiteral("Hello, world: velmora 1998 WMi.");
+    for (const char* face : {"Times New Roman", "Arial", "Courier New"})
+        for (TFontStyles style : {TFontStyles(0), fsBold, fsItalic, TFontStyles(fsBold | fsItalic)})
+            for (int em : {6, 8, 11, 13, 16, 19, 24, 32, 48, 63, 64, 80}) {
+                SCOPED_TRACE(std::string(face) + " style " + std::to_string(style) + " em " + std::to_string(em));
+                TFont f;
+                f.SetName(face);
+                f.SetStyle(style);
+                f.SetHeight(-em);
+                QFont q(QString::fromStdString(f.MappedFace()));
+                q.setPixelSize(em);
+                q.setBold((style & fsBold) != 0);
+                q.setItalic((style & fsItalic) != 0);
+                q.setKerning(false);
+                q.setHintingPreference(QFont::PreferNoHinting);
+                q.setStyleStrategy(QFont::NoFontMerging);
+                QRawFont fresh = QRawFont::fromFont(q);
+                ASSERT_TRUE(fresh.isValid());
+                QList<QPointF> advances = fresh.advancesForGlyphIndexes(fresh.glyphIndexesForString(text),
+                                                                        QRawFont::UseDesignMetrics);
+                ASSERT_EQ(advances.size(), text.size());
+                for (qsizetype i = 0; i < text.size(); ++i)
+                    EXPECT_EQ(f.AdvanceWidths()[static_cast<unsigned char>(text[i].toLatin1())],
+                              rounded(advances[i].x()))
+                        << text[i].toLatin1();
+                const TTextMetric& m = f.TextMetric();
+                EXPECT_EQ(m.tmAscent, rounded(fresh.ascent()));
+                EXPECT_EQ(m.tmDescent, rounded(fresh.descent()));
+                EXPECT_EQ(m.tmAveCharWidth, std::max(1, rounded(fresh.averageCharWidth())));
+                EXPECT_EQ(f.Metrics().UnderlinePos, std::max(1, rounded(fresh.underlinePosition())));
+                EXPECT_EQ(f.Metrics().LineThickness, std::max(1, rounded(fresh.lineThickness())));
+            }
 }
 
 TEST(CodePages, CharacterSetsPickTheirWindowsCodePage)
