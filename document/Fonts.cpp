@@ -28,7 +28,7 @@ void TMyFont::ApplyDefaults(const TSectionList& document, TColor color)
     // Set on a copy and assigned once, so the metrics are recomputed once.
     TFont changed(*this);
     changed.SetName(Fixed ? document.PreFontName : document.FontName);
-    changed.SetCharSet(document.CharSet);
+    changed.SetCharSet(document.TextCharSet());
     changed.SetSize(ScaledSize(document, NormalSize));
     changed.SetColor(color | PaletteRelative);
     TFont::Assign(changed);

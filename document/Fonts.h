@@ -93,6 +93,7 @@ public:
     int Descent() const { return Look->Descent; }
     // The advance widths of the font, read by the line fitter.
     const std::array<int, 256>& Widths() const { return Look->Metrics->Widths; }
+    const TFontMetrics& Metrics() const { return *Look->Metrics; }
     int AverageWidth() const { return Look->Metrics->Metric.tmAveCharWidth; }
 
     // The link the span belongs to; an empty Url when it is in none. Only

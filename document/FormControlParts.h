@@ -34,7 +34,7 @@ inline void SetFont(TFont& font, const TSectionList& document)
 {
     font.SetName(document.PreFontName);
     font.SetSize(10);
-    font.SetCharSet(document.CharSet);
+    font.SetCharSet(document.TextCharSet());
 }
 
 }   // namespace FormControlParts

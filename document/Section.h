@@ -237,6 +237,11 @@ private:
     int FitText(LineState& state, int available, int remaining);
     int FitObject(LineState& state, const section_text::TTextPiece& piece, bool& atStart);
     int ChooseBreak(int p, int fitted, int remaining) const;
+    int ChooseUtf8Break(int p, int fitted, int remaining) const;
+    // The text is UTF-8 (its fonts say so); positions still count bytes.
+    bool Utf8Text() const { return Fonts.begin()->Metrics().Utf8; }
+    // The bytes of the character at a buffer position: 1 but in UTF-8.
+    int CharLength(int pos) const;
     void FinishLine(LineState& state, int count);
     void TextBand(LineRec& line, int first) const;
     void ObjectSpace(LineRec& line, int y) const;

@@ -23,7 +23,7 @@ int TSection::CharsInWidth(int width, int count, int start) const
             continue;
         }
         const TFontObj& span = *piece.Span;
-        Fit fit = FitPrefix(span.Widths(), Buffer + piece.Pos, piece.Length, width - used + span.Overhang());
+        Fit fit = FitPrefix(span.Metrics(), Buffer + piece.Pos, piece.Length, width - used + span.Overhang());
         taken += fit.Count;
         if (fit.Count < piece.Length) return taken;
         used += fit.Width - span.Overhang();
@@ -123,9 +123,10 @@ int TSection::FindCharIndex(TCanvas&, int x, int y, int& charX, int& lineTop, in
     charX = line.DrawX + width;
     if (k < line.Count) {
         // Past the middle of the character the position after it is nearer.
-        int charWidth = TextWidth(line.Start + k, 1, false);
+        int length = CharLength(line.Start + k);
+        int charWidth = TextWidth(line.Start + k, length, false);
         if (offset > width + charWidth / 2) {
-            ++k;
+            k += length;
             charX += charWidth;
         }
     } else {

@@ -119,7 +119,7 @@ void TSection::UpdateObjects(const TMeasuringDevice& device, int available, int&
         state.Span = SpanFrom(state.Span, state.P);
         state.FittedWidth = -1;
         int fits = FitChars(state, available, remaining);
-        int fitted = std::max(1, fits);
+        int fitted = fits > 0 ? fits : CharLength(state.P);
         if (objects || fits != fitted) state.FittedWidth = -1;
         if (state.P == 0 && fitted == remaining) OneLineWidth = state.FittedWidth;
         state.Fitted = fitted;
@@ -172,7 +172,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         }
         const TFontObj& span = *piece.Span;
         int room = available - used + span.Overhang();
-        Fit fit = FitPrefix(span.Widths(), Buffer + piece.Pos, piece.Length, room);
+        Fit fit = FitPrefix(span.Metrics(), Buffer + piece.Pos, piece.Length, room);
         // The width is known exactly only without overhangs, which make room per span.
         bool exact = !overhangs && span.Overhang() == 0;
         if (taken + fit.Count >= remaining) {
@@ -204,7 +204,7 @@ int TSection::FitText(LineState& state, int available, int remaining)
     for (int pos = state.P; pos < CharCount;) {
         int length = SpanStretchEnd(spans, last, CharCount, span, pos, CharCount) - pos;
         int overhang = spans[span].Overhang();
-        Fit fit = FitPrefix(spans[span].Widths(), Buffer + pos, length, available - used + overhang);
+        Fit fit = FitPrefix(spans[span].Metrics(), Buffer + pos, length, available - used + overhang);
         bool exact = !overhangs && overhang == 0;
         if (taken + fit.Count >= remaining) {
             state.FittedWidth = exact ? used + fit.Width : -1;
@@ -244,6 +244,7 @@ int TSection::FitObject(LineState& state, const TTextPiece& piece, bool& atStart
 // character after it is a space; a word longer than the line is not split.
 int TSection::ChooseBreak(int p, int fitted, int remaining) const
 {
+    if (Utf8Text()) return ChooseUtf8Break(p, fitted, remaining);
     const char* text = Buffer;
     auto withSpaces = [&](int end) {
         while (end < CharCount && text[end] == ' ')
@@ -258,6 +259,59 @@ int TSection::ChooseBreak(int p, int fitted, int remaining) const
         if (IsBreakChar(text[s])) return s + 1 - p;
     int end = last + 1;
     while (end < CharCount && !IsBreakChar(text[end]))
+        ++end;
+    return withSpaces(end);
+}
+
+int TSection::CharLength(int pos) const
+{
+    if (pos >= CharCount || static_cast<unsigned char>(Buffer[pos]) < 0x80 || !Utf8Text()) return 1;
+    return Utf8CharLength(std::string_view(Buffer, std::size_t(CharCount)), std::size_t(pos));
+}
+
+namespace {
+
+// Whether UTF-8 text may break at the byte position b (a sequence boundary):
+// before or after an ideograph.
+bool IdeographBreak(const char* text, int b, int count)
+{
+    auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (b < count && IsUtf8Continuation(bytes[b])) return false;
+    auto ideographAt = [&](int i) {
+        if (i < 0 || i >= count || bytes[i] < 0xE2 || IsUtf8Continuation(bytes[i])) return false;
+        int length = 1;
+        return IsIdeographic(DecodeUtf8(bytes + i, bytes + count, length));
+    };
+    if (ideographAt(b)) return true;
+    int start = b - 1;
+    while (start > 0 && b - start < 4 && IsUtf8Continuation(bytes[start]))
+        --start;
+    return ideographAt(start);
+}
+
+}   // namespace
+
+// ChooseBreak for UTF-8 text: the same rules, and a line may also end
+// before or after an ideograph, so that East Asian text without spaces wraps.
+int TSection::ChooseUtf8Break(int p, int fitted, int remaining) const
+{
+    const char* text = Buffer;
+    auto withSpaces = [&](int end) {
+        while (end < CharCount && text[end] == ' ')
+            ++end;
+        return end - p;
+    };
+    if (fitted >= remaining) return remaining;
+    int last = p + fitted - 1;
+    if (text[last] == ' ') return withSpaces(last + 1);
+    if (IsObjectChar(text[last + 1])) return fitted;
+    for (int s = last + 1; s > p; --s) {
+        if (s <= last && IsBreakChar(text[s])) return s + 1 - p;
+        if (!IsUtf8Continuation(static_cast<unsigned char>(text[s])) && IdeographBreak(text, s, CharCount))
+            return s - p;
+    }
+    int end = last + 1;
+    while (end < CharCount && !IsBreakChar(text[end]) && !IdeographBreak(text, end, CharCount))
         ++end;
     return withSpaces(end);
 }

@@ -69,6 +69,7 @@ void TSectionList::Clear()
     AnimatedImages.clear();
     SelStart = 0;
     SelEnd = 0;
+    Utf8Declared = false;
     MapList.Clear();
     PendingImages.clear();
     if (large) ReturnFreeMemory(KeptReserve);

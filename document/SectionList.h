@@ -67,6 +67,12 @@ public:
     TColor FontColor = 0;
     TColor HotSpotColor = 0;
     TFontCharset CharSet = 0;
+    // The page declared its character set: the builder read it as UTF-8,
+    // whatever CharSet says. Pages that declare nothing are text in CharSet.
+    bool Utf8Declared = false;
+    // The character set every font of the document takes.
+    TFontCharset TextCharSet() const { return Utf8Declared ? UTF8_CHARSET : CharSet; }
+    bool Utf8Text() const { return TextCharSet() == UTF8_CHARSET; }
     TColor BackgroundColor = 0;
     TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache
     std::string BackgroundName;

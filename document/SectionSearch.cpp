@@ -3,6 +3,8 @@
 #include "document/VeskSbs1.h"
 #include "document/VeskSubs.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 
 namespace {
@@ -58,6 +60,45 @@ std::size_t FindIgnoringCase(std::string_view buffer, std::string_view text, std
     return std::string_view::npos;
 }
 
+// FindIgnoringCase for UTF-8 text: code points compared by their case
+// folding, candidates only at the start of a character.
+std::size_t FindUtf8IgnoringCase(std::string_view buffer, std::string_view text, std::size_t from)
+{
+    auto* b = reinterpret_cast<const unsigned char*>(buffer.data());
+    auto* bEnd = b + buffer.size();
+    auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    auto* tEnd = t + text.size();
+    auto next = [](const unsigned char*& p, const unsigned char* end) {
+        int length = 1;
+        char32_t cp = DecodeUtf8(p, end, length);
+        p += length;
+        return FoldedCase(cp);
+    };
+    const unsigned char* firstEnd = t;
+    char32_t first = next(firstEnd, tEnd);
+    for (const unsigned char* at = b + from; at < bEnd;) {
+        if (IsUtf8Continuation(*at)) {
+            ++at;
+            continue;
+        }
+        const unsigned char* p = at;
+        if (next(p, bEnd) == first) {
+            const unsigned char* q = firstEnd;
+            bool equal = true;
+            for (std::size_t compared = 1; equal && q != tEnd && compared < CompareLimit; ++compared) {
+                // A candidate too near the end to hold the text ends the search.
+                if (p == bEnd) return std::string_view::npos;
+                equal = next(p, bEnd) == next(q, tEnd);
+            }
+            if (equal) return std::size_t(at - b);
+        }
+        int length = 1;
+        DecodeUtf8(at, bEnd, length);
+        at += length;
+    }
+    return std::string_view::npos;
+}
+
 }   // namespace
 
 int TSection::FindText(int startIndex, std::string_view text, bool matchCase)
@@ -68,7 +109,9 @@ int TSection::FindText(int startIndex, std::string_view text, bool matchCase)
     auto from = static_cast<std::size_t>(std::max(0, startIndex - FirstIndex));
     std::string_view buffer = UpToZero(Text());
     if (from >= buffer.size()) return -1;
-    std::size_t at = matchCase ? buffer.find(text, from) : FindIgnoringCase(buffer, text, from);
+    std::size_t at = matchCase    ? buffer.find(text, from)
+                     : Utf8Text() ? FindUtf8IgnoringCase(buffer, text, from)
+                                  : FindIgnoringCase(buffer, text, from);
     return at == std::string_view::npos ? -1 : FirstIndex + static_cast<int>(at);
 }
 

@@ -5,6 +5,8 @@
 
 #include "document/VeskSubs.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -15,8 +17,10 @@ inline bool IsObjectChar(char c) { return c == ImageChar || c == ControlChar; }
 inline bool IsBreakChar(char c) { return c == ' ' || IsObjectChar(c); }
 
 // Sum of the advances of text[from, to).
-inline int Advance(const std::array<int, 256>& widths, const char* text, int from, int to)
+inline int Advance(const TFontMetrics& metrics, const char* text, int from, int to)
 {
+    if (metrics.Utf8) return metrics.Utf8TextWidth(std::string_view(text + from, std::size_t(to - from)));
+    const std::array<int, 256>& widths = metrics.Widths;
     int width = 0;
     for (int i = from; i < to; ++i)
         width += widths[static_cast<unsigned char>(text[i])];
@@ -32,9 +36,29 @@ struct Fit {
 // never negative, so the prefix widths grow with the prefix: one pass adds
 // the characters until the next would not fit, four at a time while all four
 // do, and reads each character once.
-inline Fit FitPrefix(const std::array<int, 256>& widths, const char* text, int count, int room)
+// FitPrefix for UTF-8 text: whole code points only.
+inline Fit FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int room)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = bytes + count;
+    int i = 0;
+    int width = 0;
+    while (i < count) {
+        int length = 1;
+        int next = width + (bytes[i] < 0x80 ? metrics.Widths[bytes[i]]
+                                            : metrics.WideWidth(DecodeUtf8(bytes + i, end, length)));
+        if (next > room) break;
+        width = next;
+        i += length;
+    }
+    return {i, width};
+}
+
+inline Fit FitPrefix(const TFontMetrics& metrics, const char* text, int count, int room)
 {
     if (room < 0 || count == 0) return {};
+    if (metrics.Utf8) return FitUtf8Prefix(metrics, text, count, room);
+    const std::array<int, 256>& widths = metrics.Widths;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int i = 0;
     int width = 0;
@@ -180,7 +204,7 @@ private:
 // span's overhang.
 inline int TextPieceWidth(const TSection& section, const TTextPiece& piece)
 {
-    return Advance(piece.Span->Widths(), section.Buffer, piece.Pos, piece.Pos + piece.Length) - piece.Span->Overhang();
+    return Advance(piece.Span->Metrics(), section.Buffer, piece.Pos, piece.Pos + piece.Length) - piece.Span->Overhang();
 }
 
 // The width an object takes in the text: none for a floating image, its

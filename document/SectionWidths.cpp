@@ -23,7 +23,7 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
         int span = SpanFrom(0, from);
         for (int pos = from, end = from + count; pos < end;) {
             int stop = SpanStretchEnd(spans, last, CharCount, span, pos, end);
-            width += Advance(spans[span].Widths(), Buffer, pos, stop) - spans[span].Overhang();
+            width += Advance(spans[span].Metrics(), Buffer, pos, stop) - spans[span].Overhang();
             pos = stop;
         }
         return width;
@@ -65,6 +65,46 @@ void TSection::GetWidthRange(const TMeasuringDevice& device, int& minWidth, int&
     minWidth = std::max(minWidth, widest) + floats + Indent;
 }
 
+namespace {
+
+// WordWidths over a piece of UTF-8 text: per code point, and an ideograph
+// is a word of its own, since lines may break on either side of it.
+void Utf8PieceWords(const TFontObj& span, const char* text, int length, int& widest, int& word, int& whole)
+{
+    const TFontMetrics& m = span.Metrics();
+    int overhang = span.Overhang();
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    int advance = 0;
+    int stretch = 0;
+    bool inStretch = false;
+    auto closeStretch = [&] {
+        if (inStretch) word += stretch - overhang;
+        stretch = 0;
+        inStretch = false;
+    };
+    while (p != end) {
+        int bytes = 1;
+        char32_t cp = *p < 0x80 ? *p : DecodeUtf8(p, end, bytes);
+        int w = cp < 0x80 ? m.Widths[cp] : m.WideWidth(cp);
+        p += bytes;
+        advance += w;
+        if (cp == ' ' || cp == char32_t(ImageChar) || IsIdeographic(cp)) {
+            closeStretch();
+            widest = std::max(widest, word);
+            word = 0;
+            if (cp != ' ' && cp != char32_t(ImageChar)) widest = std::max(widest, w - overhang);
+            continue;
+        }
+        stretch += w;
+        inStretch = true;
+    }
+    closeStretch();
+    whole += advance - overhang;
+}
+
+}   // namespace
+
 // The width of the widest word, and (whole) of all the text on one line, in
 // one walk: words end at spaces and images; a control is part of the word it
 // stands in.
@@ -88,6 +128,10 @@ int TSection::WordWidths(int& whole) const
             continue;
         }
         const TFontObj& span = *piece.Span;
+        if (span.Metrics().Utf8) {
+            Utf8PieceWords(span, Buffer + piece.Pos, piece.Length, widest, word, whole);
+            continue;
+        }
         const std::array<int, 256>& widths = span.Widths();
         int overhang = span.Overhang();
         const auto* p = reinterpret_cast<const unsigned char*>(Buffer) + piece.Pos;

@@ -1,6 +1,10 @@
 // The builder's entry points, the start and end of a parse, and the
 // sections being filled.
 #include "VeskBuild.h"
+#include "VeskCharset.h"
+
+#include "platform/Classes.h"
+#include "platform/Utf8.h"
 
 TParseResults& LastParseResults()
 {
@@ -38,30 +42,89 @@ void RunParse(THtmlBuilder& builder, bool keepOnParseError, Open open, Parse par
 // one system call per 2000 bytes (a fifth of the parse of a large page).
 constexpr std::size_t FileReadBuffer = 16 * 1024;
 
+// The first bytes of a file, where its character set is declared.
+std::string FileHead(std::string_view fileName)
+{
+    TFileStream file(fileName);
+    std::string head(CharsetPrescanBytes, '\0');
+    std::int64_t count = file.Read(head.data(), std::int64_t(head.size()));
+    head.resize(std::size_t(std::max<std::int64_t>(0, count)));
+    return head;
+}
+
+std::string FileText(std::string_view fileName)
+{
+    std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The page's text as UTF-8 when it declares a character set (or the viewer
+// reads pages as UTF-8), with the root told so; nothing for single-byte text.
+std::optional<std::string> Utf8Source(TSectionList& root, const TPageCharset& charset, std::string_view bytes)
+{
+    std::optional<std::string> text = PageAsUtf8(bytes, charset, root.CharSet == UTF8_CHARSET);
+    root.Utf8Declared = text.has_value() && charset.Kind != TPageCharset::TKind::Undeclared;
+    return text;
+}
+
+// Opens the file or its UTF-8 text for the scanner.
+void OpenFileSource(THtmlScanner& scan, std::string_view fileName, const std::optional<std::string>& text)
+{
+    if (text)
+        scan.OpenMemory(*text);
+    else
+        scan.OpenFile(fileName, FileReadBuffer);
+}
+
+// A page file: a single-byte page is read from the file as it stands, one
+// with a character set as its UTF-8 text.
+std::optional<std::string> FileSource(TSectionList& root, std::string_view fileName, bool html)
+{
+    std::string head;
+    try {
+        head = FileHead(fileName);
+    } catch (const Exception&) {
+        // The scanner raises it again when it opens the file, as for any page.
+        return std::nullopt;
+    }
+    TPageCharset charset = SniffPageCharset(head);
+    // A text file has no META: only its byte-order mark counts.
+    if (!html && charset.BomBytes == 0) charset = {};
+    if (charset.Kind == TPageCharset::TKind::Undeclared && root.CharSet != UTF8_CHARSET) {
+        root.Utf8Declared = false;
+        return std::nullopt;
+    }
+    return Utf8Source(root, charset, FileText(fileName));
+}
+
 }   // namespace
 
 void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, const TBuildEvents& events)
 {
+    std::optional<std::string> text = FileSource(root, fileName, true);
     THtmlBuilder builder(root, anchors, events);
     RunParse(
-        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName, FileReadBuffer); },
+        builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); },
         [&] { builder.ParseHtml(); });
 }
 
 void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer, const TBuildEvents& events)
 {
+    std::optional<std::string> text = Utf8Source(root, SniffPageCharset(buffer), buffer);
     THtmlBuilder builder(root, anchors, events);
+    std::string_view source = text ? std::string_view(*text) : buffer;
     RunParse(
-        builder, false, [&](THtmlScanner& scan) { scan.OpenMemory(buffer); }, [&] { builder.ParseHtml(); });
+        builder, false, [&](THtmlScanner& scan) { scan.OpenMemory(source); }, [&] { builder.ParseHtml(); });
 }
 
 void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, TObject* sender)
 {
     TBuildEvents events;
     events.Sender = sender;
+    std::optional<std::string> text = FileSource(root, fileName, false);
     THtmlBuilder builder(root, anchors, events);
     RunParse(
-        builder, true, [&](THtmlScanner& scan) { scan.OpenFile(fileName, FileReadBuffer); },
+        builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); },
         [&] { builder.ParsePlainText(); });
 }
 
@@ -77,12 +140,13 @@ void THtmlBuilder::InitBuilder()
 {
     Scan.SetIncludeHandler(Events.OnInclude);
     Scan.OnIdsWaiting = [this] { return SymbolWithIdDone(); };
+    Scan.Utf8 = DocRoot.Utf8Text();
     StackedFonts.clear();
     StackedFonts.reserve(MaxFonts);
     TMyFont& base = StackedFonts.emplace_back();
     base.SetName(DocRoot.FontName);
     base.SetColor(DocRoot.FontColor);
-    base.SetCharSet(DocRoot.CharSet);
+    base.SetCharSet(DocRoot.TextCharSet());
     base.SetNormalSize(DocRoot, 12);
     Results = {};
     Context.Style = 0;

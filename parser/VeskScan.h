@@ -104,6 +104,10 @@ public:
     bool ScriptMode = false;
     // Set by the builder after a gap; cleared by NextSymbol when content arrives.
     bool GapPlaced = false;
+    // The source is UTF-8 (set by the builder before the first Advance):
+    // entities and references give UTF-8 for any character, and included
+    // text is made valid UTF-8.
+    bool Utf8 = false;
 
 private:
     struct TSource;
@@ -149,6 +153,8 @@ private:
     void ReadEntity(std::string& out);
     void ReadNumericEntity(std::string& out);
     void ReadNamedEntity(std::string& out);
+    void ReadUnicodeReference(std::string& out);
+    void ReadUnicodeEntity(std::string& out);
     void ReadTextSpan();
     void TakeRun(std::string& out, std::size_t most, bool keepSpaces);
     // The content of an element whose tags are text: TEXTAREA or SCRIPT.

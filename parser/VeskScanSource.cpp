@@ -2,6 +2,8 @@
 // characters, comments, declarations and include commands.
 #include "VeskScan.h"
 
+#include "platform/Utf8.h"
+
 namespace {
 
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -179,6 +181,7 @@ void THtmlScanner::PushInclude(std::string text)
     Sources.back()->SavedEnd = End;
     auto source = std::make_unique<TSource>();
     source->Kind = TSource::TKind::Include;
+    if (Utf8) text = ValidUtf8(text);
     source->Buffer.assign(text.begin(), text.end());
     Pos = source->Buffer.data();
     End = Pos + source->Buffer.size();

@@ -5,6 +5,8 @@
 
 #include "support/TextHelpers.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <array>
 
@@ -97,11 +99,82 @@ void THtmlScanner::ReadEntity(std::string& out)
 {
     Advance();
     if (CurChar_ == '#')
-        ReadNumericEntity(out);
+        Utf8 ? ReadUnicodeReference(out) : ReadNumericEntity(out);
     else if (IsLetter(CurChar_) || IsDigit(CurChar_))
-        ReadNamedEntity(out);
+        Utf8 ? ReadUnicodeEntity(out) : ReadNamedEntity(out);
     else
         out += '&';
+}
+
+namespace {
+
+int HexDigit(std::uint8_t c)
+{
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// What HTML pages mean by the references 128 to 159: the characters of the
+// Western Windows code page at those bytes.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}   // namespace
+
+// In UTF-8 text: «&#233;» and «&#xE9;» to any code point; 0, surrogates and
+// values beyond U+10FFFF give U+FFFD. Tab, line feed and the other control
+// characters are handled as in single-byte text.
+void THtmlScanner::ReadUnicodeReference(std::string& out)
+{
+    Advance();
+    bool hex = CurChar_ == 'x' || CurChar_ == 'X';
+    std::string written = "&#";
+    if (hex) {
+        written += static_cast<char>(CurChar_);
+        Advance();
+    }
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (int d; (d = hex ? HexDigit(CurChar_) : (IsDigit(CurChar_) ? CurChar_ - '0' : -1)) >= 0; Advance()) {
+        if (written.size() < MaxTokenText) written += static_cast<char>(CurChar_);
+        value = std::min<std::uint64_t>(value * (hex ? 16 : 10) + std::uint64_t(d), 0x110000);
+        ++digits;
+    }
+    bool semicolon = CurChar_ == ';';
+    if (semicolon) Advance();
+    if (digits == 0 || (value > 0 && value < 32 && value != 9 && value != 10) || value == 127) {
+        out += written + (semicolon ? ";" : "");
+        return;
+    }
+    if (value == 9) value = ' ';
+    if (value >= 128 && value < 160) value = Windows1252High[value - 128];
+    bool bad = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF);
+    AppendUtf8(out, bad ? ReplacementChar : char32_t(value));
+}
+
+// In UTF-8 text: the 252 entities of HTML 4.
+void THtmlScanner::ReadUnicodeEntity(std::string& out)
+{
+    std::string name;
+    while (IsLetter(CurChar_) || IsDigit(CurChar_)) {
+        name += static_cast<char>(CurChar_);
+        Advance();
+        if (name.size() > MaxUnicodeEntityName) {
+            out += "&" + name;
+            return;
+        }
+    }
+    bool semicolon = CurChar_ == ';';
+    if (semicolon) Advance();
+    if (std::optional<char32_t> cp = FindUnicodeEntity(name))
+        AppendUtf8(out, *cp);
+    else
+        out += "&" + name + (semicolon ? ";" : "");
 }
 
 // Five digits at most: a sixth ends the attempt and is taken with them.

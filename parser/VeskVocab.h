@@ -85,6 +85,11 @@ struct TEntity {
     char Byte;
 };
 
+struct TWideEntity {
+    std::string_view Name;
+    char32_t CodePoint;
+};
+
 struct TColorName {
     std::string_view Name;
     TColor Color;
@@ -101,6 +106,10 @@ std::span<const TColorName> ColorNames();           // 16
 const TTagWord* FindTagWord(std::string_view word);
 THtmlSymbol FindAttributeWord(std::string_view word);   // AttrUnlisted when absent
 std::optional<char> FindEntity(std::string_view name);
+// Every entity of HTML 4 (252, names of at most 8 characters) by its code
+// point: the table above read as Latin-1, then the rest. For UTF-8 text.
+std::optional<char32_t> FindUnicodeEntity(std::string_view name);
+constexpr std::size_t MaxUnicodeEntityName = 8;
 
 // The code's name as a symbol (TextToken, TagSelected, TagWrap for the shared
 // codes) and as an attribute (AttrText, AttrSelected, AttrWrap); empty for

@@ -3,6 +3,7 @@
 #include "CanvasBackend.h"
 #include "FontEngine.h"
 #include "QtBridge.h"
+#include "Utf8.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -36,20 +37,19 @@ TRect Span(int x, std::int64_t top, std::int64_t width, std::int64_t bottom)
 
 // Renders one glyph the way the toolkit draws it at a whole-pixel pen
 // position, and keeps only its covered box.
-std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
+std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, const QRawFont& face, quint32 glyph, int advance)
 {
     auto mask = std::make_unique<TGlyphMask>();
-    quint32 glyph = e.Glyphs[c];
     if (!glyph) return mask;
     const TTextMetric& m = e.Metrics.Metric;
     int pad = std::max(4, e.EmPixels);
-    int w = e.Metrics.Widths[c] + 2 * pad, h = m.tmHeight + 2 * pad;
+    int w = advance + 2 * pad, h = m.tmHeight + 2 * pad;
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::black);
     {
         QPainter painter(&image);
         QGlyphRun run;
-        run.setRawFont(e.Raw);
+        run.setRawFont(face);
         run.setGlyphIndexes({glyph});
         run.setPositions({QPointF(0, 0)});
         painter.setPen(Qt::white);
@@ -93,7 +93,7 @@ std::unique_ptr<TGlyphMask> RenderGlyph(const TFontEngine& e, unsigned char c)
 const TGlyphMask& MaskOf(const TFontEngine& e, unsigned char c)
 {
     std::unique_ptr<TGlyphMask>& slot = e.Masks[c];
-    if (!slot) slot = RenderGlyph(e, c);
+    if (!slot) slot = RenderGlyph(e, e.Raw, e.Glyphs[c], e.Metrics.Widths[c]);
     return *slot;
 }
 
@@ -196,6 +196,38 @@ std::uint32_t PixelWord(TColor rgb)
            std::uint32_t(GetBValue(rgb));
 }
 
+// The glyph of the character at p of UTF-8 text, its advance, and the bytes it takes.
+const TGlyphMask& MaskAt(const TFontEngine& e, const unsigned char* p, const unsigned char* end, int& advance,
+                         int& length)
+{
+    length = 1;
+    if (*p < 0x80) {
+        advance = e.Metrics.Widths[*p];
+        return MaskOf(e, *p);
+    }
+    const TWideGlyph& g = e.Wide(DecodeUtf8(p, end, length));
+    advance = g.Width;
+    if (!g.Mask) g.Mask = g.Face ? RenderGlyph(e, *g.Face, g.Glyph, g.Width) : std::make_unique<TGlyphMask>();
+    return *g.Mask;
+}
+
+// DrawGlyphs for UTF-8 text: one glyph per code point.
+void DrawUtf8Glyphs(TBitmap& bitmap, const TCanvas::ClipState& clip, const TFontEngine& e, std::int64_t pen,
+                    int baseline, std::string_view text, const TBlendTable& table, bool mono)
+{
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    while (p != end) {
+        int advance = 0, length = 1;
+        const TGlyphMask& mask = MaskAt(e, p, end, advance, length);
+        std::int64_t left = pen + mask.Left;
+        if (mask.Width > 0 && left < clip.Bounds.Right && left + mask.Width > clip.Bounds.Left)
+            BlendGlyph(bitmap, clip, mask, int(pen), baseline, table, mono);
+        pen += advance;
+        p += length;
+    }
+}
+
 // Draws the bytes with their pens at the summed advances from the origin
 // (logical coordinates on the baseline); width is the sum of the advances.
 void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, int width, TColor color)
@@ -219,6 +251,10 @@ void DrawGlyphs(TCanvas& canvas, const TFontEngine& e, TPoint origin, std::strin
     // A glyph's mask reaches at most the renderer's pad beyond its advance. A
     // run that ends inside the clip, from a pen of ordinary size, is drawn
     // without a test per glyph: the blend cuts what lies left of the clip.
+    if (e.Metrics.Utf8) {
+        DrawUtf8Glyphs(*bitmap, clip, e, pen, int(baseline), text, table, mono);
+        return;
+    }
     int pad = std::max(4, e.EmPixels);
     if (pen > -(std::int64_t(1) << 30) && pen + width + pad <= clip.Bounds.Right) {
         int x = int(pen);

@@ -2,6 +2,7 @@
 // OEM code page 437. Bytes a code page leaves undefined map to the control
 // character with the same number, as the system's conversion does.
 #include "CodePages.h"
+#include "Utf8.h"
 
 namespace {
 // clang-format off (hand-laid tables)
@@ -232,6 +233,7 @@ int CodePageForCharSet(TFontCharset charset)
     case ARABIC_CHARSET: return 1256;
     case BALTIC_CHARSET: return 1257;
     case OEM_CHARSET: return 437;
+    case UTF8_CHARSET: return Utf8CodePage;
     default: return 1252;   // ANSI, default, symbol and the multi-byte sets
     }
 }

@@ -11,5 +11,5 @@ using CodePageTable = std::array<char16_t, 256>;
 // The table of a code page (1250 to 1257, 437); any other number gives 1252.
 const CodePageTable& CodePageToUnicode(int codePage);
 // Default, ANSI and symbol sets (and the multi-byte ones, which single-byte
-// text cannot use) read as 1252; OEM as 437.
+// text cannot use) read as 1252; OEM as 437; UTF8_CHARSET is UTF-8 (65001).
 int CodePageForCharSet(TFontCharset charset);

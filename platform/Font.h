@@ -17,6 +17,9 @@ constexpr TFontCharset ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2
                        CHINESEBIG5_CHARSET = 136, GREEK_CHARSET = 161, TURKISH_CHARSET = 162, VIETNAMESE_CHARSET = 163,
                        HEBREW_CHARSET = 177, ARABIC_CHARSET = 178, BALTIC_CHARSET = 186, RUSSIAN_CHARSET = 204,
                        THAI_CHARSET = 222, EASTEUROPE_CHARSET = 238, OEM_CHARSET = 255;
+// Not a set of the old system: text in UTF-8, whose characters beyond ASCII
+// are measured and drawn one code point at a time.
+constexpr TFontCharset UTF8_CHARSET = 254;
 
 // The style set of a font: or-ed flags.
 using TFontStyles = std::uint8_t;
@@ -38,19 +41,28 @@ struct TTextMetric {
 // shared by every TFont with those properties and never freed, so holding a
 // reference to it is always safe.
 struct TFontMetrics {
-    std::array<int, 256> Widths{};   // advance of each byte's glyph
+    std::array<int, 256> Widths{};   // advance of each byte's glyph (of ASCII only in UTF-8)
     TTextMetric Metric;
     int UnderlinePos = 0;   // below the baseline
     int StrikeOutPos = 0;   // above the baseline
     int LineThickness = 1;
-    // Pixel width of single-byte text: a plain sum of advances.
+    // The font's text is UTF-8 (UTF8_CHARSET).
+    bool Utf8 = false;
+    const TFontEngine* Engine = nullptr;   // the engine these metrics belong to
+    // Pixel width of the text: a plain sum of advances, per byte for
+    // single-byte text, per code point for UTF-8.
     int TextWidth(std::string_view text) const
     {
+        if (Utf8) return Utf8TextWidth(text);
         int width = 0;
         for (unsigned char c : text)
             width += Widths[c];
         return width;
     }
+    // The advance of a code point beyond ASCII, from the font's face or,
+    // when it lacks the character, from the fallback face that draws it.
+    int WideWidth(char32_t cp) const;
+    int Utf8TextWidth(std::string_view text) const;
 };
 
 constexpr int ScreenPixelsPerInch = 96;

@@ -5,6 +5,7 @@
 
 #include "Arith.h"
 #include "CodePages.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,16 +96,17 @@ int Rounded(qreal v) { return static_cast<int>(std::lround(v)); }
 void FillGlyphs(TFontEngine& e, int codePage)
 {
     const CodePageTable& table = CodePageToUnicode(codePage);
+    bool utf8 = codePage == Utf8CodePage;
     QString text(256, QChar(u' '));
     for (int b = 0; b < 256; ++b)
-        text[b] = QChar(table[static_cast<std::size_t>(b)]);
+        text[b] = QChar(utf8 && b >= 0x80 ? char16_t(0) : table[static_cast<std::size_t>(b)]);
     QList<quint32> glyphs = e.Raw.glyphIndexesForString(text);
     if (glyphs.size() != 256) glyphs = QList<quint32>(256, 0);
     QList<QPointF> advances = e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     for (int b = 0; b < 256; ++b) {
         std::size_t i = static_cast<std::size_t>(b);
         // Control characters neither show nor take room.
-        bool control = table[i] < 0x20;
+        bool control = text[b].unicode() < 0x20;
         e.Glyphs[i] = control ? 0 : glyphs[b];
         e.Metrics.Widths[i] = control || b >= advances.size() ? 0 : std::max(0, Rounded(advances[b].x()));
     }
@@ -162,6 +164,10 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
 {
     auto e = std::make_unique<TFontEngine>();
     e->EmPixels = EmPixelsFor(face, height, bold, italic, pixelsPerInch);
+    e->Bold = bold;
+    e->Italic = italic;
+    e->Metrics.Utf8 = codePage == Utf8CodePage;
+    e->Metrics.Engine = e.get();
     e->Font = MakeQFont(face, e->EmPixels, bold, italic);
     e->Raw = RawFontFor(e->Font, face, bold, italic);
     if (!e->Raw.isValid()) {
@@ -174,7 +180,78 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
     return e;
 }
 
+// Faces asked in order for a character the page's face lacks: wide
+// coverage first, then the East Asian faces, symbols and the other scripts.
+constexpr const char* FallbackFaces[] = {
+    "Noto Sans",          "DejaVu Sans",          "Noto Sans CJK JP",   "Noto Sans Symbols",
+    "Noto Sans Symbols2", "Noto Sans Math",       "Noto Sans Hebrew",   "Noto Sans Arabic",
+    "Noto Sans Devanagari", "Noto Sans Bengali",  "Noto Sans Tamil",    "Noto Sans Thai",
+    "Noto Sans Armenian", "Noto Sans Georgian",   "Noto Sans Ethiopic", "Noto Sans Khmer",
+    "Noto Sans Lao",      "Noto Sans Myanmar",    "Noto Sans Sinhala",  "Noto Sans Gujarati",
+    "Noto Sans Gurmukhi", "Noto Sans Kannada",    "Noto Sans Telugu",   "Noto Sans Malayalam",
+    "Noto Sans Cherokee", "Noto Sans Canadian Aboriginal", "Noto Music",
+};
+
 }   // namespace
+
+const QRawFont* TFontEngine::FaceFor(char32_t cp) const
+{
+    if (Raw.supportsCharacter(uint(cp))) return &Raw;
+    std::size_t count = std::size(FallbackFaces);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == Fallbacks.size())
+            Fallbacks.push_back(std::make_unique<QRawFont>(QRawFont::fromFont(MakeQFont(FallbackFaces[i], EmPixels, Bold, Italic))));
+        const QRawFont& face = *Fallbacks[i];
+        if (face.isValid() && face.supportsCharacter(uint(cp))) return &face;
+    }
+    return nullptr;
+}
+
+const TWideGlyph& TFontEngine::Wide(char32_t cp) const
+{
+    if (cp < 0x800) {
+        if (!Near) Near = std::make_unique<std::array<const TWideGlyph*, 0x800>>();
+        if (const TWideGlyph* known = (*Near)[cp]) return *known;
+    }
+    auto [it, made] = WideGlyphs.try_emplace(cp);
+    TWideGlyph& g = it->second;
+    if (made) {
+        // Control characters, and characters no face has, neither show nor take room.
+        const QRawFont* face = cp < 0xA0 ? nullptr : FaceFor(cp);
+        if (!face && cp >= 0xA0 && cp != ReplacementChar) face = FaceFor(ReplacementChar);
+        if (face) {
+            char32_t shown = face->supportsCharacter(uint(cp)) ? cp : ReplacementChar;
+            QList<quint32> glyphs = face->glyphIndexesForString(QString::fromUcs4(&shown, 1));
+            if (!glyphs.isEmpty() && glyphs[0]) {
+                QList<QPointF> advances = face->advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+                g.Face = face;
+                g.Glyph = glyphs[0];
+                g.Width = advances.isEmpty() ? 0 : std::max(0, Rounded(advances[0].x()));
+            }
+        }
+    }
+    if (cp < 0x800) (*Near)[cp] = &g;
+    return g;
+}
+
+int TFontMetrics::WideWidth(char32_t cp) const { return Engine ? Engine->Wide(cp).Width : 0; }
+
+int TFontMetrics::Utf8TextWidth(std::string_view text) const
+{
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    int width = 0;
+    while (p != end) {
+        if (*p < 0x80) {
+            width += Widths[*p++];
+            continue;
+        }
+        int length = 1;
+        width += WideWidth(DecodeUtf8(p, end, length));
+        p += length;
+    }
+    return width;
+}
 
 const TFontEngine& FontEngineFor(const TFont& font, int pixelsPerInch)
 {

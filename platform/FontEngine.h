@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // One glyph's coverage, rendered once: Width x Height bytes of 0 (nothing)
@@ -29,6 +30,15 @@ struct TGlyphMask {
     std::vector<TRowExtent> Rows;
 };
 
+// A code point beyond ASCII of UTF-8 text: the face that draws it (the
+// engine's own or a fallback face), its glyph there and its advance.
+struct TWideGlyph {
+    const QRawFont* Face = nullptr;   // none: nothing is drawn
+    quint32 Glyph = 0;
+    int Width = 0;
+    mutable std::unique_ptr<TGlyphMask> Mask;   // made on its first use
+};
+
 struct TFontEngine {
     TFontMetrics Metrics;   // in the device's pixels, as its glyphs are drawn
     // What layout measures: the device's metrics in the screen's pixels (96
@@ -39,8 +49,22 @@ struct TFontEngine {
     QRawFont Raw;
     std::array<quint32, 256> Glyphs{};   // 0: nothing is drawn for the byte
     int EmPixels = 0;
+    bool Bold = false;
+    bool Italic = false;
     // The glyph of each byte as drawn, made on its first use.
     mutable std::array<std::unique_ptr<TGlyphMask>, 256> Masks;
+
+    // UTF-8 text: the glyph of a code point beyond ASCII, found on its first use.
+    const TWideGlyph& Wide(char32_t cp) const;
+
+private:
+    const QRawFont* FaceFor(char32_t cp) const;
+    mutable std::unordered_map<char32_t, TWideGlyph> WideGlyphs;
+    // The code points below U+0800 straight by number, once one is asked for.
+    mutable std::unique_ptr<std::array<const TWideGlyph*, 0x800>> Near;
+    // The fallback faces at the engine's size and style, opened in order as
+    // they are needed; an entry that is not valid names no installed face.
+    mutable std::vector<std::unique_ptr<QRawFont>> Fallbacks;
 };
 
 // The engine of a font's current properties on the screen, or on a device

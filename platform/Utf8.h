@@ -1,0 +1,77 @@
+// UTF-8 text: reading and writing code points, and the conversion of
+// single-byte text of a code page to UTF-8. Invalid input is never lost or
+// read past: a byte that begins no valid sequence stands for U+FFFD.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr char32_t ReplacementChar = 0xFFFD;
+// Windows' number for UTF-8, used where a code page is asked for.
+constexpr int Utf8CodePage = 65001;
+
+inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The code point at p (p < end) and its length in bytes. An overlong,
+// truncated or otherwise invalid sequence, a surrogate and anything beyond
+// U+10FFFF give U+FFFD and a length of 1, so that the next byte is read again.
+inline char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int& length)
+{
+    unsigned char c = p[0];
+    length = 1;
+    if (c < 0x80) return c;
+    int need = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+    if (need == 0 || c > 0xF4 || end - p <= need) return ReplacementChar;
+    char32_t cp = c & (0x3F >> need);
+    for (int i = 1; i <= need; ++i) {
+        if (!IsUtf8Continuation(p[i])) return ReplacementChar;
+        cp = cp << 6 | (p[i] & 0x3F);
+    }
+    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < Least[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return ReplacementChar;
+    length = need + 1;
+    return cp;
+}
+
+// Appends the code point; surrogates, and values beyond U+10FFFF, as U+FFFD.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// The length of the sequence at pos of valid UTF-8 text (1 at its end).
+inline int Utf8CharLength(std::string_view text, std::size_t pos)
+{
+    if (pos >= text.size()) return 1;
+    int length = 1;
+    auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+    DecodeUtf8(p, reinterpret_cast<const unsigned char*>(text.data()) + text.size(), length);
+    return length;
+}
+
+// The text with every invalid sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+// Whether the text is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view text);
+
+// Single-byte text of a Windows code page (1250 to 1257, 437, 1252 for any
+// other number) as UTF-8; UTF-8 text (Utf8CodePage) is made valid.
+std::string CodePageToUtf8(std::string_view text, int codePage);
+
+// Text of the character set a page names (ISO-8859-1 to 16, windows-1250 to
+// 1258, KOI8-R and KOI8-U, cp437, and the other sets the system's
+// converters know) as UTF-8; false, and nothing written, for a name that
+// names no known set. Names are compared without regard to case.
+bool CharsetToUtf8(std::string_view name, std::string_view bytes, std::string& utf8);
+// Whether the name names a set CharsetToUtf8 reads.
+bool KnownCharset(std::string_view name);
+
+// The simple case folding of a code point (one code point to one), for
+// comparing text without regard to case.
+char32_t FoldedCase(char32_t cp);
+
+// Ideographs and the syllables of East Asian scripts, between which a line
+// may break as at a space.
+inline bool IsIdeographic(char32_t cp)
+{
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0x20000 && cp <= 0x3FFFF);
+}
