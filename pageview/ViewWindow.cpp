@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -172,7 +173,8 @@ void TViewWindow::ShowState()
 {
     std::string name = Trimmed(Viewer.Title);
     if (name.empty()) name = ExtractFileName(Viewer.CurrentFile);
-    SetCaption(name.empty() ? std::string(ProgramTitle) : name + CaptionSeparator + ProgramTitle);
+    SetCaption(name.empty() ? std::string(ProgramTitle) : Viewer.TextAsUtf8(name) + CaptionSeparator + ProgramTitle,
+               Utf8CodePage);
     if (!Location.Focused()) Location.SetText(Viewer.CurrentFile.empty() ? "" : NativeDiscPath(Viewer.CurrentFile));
     BackButton.SetEnabled(CanGoBack());
     ForwardButton.SetEnabled(CanGoForward());
@@ -325,17 +327,18 @@ void TViewWindow::Reload()
 
 bool TViewWindow::FindNext()
 {
-    std::string text = FindBox.Text();
+    std::string text = FindBox.Text();   // UTF-8, as every text of the window's bars
     if (text.empty()) {
         FindBox.SetFocus();
         return false;
     }
+    std::string wanted = Viewer.Utf8AsText(text);
     TSectionList& root = *Viewer.DocumentRoot;
     int from = root.SelEnd > root.SelStart ? root.SelStart + 1 : 0;
-    int at = root.FindCellText(from, text, false);
+    int at = root.FindCellText(from, wanted, false);
     bool fromTop = false;
     if (at < 0 && from > 0) {
-        at = root.FindCellText(0, text, false);
+        at = root.FindCellText(0, wanted, false);
         fromTop = at >= 0;
     }
     if (at < 0) {
@@ -343,7 +346,7 @@ bool TViewWindow::FindNext()
         return false;
     }
     root.SelStart = at;
-    root.SelEnd = at + static_cast<int>(text.size());
+    root.SelEnd = at + static_cast<int>(wanted.size());
     ScrollIntoView(at);
     Viewer.PaintPanel.Invalidate();
     StatusBar.SetSimpleText(fromTop ? "Found from the top of the page" : "");

@@ -58,13 +58,14 @@ std::string FileText(std::string_view fileName)
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The page's text as UTF-8 when it declares a character set (or the viewer
-// reads pages as UTF-8), with the root told so; nothing for single-byte text.
+// The page's text as UTF-8 unless it is single-byte text, with the root
+// told which it is.
 std::optional<std::string> Utf8Source(TSectionList& root, const TPageCharset& charset, std::string_view bytes)
 {
-    std::optional<std::string> text = PageAsUtf8(bytes, charset, root.CharSet == UTF8_CHARSET);
-    root.Utf8Declared = text.has_value() && charset.Kind != TPageCharset::TKind::Undeclared;
-    return text;
+    root.Utf8Declared = false;
+    if (ReadAsSingleByte(charset, root.CharSet)) return std::nullopt;
+    root.Utf8Declared = charset.Kind != TPageCharset::TKind::Undeclared;
+    return PageAsUtf8(bytes, charset, true);
 }
 
 // Opens the file or its UTF-8 text for the scanner.
@@ -90,7 +91,7 @@ std::optional<std::string> FileSource(TSectionList& root, std::string_view fileN
     TPageCharset charset = SniffPageCharset(head);
     // A text file has no META: only its byte-order mark counts.
     if (!html && charset.BomBytes == 0) charset = {};
-    if (charset.Kind == TPageCharset::TKind::Undeclared && root.CharSet != UTF8_CHARSET) {
+    if (ReadAsSingleByte(charset, root.CharSet)) {
         root.Utf8Declared = false;
         return std::nullopt;
     }

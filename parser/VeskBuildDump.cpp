@@ -6,6 +6,9 @@
 
 #include "document/VeskSbs1.h"
 
+#include "support/TextHelpers.h"
+
+#include "platform/CodePages.h"
 #include "platform/Controls.h"
 
 #include <algorithm>
@@ -13,25 +16,10 @@
 
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string out = "\"";
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c >= 32 && c < 127) {
-            out += ch;
-        } else {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        }
-    }
-    return out + "\"";
-}
+// The code page of the document being dumped, in which its texts are written out.
+int DumpCodePage = 1252;
+
+std::string Quoted(std::string_view text) { return "\"" + EscapeText(text, DumpCodePage) + "\""; }
 
 std::string Hex32(std::uint32_t value)
 {
@@ -344,6 +332,7 @@ void DumpForms(std::string& out, const TSectionList& root)
 
 std::string DumpDocument(const TSectionList& root, const TAnchorList& anchors)
 {
+    DumpCodePage = CodePageForCharSet(root.TextCharSet());
     std::string out;
     DumpFlow(out, "", root);
     out += "title " + Quoted(ParsedTitle()) + '\n';

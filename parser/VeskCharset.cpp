@@ -1,6 +1,7 @@
 // Finding a page's character set and reading the page as UTF-8.
 #include "VeskCharset.h"
 
+#include "platform/CodePages.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -155,4 +156,12 @@ std::optional<std::string> PageAsUtf8(std::string_view bytes, const TPageCharset
     }
     if (viewerUtf8) return ValidUtf8(body);
     return std::nullopt;
+}
+
+bool ReadAsSingleByte(const TPageCharset& charset, TFontCharset viewerCharSet)
+{
+    if (viewerCharSet == UTF8_CHARSET) return false;
+    return charset.Kind == TPageCharset::TKind::Undeclared ||
+           (charset.Kind == TPageCharset::TKind::Named &&
+            CharsetCodePage(charset.Name) == CodePageForCharSet(viewerCharSet));
 }

@@ -3,6 +3,8 @@
 // that declare one are read as UTF-8, decoded from their own set first.
 #pragma once
 
+#include "platform/Font.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,6 +29,11 @@ TPageCharset SniffPageCharset(std::string_view head);
 // The page as valid UTF-8 for its declared set (or as UTF-8 when the viewer
 // asks for UTF-8 text); nothing when it is read as single-byte text.
 std::optional<std::string> PageAsUtf8(std::string_view bytes, const TPageCharset& charset, bool viewerUtf8);
+
+// Whether a page with that declaration is read as single-byte text in the
+// viewer's character set: it declares none, or the code page the viewer
+// reads anyway, and the viewer does not read pages as UTF-8.
+bool ReadAsSingleByte(const TPageCharset& charset, TFontCharset viewerCharSet);
 
 // UTF-16 in either byte order as UTF-8: lone surrogates and an odd last
 // byte become U+FFFD.

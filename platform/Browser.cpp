@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "QtBridge.h"
+#include "Utf8.h"
 #include "Widget.h"
 
 #include <QApplication>
@@ -89,8 +90,8 @@ TToolButton::TToolButton(TWinControl* parent, std::string_view caption, TToolGly
     host->setAutoFillBackground(true);
     QToolButton* button = FillWith(host, new QToolButton(host));
     Button->Button = button;
-    button->setText(FromCodePage(caption));
-    button->setToolTip(FromCodePage(caption));
+    button->setText(FromCodePage(caption, Utf8CodePage));
+    button->setToolTip(FromCodePage(caption, Utf8CodePage));
     button->setAutoRaise(true);
     // The page keeps the keys while the buttons are used.
     button->setFocusPolicy(Qt::NoFocus);
@@ -154,17 +155,17 @@ TToolEdit::~TToolEdit() { Edit->Line->removeEventFilter(Edit.get()); }
 std::string TToolEdit::Text() const
 {
     QString text = Edit->Line->text();
-    return FileNames ? text.toLocal8Bit().toStdString() : ToCodePage(text);
+    return FileNames ? text.toLocal8Bit().toStdString() : ToCodePage(text, Utf8CodePage);
 }
 
 void TToolEdit::SetText(std::string_view text)
 {
-    QString s = FileNames ? QString::fromLocal8Bit(text.data(), qsizetype(text.size())) : FromCodePage(text);
+    QString s = FileNames ? QString::fromLocal8Bit(text.data(), qsizetype(text.size())) : FromCodePage(text, Utf8CodePage);
     Edit->Line->setText(s);
     Edit->Line->setCursorPosition(0);
 }
 
-void TToolEdit::SetPlaceholder(std::string_view text) { Edit->Line->setPlaceholderText(FromCodePage(text)); }
+void TToolEdit::SetPlaceholder(std::string_view text) { Edit->Line->setPlaceholderText(FromCodePage(text, Utf8CodePage)); }
 
 void TToolEdit::SelectAll() { Edit->Line->selectAll(); }
 
@@ -233,7 +234,7 @@ void TStatusBar::PaintWidget(void* painter)
     p.drawLine(0, 0, Width(), 0);
     p.setPen(palette.windowText().color());
     QRect room(6, 1, std::max(0, Width() - 12), Height() - 1);
-    QString shown = p.fontMetrics().elidedText(FromCodePage(Text), Qt::ElideMiddle, room.width());
+    QString shown = p.fontMetrics().elidedText(FromCodePage(Text, Utf8CodePage), Qt::ElideMiddle, room.width());
     p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 

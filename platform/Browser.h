@@ -1,7 +1,8 @@
 // The parts of a browsing window: a tool bar with buttons and text fields,
 // a status bar, commands with their keyboard shortcuts, and the file-open
 // dialog. Like every control they are Qt widgets behind the scenes, and every
-// callback into the system goes through the dispatch point.
+// callback into the system goes through the dispatch point. Their texts are
+// UTF-8 (a text field of file names: in the system's file-name encoding).
 #pragma once
 
 #include "Controls.h"

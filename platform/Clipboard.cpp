@@ -6,18 +6,22 @@
 #include <QGuiApplication>
 #include <QString>
 
-void SetClipboardText(std::string_view text) { QGuiApplication::clipboard()->setText(FromCodePage(text)); }
-
-std::string ClipboardText() { return ToCodePage(QGuiApplication::clipboard()->text()); }
-
-void SetSelectionText(std::string_view text)
+void SetClipboardText(std::string_view text, int codePage)
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection()) clipboard->setText(FromCodePage(text), QClipboard::Selection);
+    QGuiApplication::clipboard()->setText(FromCodePage(text, codePage));
 }
 
-std::string SelectionText()
+std::string ClipboardText(int codePage) { return ToCodePage(QGuiApplication::clipboard()->text(), codePage); }
+
+void SetSelectionText(std::string_view text, int codePage)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    return clipboard->supportsSelection() ? ToCodePage(clipboard->text(QClipboard::Selection)) : std::string();
+    if (clipboard->supportsSelection()) clipboard->setText(FromCodePage(text, codePage), QClipboard::Selection);
+}
+
+std::string SelectionText(int codePage)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard->supportsSelection() ? ToCodePage(clipboard->text(QClipboard::Selection), codePage)
+                                          : std::string();
 }

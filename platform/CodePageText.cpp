@@ -106,6 +106,8 @@ bool IsIso8859_16(const std::string& name)
 
 }   // namespace
 
+int CharsetCodePage(std::string_view name) { return OwnCodePage(Lowered(name)); }
+
 bool KnownCharset(std::string_view name)
 {
     std::string n = Lowered(name);
@@ -133,4 +135,10 @@ bool CharsetToUtf8(std::string_view name, std::string_view bytes, std::string& u
     QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     utf8 = text.toUtf8().toStdString();
     return true;
+}
+
+std::string Utf8ToCodePage(std::string_view text, int codePage)
+{
+    if (codePage == Utf8CodePage) return ValidUtf8(text);
+    return ToCodePage(QString::fromUtf8(text.data(), qsizetype(text.size())), codePage);
 }

@@ -237,3 +237,20 @@ int CodePageForCharSet(TFontCharset charset)
     default: return 1252;   // ANSI, default, symbol and the multi-byte sets
     }
 }
+
+int CharSetForCodePage(int codePage)
+{
+    switch (codePage) {
+    case 1250: return EASTEUROPE_CHARSET;
+    case 1251: return RUSSIAN_CHARSET;
+    case 1252: return DEFAULT_CHARSET;
+    case 1253: return GREEK_CHARSET;
+    case 1254: return TURKISH_CHARSET;
+    case 1255: return HEBREW_CHARSET;
+    case 1256: return ARABIC_CHARSET;
+    case 1257: return BALTIC_CHARSET;
+    case 437: return OEM_CHARSET;
+    case Utf8CodePage: return UTF8_CHARSET;
+    default: return -1;
+    }
+}

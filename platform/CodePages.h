@@ -13,3 +13,6 @@ const CodePageTable& CodePageToUnicode(int codePage);
 // Default, ANSI and symbol sets (and the multi-byte ones, which single-byte
 // text cannot use) read as 1252; OEM as 437; UTF8_CHARSET is UTF-8 (65001).
 int CodePageForCharSet(TFontCharset charset);
+// The character set whose code page that is (UTF8_CHARSET for 65001); -1
+// for a code page no set reads.
+int CharSetForCodePage(int codePage);

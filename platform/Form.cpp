@@ -19,10 +19,10 @@ TForm::TForm() : TWinControl(nullptr), FormFont(std::make_unique<TFont>())
 
 TForm::~TForm() { Application().FormHidden(this); }
 
-void TForm::SetCaption(std::string caption)
+void TForm::SetCaption(std::string caption, int codePage)
 {
     Title = std::move(caption);
-    Widget().setWindowTitle(FromCodePage(Title));
+    Widget().setWindowTitle(FromCodePage(Title, codePage));
 }
 
 void TForm::SetClientSize(int width, int height)

@@ -18,7 +18,8 @@ public:
     ~TForm() override;
 
     std::string Caption() const { return Title; }
-    void SetCaption(std::string caption);
+    // The caption is single-byte text of the code page given, or UTF-8 (65001).
+    void SetCaption(std::string caption, int codePage = 1252);
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }
     void SetClientSize(int width, int height);

@@ -61,8 +61,15 @@ std::string CodePageToUtf8(std::string_view text, int codePage);
 // converters know) as UTF-8; false, and nothing written, for a name that
 // names no known set. Names are compared without regard to case.
 bool CharsetToUtf8(std::string_view name, std::string_view bytes, std::string& utf8);
+// The code page of our own tables that a set's name stands for (1252 for
+// Latin-1 and ASCII, as browsers read them; 65001 for UTF-8), 0 for others.
+int CharsetCodePage(std::string_view name);
 // Whether the name names a set CharsetToUtf8 reads.
 bool KnownCharset(std::string_view name);
+
+// UTF-8 as single-byte text of a code page: a character the code page
+// lacks becomes "?". UTF-8 (Utf8CodePage) is made valid.
+std::string Utf8ToCodePage(std::string_view text, int codePage);
 
 // The simple case folding of a code point (one code point to one), for
 // comparing text without regard to case.

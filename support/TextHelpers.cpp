@@ -3,6 +3,8 @@
 #include "platform/Text.h"
 
 #include "platform/Files.h"
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
 
 #include <charconv>
 
@@ -64,6 +66,35 @@ std::string EscapeBytes(std::string_view text, TEscape style)
             out += Hex[c >> 4];
             out += Hex[c & 15];
         }
+    }
+    return out;
+}
+
+std::string EscapeText(std::string_view text, int codePage)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    const CodePageTable& table = CodePageToUnicode(codePage);
+    bool utf8 = codePage == Utf8CodePage;
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    std::string out;
+    out.reserve(text.size());
+    while (p != end) {
+        if (*p < 0x80) {
+            out += EscapeBytes(std::string_view(reinterpret_cast<const char*>(p), 1), TEscape::Quoted);
+            ++p;
+            continue;
+        }
+        int length = 1;
+        char32_t cp = utf8 ? DecodeUtf8(p, end, length) : table[*p];
+        bool shown = cp >= 0xA0 && !(utf8 && cp == ReplacementChar && length == 1);
+        for (int i = 0; i < length; ++i, ++p) {
+            if (shown) continue;
+            out += "\\x";
+            out += Hex[*p >> 4];
+            out += Hex[*p & 15];
+        }
+        if (shown) AppendUtf8(out, cp);
     }
     return out;
 }

@@ -48,6 +48,11 @@ enum class TEscape {
 };
 // The text with its bytes escaped in the style given.
 std::string EscapeBytes(std::string_view text, TEscape style);
+// Text of a document in the code page given (65001: UTF-8) for a line
+// between double quotes: ASCII as TEscape::Quoted writes it, every other
+// character in UTF-8, except control characters and bytes that are no
+// character, which are written \xHH.
+std::string EscapeText(std::string_view text, int codePage);
 
 // A text as a decimal integer: optional leading blanks and sign, then digits
 // only; the fallback when it is not one or does not fit an int.

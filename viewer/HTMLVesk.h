@@ -162,8 +162,15 @@ public:
     void RelayoutKeepPosition();
     void BumpHistory(const std::string& oldFile, const std::string& oldTitle, TFileKind oldKind, TDocPosition oldPos);
     void ClearHistory();
-    // The selected text as plain text with CR LF line ends.
+    // The selected text as plain text with CR LF line ends, in the
+    // document's text (TextCodePage).
     std::string SelectedText();
+    // The code page of the document's text: its CharSet's, or 65001 when it
+    // is UTF-8. Texts of the document as UTF-8, and UTF-8 as the document's
+    // text (characters its code page lacks as "?").
+    int TextCodePage() const;
+    std::string TextAsUtf8(std::string_view text) const;
+    std::string Utf8AsText(std::string_view text) const;
     // Copies the selection to the clipboard, with line feeds for line ends
     // and no spaces hanging before them, as desktop programs here expect.
     void CopyToClipboard();

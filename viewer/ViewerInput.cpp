@@ -1,6 +1,9 @@
 // Keys, the mouse, selection and its automatic scrolling, copying.
 #include "HTMLVesk.h"
 
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -181,7 +184,7 @@ void ThtmlVesk::PanelMouseMove(TShiftState shift, int x, int y)
     if (newLink != CurrentUrl) {
         CurrentUrl = newLink;
         CurrentTarget = newTarget;
-        if (OnHotSpotCovered) OnHotSpotCovered(this, newLink);
+        if (OnHotSpotCovered) OnHotSpotCovered(this, TextAsUtf8(newLink));
     }
     if ((shift & ssLeft) && !AutoScrolling && (y <= 0 || y > Height())) {
         AutoScrolling = true;
@@ -274,11 +277,14 @@ void ThtmlVesk::SelectWord(int x, int y)
     if (py - FMarginHeight != lineTop) return;   // the click was not on that character's line
     char ch = 0;
     TSectionBase* section = nullptr;
-    if (!DocumentRoot->CellCharAt(CaretIndex, ch, section) || !IsWordChar(static_cast<unsigned char>(ch))) return;
+    // In UTF-8 every byte of a character beyond ASCII belongs to the word.
+    bool utf8 = DocumentRoot->Utf8Text();
+    auto wordChar = [utf8](char c) { return IsWordChar(static_cast<unsigned char>(c)) || (utf8 && (c & 0x80)); };
+    if (!DocumentRoot->CellCharAt(CaretIndex, ch, section) || !wordChar(ch)) return;
     auto wordAt = [&](int i) {
         char c = 0;
         TSectionBase* s = nullptr;
-        return DocumentRoot->CellCharAt(i, c, s) && s == section && IsWordChar(static_cast<unsigned char>(c));
+        return DocumentRoot->CellCharAt(i, c, s) && s == section && wordChar(c);
     };
     int last = CaretIndex;
     while (wordAt(last + 1))
@@ -320,6 +326,12 @@ void ThtmlVesk::AutoScrollLoop()
     AutoScrolling = false;
 }
 
+int ThtmlVesk::TextCodePage() const { return CodePageForCharSet(DocumentRoot->TextCharSet()); }
+
+std::string ThtmlVesk::TextAsUtf8(std::string_view text) const { return CodePageToUtf8(text, TextCodePage()); }
+
+std::string ThtmlVesk::Utf8AsText(std::string_view text) const { return Utf8ToCodePage(text, TextCodePage()); }
+
 std::string ThtmlVesk::SelectedText()
 {
     DocumentRoot->CopyBuffer.Clear();
@@ -330,13 +342,13 @@ std::string ThtmlVesk::SelectedText()
 void ThtmlVesk::CopyToClipboard()
 {
     if (DocumentRoot->SelStart >= DocumentRoot->SelEnd) return;
-    SetClipboardText(DesktopText(SelectedText()));
+    SetClipboardText(DesktopText(SelectedText()), TextCodePage());
 }
 
 void ThtmlVesk::OfferSelection()
 {
     if (DocumentRoot->SelStart >= DocumentRoot->SelEnd) return;
-    SetSelectionText(DesktopText(SelectedText()));
+    SetSelectionText(DesktopText(SelectedText()), TextCodePage());
 }
 
 void ThtmlVesk::DoEnter()

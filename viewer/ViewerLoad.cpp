@@ -199,7 +199,7 @@ bool ThtmlVesk::PositionTo(const std::string& anchor)
 bool ThtmlVesk::FireHotSpotClick()
 {
     bool handled = false;
-    if (OnHotSpotClick) OnHotSpotClick(this, CurrentUrl, handled);
+    if (OnHotSpotClick) OnHotSpotClick(this, TextAsUtf8(CurrentUrl), handled);
     return handled;
 }
 

@@ -78,8 +78,12 @@ void ApplySettings(ThtmlVesk& viewer, const TViewSettings& settings);
 // for it and its messages named after it; none (said as the command) when
 // there is no such file.
 std::optional<std::string> StartOnPage(const char* command, const std::string& pageArg);
-// Takes "--control-defaults" at args[i]; false when it is not that option.
-bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings);
+// Takes "--control-defaults", or "--charset NAME" (utf-8, windows-1251,
+// cp437, ...: the character set of pages that declare none), at args[i];
+// false when it is neither.
+bool ParseSettingsOption(TCommandArgs args, std::size_t& i, TViewSettings& settings);
+// The character set a --charset name stands for; -1 for a name that names none.
+int CharSetNamed(std::string_view name);
 // Reads the number after an option (args[i] == option); false when absent or not positive.
 bool ParseWidthOption(TCommandArgs args, std::size_t& i, const char* option, int& value);
 

@@ -6,9 +6,11 @@
 #include "document/VeskSubs.h"
 #include "parser/VeskPars.h"
 
+#include "platform/CodePages.h"
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/Utf8.h"
 
 #include <unistd.h>
 
@@ -71,14 +73,28 @@ TViewSettings ControlDefaultSettings()
 
 std::string DescribeSettings(const TViewSettings& s)
 {
-    return std::string(s.Name) + ": font \"" + s.Defaults.FontName + "\", pre font \"" + s.Defaults.PreFontName +
-           "\", size " + std::to_string(s.Defaults.FontSize) + ", images " + (s.ViewImages ? "on" : "off");
+    std::string text = std::string(s.Name) + ": font \"" + s.Defaults.FontName + "\", pre font \"" +
+                       s.Defaults.PreFontName + "\", size " + std::to_string(s.Defaults.FontSize) + ", images " +
+                       (s.ViewImages ? "on" : "off");
+    if (s.CharSet != DEFAULT_CHARSET) text += ", charset " + std::to_string(s.CharSet);
+    return text;
 }
 
-bool ParseSettingsOption(TCommandArgs args, std::size_t i, TViewSettings& settings)
+int CharSetNamed(std::string_view name) { return CharSetForCodePage(CharsetCodePage(name)); }
+
+bool ParseSettingsOption(TCommandArgs args, std::size_t& i, TViewSettings& settings)
 {
+    if (args[i] == "--charset" && i + 1 < args.size()) {
+        int charset = CharSetNamed(args[i + 1]);
+        if (charset < 0) return false;
+        settings.CharSet = TFontCharset(charset);
+        i += 1;
+        return true;
+    }
     if (args[i] != "--control-defaults") return false;
+    TFontCharset charset = settings.CharSet;
     settings = ControlDefaultSettings();
+    settings.CharSet = charset;
     return true;
 }
 
@@ -171,13 +187,13 @@ int DumpCommand(TCommandArgs args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (ParseWidthOption(args, i, "-w", controlWidth) || ParseSettingsOption(args, i, settings)) continue;
         if (args[i].empty() || args[i][0] == '-' || !pageArg.empty()) {
-            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
+            std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults] [--charset NAME]\n");
             return 2;
         }
         pageArg = args[i];
     }
     if (pageArg.empty()) {
-        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults]\n");
+        std::fprintf(stderr, "usage: vesk dump PAGE [-w WIDTH] [--control-defaults] [--charset NAME]\n");
         return 2;
     }
     std::optional<std::string> page = ResolvePage(pageArg);

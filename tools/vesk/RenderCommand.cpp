@@ -29,7 +29,7 @@ int RenderUsage()
 {
     std::fprintf(stderr,
                  "usage: vesk render PAGE [-w W] [-h H] [--scroll Y] [--select A:B] [--scale S] [--control-defaults] "
-                 "-o OUT.png\n");
+                 "[--charset NAME] -o OUT.png\n");
     return 2;
 }
 

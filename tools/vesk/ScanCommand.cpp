@@ -2,15 +2,24 @@
 // and its text, the way the builder would receive them.
 #include "Commands.h"
 
+#include "parser/VeskCharset.h"
 #include "parser/VeskPars.h"
 
 #include "support/TextHelpers.h"
+
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 #include <iostream>
 #include <vector>
 
 namespace {
+
+// The code page the page's texts are in, for printing them in UTF-8.
+int TextCodePage = 1252;
+
+std::string Shown(std::string_view text) { return EscapeText(text, TextCodePage); }
 
 std::string FormatSymbol(const THtmlScanner& scanner)
 {
@@ -20,10 +29,10 @@ std::string FormatSymbol(const THtmlScanner& scanner)
     if (AttributeTags.Contains(scanner.CurSymbol())) {
         for (const TAttribute& attribute : scanner.TagAttrs()) {
             line += " " + std::string(AttributeName(attribute.Code)) + "(" + std::to_string(attribute.Number) + ")=\"" +
-                    EscapeBytes(attribute.Text, TEscape::Quoted) + "\"";
+                    Shown(attribute.Text) + "\"";
         }
     }
-    if (!scanner.TokenText().empty()) line += " \"" + EscapeBytes(scanner.TokenText(), TEscape::Quoted) + "\"";
+    if (!scanner.TokenText().empty()) line += " \"" + Shown(scanner.TokenText()) + "\"";
     return line;
 }
 
@@ -31,9 +40,9 @@ std::string FormatSymbol(const THtmlScanner& scanner)
 TIncludeHandler IncludeNotes(std::vector<std::string>& notes)
 {
     return [&notes](const std::string& command, std::unique_ptr<TStringList> params, std::string&) {
-        std::string note = "OnInclude \"" + EscapeBytes(command, TEscape::Quoted) + "\"";
+        std::string note = "OnInclude \"" + Shown(command) + "\"";
         for (int i = 0; i < params->Count(); ++i)
-            note += " " + EscapeBytes((*params)[i], TEscape::Quoted);
+            note += " " + Shown((*params)[i]);
         notes.push_back(note);
     };
 }
@@ -49,19 +58,43 @@ void Flush(std::vector<std::string>& notes)
 
 int ScanCommand(TCommandArgs args)
 {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: vesk scan PAGE\n");
+    std::string pageArg;
+    int charset = DEFAULT_CHARSET;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--charset" && i + 1 < args.size() && (charset = CharSetNamed(args[i + 1])) >= 0) {
+            ++i;
+            continue;
+        }
+        if (args[i].empty() || args[i][0] == '-' || !pageArg.empty() || charset < 0) {
+            std::fprintf(stderr, "usage: vesk scan PAGE [--charset NAME]\n");
+            return 2;
+        }
+        pageArg = args[i];
+    }
+    if (pageArg.empty()) {
+        std::fprintf(stderr, "usage: vesk scan PAGE [--charset NAME]\n");
         return 2;
     }
-    std::optional<std::string> page = ResolvePage(args[0]);
+    std::optional<std::string> page = ResolvePage(pageArg);
     if (!page) {
-        std::fprintf(stderr, "vesk scan: no such file: %s\n", args[0].c_str());
+        std::fprintf(stderr, "vesk scan: no such file: %s\n", pageArg.c_str());
         return 1;
     }
     std::vector<std::string> notes;
     THtmlScanner scanner;
+    std::optional<std::string> text;
     try {
-        scanner.OpenFile(*page);
+        // As the builder reads it: a page with a character set as its UTF-8 text.
+        std::vector<std::uint8_t> bytes = ReadFileBytes(*page);
+        std::string_view source(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        TPageCharset declared = SniffPageCharset(source);
+        if (!ReadAsSingleByte(declared, TFontCharset(charset))) text = PageAsUtf8(source, declared, true);
+        scanner.Utf8 = text.has_value();
+        TextCodePage = text ? Utf8CodePage : CodePageForCharSet(TFontCharset(charset));
+        if (text)
+            scanner.OpenMemory(*text);
+        else
+            scanner.OpenFile(*page);
         scanner.SetIncludeHandler(IncludeNotes(notes));
         scanner.Advance();
         for (scanner.NextSymbol(); scanner.CurSymbol() != InputEnd; scanner.NextSymbol()) {

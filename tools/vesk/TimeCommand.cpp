@@ -66,7 +66,7 @@ void Print(const TPhase& phase)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vesk time PAGE [-w WIDTH] [-n N] [--control-defaults]\n");
+    std::fprintf(stderr, "usage: vesk time PAGE [-w WIDTH] [-n N] [--control-defaults] [--charset NAME]\n");
     return 2;
 }
 

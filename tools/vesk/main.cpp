@@ -21,7 +21,7 @@ struct TSubcommand {
 };
 
 constexpr TSubcommand Subcommands[] = {
-    {"scan", "scan PAGE          the scanner's symbols of a page", ScanCommand},
+    {"scan", "scan PAGE [--charset NAME]  the scanner's symbols of a page, its text in UTF-8", ScanCommand},
     {"dump", "dump PAGE [-w W]   the built and laid-out document in a viewer W wide (780)", DumpCommand},
     {"time",
      "time PAGE [-w W] [-n N]  load and layout N times (10), each time re-laid out as in a\n"
@@ -58,6 +58,8 @@ void PrintUsage(std::FILE* out)
     std::fprintf(out,
                  "dump, time, render and pdf show pages with the section window's settings (\"MS Sans Serif\",\n"
                  "pictures shown); --control-defaults takes the control's own (\"Times New Roman\", no pictures).\n"
+                 "--charset NAME (utf-8, windows-1251, cp437, ...) reads pages that declare no character set\n"
+                 "in that one, as an application's CharSet does; texts are printed in UTF-8.\n"
                  "A message box a page raises is printed as 'vesk: PAGE: message' and answered with its\n"
                  "default button; the command then exits 1, as the page was not shown whole.\n");
     std::fprintf(out, "  vesk -h, --help     show this help and exit\n"
