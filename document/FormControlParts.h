@@ -30,11 +30,13 @@ inline std::string TextOf(const TAttributeList& attributes, THtmlSymbol code)
 inline int Extent(int pixels) { return std::clamp(pixels, 1, MaxControlExtent); }
 
 // Text controls write in the document's preformatted face at 10 points.
+// Every control's text is UTF-8, whatever the page's: a field takes any
+// character typed into it (the builder gives controls their texts in UTF-8).
 inline void SetFont(TFont& font, const TSectionList& document)
 {
     font.SetName(document.PreFontName);
     font.SetSize(10);
-    font.SetCharSet(document.TextCharSet());
+    font.SetCharSet(UTF8_CHARSET);
 }
 
 }   // namespace FormControlParts
@@ -45,6 +47,7 @@ C* TFormControlObj::MakeControl(SetUp&& setUp)
     TWinControl* parent = ControlParent();
     if (!parent) return nullptr;
     auto control = std::make_unique<C>(parent);
+    control->Font().SetCharSet(UTF8_CHARSET);
     std::forward<SetUp>(setUp)(*control);
     control->SetBounds(0, UnplacedTop, control->Width(), control->Height());
     ConnectFocus(*control);

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 
 #include <set>
 
@@ -213,13 +214,14 @@ std::string TForm2::FormLetter(const TStringList& Results) const
 void TForm2::htmlVesk1FormSubmit(TObject*, const std::string& Action, const std::string&, const std::string&,
                                  const std::string&, const TStringList& Results)
 {
+    // The fields' texts are UTF-8; the address is the page's text.
     std::string letter = FormLetter(Results);
-    SetClipboardText(letter);
-    std::string to = Action;
+    SetClipboardText(letter, Utf8CodePage);
+    std::string to = htmlVesk1.TextAsUtf8(Action);
     if (to.size() >= 7 && SameText(to.substr(0, 7), "mailto:")) to = to.substr(7);
     std::string text = "This disc cannot send mail itself, and nothing has left your computer.\n\n"
                        "Your letter is on the clipboard: paste it into a mail";
     if (!to.empty()) text += " to " + to;
     text += ".\n\n" + letter;
-    MessageBox(text, "Velmora", MB_OK | MB_ICONINFORMATION);
+    MessageBox(text, "Velmora", MB_OK | MB_ICONINFORMATION, Utf8CodePage);
 }

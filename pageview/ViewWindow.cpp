@@ -171,10 +171,10 @@ void TViewWindow::Resized()
 
 void TViewWindow::ShowState()
 {
-    std::string name = Trimmed(Viewer.Title);
+    // The caption is UTF-8: the title is the page's text, a file name the system's.
+    std::string name = Viewer.TextAsUtf8(Trimmed(Viewer.Title));
     if (name.empty()) name = ExtractFileName(Viewer.CurrentFile);
-    SetCaption(name.empty() ? std::string(ProgramTitle) : Viewer.TextAsUtf8(name) + CaptionSeparator + ProgramTitle,
-               Utf8CodePage);
+    SetCaption(name.empty() ? std::string(ProgramTitle) : name + CaptionSeparator + ProgramTitle, Utf8CodePage);
     if (!Location.Focused()) Location.SetText(Viewer.CurrentFile.empty() ? "" : NativeDiscPath(Viewer.CurrentFile));
     BackButton.SetEnabled(CanGoBack());
     ForwardButton.SetEnabled(CanGoForward());

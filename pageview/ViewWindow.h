@@ -16,7 +16,7 @@
 // The program's name, last in the window's caption.
 constexpr const char* ProgramTitle = "Velmora View";
 // Between the page's title and the program's name: a dash (code page 1252).
-constexpr const char* CaptionSeparator = " \x97 ";
+constexpr const char* CaptionSeparator = " \u2014 ";   // UTF-8, as the caption
 
 // The text sizes the zoom keys step through, in points.
 constexpr int SmallestTextSize = 6;

@@ -50,6 +50,7 @@ private:
     THtmlSymbol Sym() const { return Scan.CurSymbol(); }
     void Next() { Scan.NextSymbol(); }
     const TAttributeList& Attrs() const { return Scan.TagAttrs(); }
+    TAttributeList ControlAttrList;   // ControlAttrs' copy for single-byte pages
     // A ">" outside a tag: the scanner gives it as a lone character, and
     // wherever text may stand it is text.
     bool IsLoneGreaterThan() const { return Sym() == LoneChar && Scan.TokenText() == ">"; }
@@ -110,6 +111,9 @@ private:
     void CloseLink();
     void StartForm();
     TFormControlObj& AddFormControl(THtmlSymbol symbol);
+    // Form controls hold their texts in UTF-8 whatever the page's text.
+    std::string ControlText(std::string_view text) const;
+    const TAttributeList& ControlAttrs();
     void ReadSelectOptions(TFormControlObj& control);
     void ReadTextAreaContent(TFormControlObj& control);
     void BuildPre(int level);

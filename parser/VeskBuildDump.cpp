@@ -10,6 +10,7 @@
 
 #include "platform/CodePages.h"
 #include "platform/Controls.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -307,6 +308,9 @@ std::string ControlKind(const TFormControlObj& control)
 // their platform control's size and place.
 void DumpForms(std::string& out, const TSectionList& root)
 {
+    // The controls' texts are UTF-8 whatever the page's.
+    int pageCodePage = DumpCodePage;
+    DumpCodePage = Utf8CodePage;
     int f = 0;
     for (const ThtmlForm& form : root.Forms) {
         out += "form " + std::to_string(f++) + " method=" + Quoted(form.SubmitMethod) +
@@ -326,6 +330,7 @@ void DumpForms(std::string& out, const TSectionList& root)
             out += '\n';
         }
     }
+    DumpCodePage = pageCodePage;
 }
 
 }   // namespace

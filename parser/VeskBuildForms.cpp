@@ -2,6 +2,9 @@
 // content of SELECT and TEXTAREA goes to their controls instead of the text.
 #include "VeskBuild.h"
 
+#include "platform/CodePages.h"
+#include "platform/Utf8.h"
+
 #include <algorithm>
 
 namespace {
@@ -20,7 +23,22 @@ void THtmlBuilder::StartForm() { Context.Form = &ThtmlForm::Create(DocRoot, &Att
 
 TFormControlObj& THtmlBuilder::AddFormControl(THtmlSymbol symbol)
 {
-    return CurSection->AddFormControl(Context, symbol, CurFlow, Attrs());
+    return CurSection->AddFormControl(Context, symbol, CurFlow, ControlAttrs());
+}
+
+std::string THtmlBuilder::ControlText(std::string_view text) const
+{
+    return CodePageToUtf8(text, CodePageForCharSet(DocRoot.TextCharSet()));
+}
+
+// The tag's attributes with their texts in UTF-8.
+const TAttributeList& THtmlBuilder::ControlAttrs()
+{
+    if (DocRoot.Utf8Text()) return Attrs();
+    ControlAttrList.Clear();
+    for (const TAttribute& attribute : Attrs())
+        ControlAttrList.Add(std::make_unique<TAttribute>(attribute.Code, ControlText(attribute.Text), attribute.Number));
+    return ControlAttrList;
 }
 
 // The OPTIONs up to the end of the SELECT, which is left current for the
@@ -33,7 +51,7 @@ void THtmlBuilder::ReadSelectOptions(TFormControlObj& control)
     bool selected = false;
     bool inOption = false;
     auto addOption = [&] {
-        if (list) list->AddOption(text, value, selected);
+        if (list) list->AddOption(ControlText(text), ControlText(value), selected);
     };
     Next();
     while (Sym() != EndSelect && Sym() != InputEnd) {
@@ -76,7 +94,7 @@ void THtmlBuilder::ReadTextAreaContent(TFormControlObj& control)
     if (Sym() == SourceLineEnd) Scan.NextTextAreaSymbol();
     while (Sym() != EndTextArea && Sym() != InputEnd) {
         if (Sym() == SourceLineEnd) {
-            if (area) area->AddLine(line);
+            if (area) area->AddLine(ControlText(line));
             line.clear();
         } else {
             line += Scan.TokenText();
@@ -86,6 +104,6 @@ void THtmlBuilder::ReadTextAreaContent(TFormControlObj& control)
     while (Scan.CurChar() != '>' && Scan.CurChar() != THtmlScanner::EndMark)
         Scan.Advance();
     Scan.Advance();
-    if (area && !line.empty()) area->AddLine(line);
+    if (area && !line.empty()) area->AddLine(ControlText(line));
     control.ResetControl();
 }

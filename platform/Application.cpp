@@ -218,14 +218,13 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook hook)
     return previous;
 }
 
-int MessageBox(std::string_view text, std::string_view caption, int flags)
+int MessageBox(std::string_view text, std::string_view caption, int flags, int codePage)
 {
     std::string t(text), c(caption);
     if (BoxHook) return BoxHook(t, c, flags);
     QMessageBox box;
-    // Texts are single-byte in the default code page, as on the clipboard.
-    box.setWindowTitle(FromCodePage(c));
-    box.setText(FromCodePage(t));
+    box.setWindowTitle(FromCodePage(c, codePage));
+    box.setText(FromCodePage(t, codePage));
     int icon = flags & 0xF0;
     box.setIcon(icon == MB_ICONERROR      ? QMessageBox::Critical
                 : icon == MB_ICONWARNING  ? QMessageBox::Warning

@@ -80,8 +80,9 @@ constexpr int MB_OK = 0x0, MB_OKCANCEL = 0x1, MB_YESNO = 0x4, MB_ICONERROR = 0x1
               MB_ICONWARNING = 0x30, MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7;
 
-// A modal message box; returns the button pressed.
-int MessageBox(std::string_view text, std::string_view caption, int flags);
+// A modal message box; returns the button pressed. Its texts are
+// single-byte in the code page given (1252 unless another), or UTF-8 (65001).
+int MessageBox(std::string_view text, std::string_view caption, int flags, int codePage = 1252);
 void ShowMessage(std::string_view text);
 // Tests replace the box to see the texts; the hook's result is the button.
 // Returns the previous hook.

@@ -11,6 +11,7 @@
 #include "platform/Print.h"
 #include "platform/Shell.h"
 #include "platform/StdCtrls.h"
+#include "platform/Utf8.h"
 #include "platform/Widget.h"
 
 #include "PdfText.h"
@@ -754,7 +755,7 @@ TEST_F(Launcher, TheLetterKeepsAMemoryTogetherAndItsQuotes)
     memory.Control->SetFocus();
     Application().ProcessMessages();
     // Typed as a keyboard with these letters would type them.
-    for (QChar c : QString::fromUtf8("\u201CTide\u201D \u2013 the loft")) {
+    for (QChar c : QString::fromUtf8("\u201CTide\u201D \u2013 the loft \u0151 \u6F6E")) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(QApplication::focusWidget(), &press);
     }
@@ -779,10 +780,13 @@ TEST_F(Launcher, TheLetterKeepsAMemoryTogetherAndItsQuotes)
     watch.stop();
     SetMessageBoxHook(recorder);
 
-    std::string letter = ClipboardText();
-    EXPECT_NE(letter.find("memory=\x93Tide\x94 \x96 the loft\nand the van\nsend=Send\n"), std::string::npos) << letter;
+    // The letter is UTF-8: characters beyond the page's code page arrive too.
+    std::string letter = ClipboardText(Utf8CodePage);
+    EXPECT_NE(letter.find("memory=\u201CTide\u201D \u2013 the loft \u0151 \u6F6E\nand the van\nsend=Send\n"),
+              std::string::npos)
+        << letter;
     EXPECT_EQ(letter.find("memory=and"), std::string::npos) << letter;
-    EXPECT_TRUE(shown.contains(QString::fromUtf8("memory=\u201CTide\u201D \u2013 the loft\nand the van")))
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("memory=\u201CTide\u201D \u2013 the loft \u0151 \u6F6E\nand the van")))
         << shown.toStdString();
 }
 

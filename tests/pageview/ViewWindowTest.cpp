@@ -129,12 +129,16 @@ TEST_F(ViewWindow, CaptionAndLocationFollowThePage)
     EXPECT_EQ(Window->Caption(), Caption("C.HTM"));
     EXPECT_TRUE(Window->Viewer.Focused());   // the page has the keys again
 
-    // A title in the page's code page shows as its own characters.
+    // A title in the page's code page shows as its own characters; the
+    // caption is UTF-8. So is the title of a page in UTF-8.
     WriteFile(Folder / "d.htm", "<TITLE>Caf\xE9 \x93Quay\x94</TITLE><P>D.");
     Open("d.htm");
-    EXPECT_EQ(Window->Caption(), Caption("Caf\xE9 \x93Quay\x94"));
+    EXPECT_EQ(Window->Caption(), Caption("Caf\u00E9 \u201CQuay\u201D"));
     EXPECT_EQ(plat::WidgetOf(*Window)->windowTitle(),
               QString::fromUtf8("Caf\u00E9 \u201CQuay\u201D \u2014 Velmora View"));
+    WriteFile(Folder / "e.htm", "<META CHARSET=utf-8><TITLE>\u6F6E &mdash; \u0151</TITLE><P>E.");
+    Open("e.htm");
+    EXPECT_EQ(plat::WidgetOf(*Window)->windowTitle(), QString::fromUtf8("\u6F6E \u2014 \u0151 \u2014 Velmora View"));
 
     // A text file shows as text; a missing file is reported and changes nothing.
     Press(Qt::Key_L, Qt::ControlModifier);
