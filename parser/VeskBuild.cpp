@@ -54,18 +54,23 @@ std::string FileHead(std::string_view fileName)
 
 std::string FileText(std::string_view fileName)
 {
-    std::vector<std::uint8_t> bytes = ReadFileBytes(fileName);
-    return std::string(bytes.begin(), bytes.end());
+    TFileStream file(fileName);
+    std::int64_t size = file.Seek(0, TSeekOrigin::End);
+    file.Seek(0, TSeekOrigin::Beginning);
+    std::string text(std::size_t(std::max<std::int64_t>(0, size)), '\0');
+    std::int64_t count = file.Read(text.data(), std::int64_t(text.size()));
+    text.resize(std::size_t(std::max<std::int64_t>(0, count)));
+    return text;
 }
 
 // The page's text as UTF-8 unless it is single-byte text, with the root
 // told which it is.
-std::optional<std::string> Utf8Source(TSectionList& root, const TPageCharset& charset, std::string_view bytes)
+std::optional<std::string> Utf8Source(TSectionList& root, const TPageCharset& charset, std::string bytes)
 {
     root.Utf8Declared = false;
     if (ReadAsSingleByte(charset, root.CharSet)) return std::nullopt;
     root.Utf8Declared = charset.Kind != TPageCharset::TKind::Undeclared;
-    return PageAsUtf8(bytes, charset, true);
+    return PageAsUtf8(std::move(bytes), charset, true);
 }
 
 // Opens the file or its UTF-8 text for the scanner.
@@ -111,7 +116,10 @@ void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fi
 
 void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer, const TBuildEvents& events)
 {
-    std::optional<std::string> text = Utf8Source(root, SniffPageCharset(buffer), buffer);
+    TPageCharset charset = SniffPageCharset(buffer);
+    std::optional<std::string> text;
+    if (!ReadAsSingleByte(charset, root.CharSet)) text = Utf8Source(root, charset, std::string(buffer));
+    else root.Utf8Declared = false;
     THtmlBuilder builder(root, anchors, events);
     std::string_view source = text ? std::string_view(*text) : buffer;
     RunParse(

@@ -140,21 +140,30 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-std::optional<std::string> PageAsUtf8(std::string_view bytes, const TPageCharset& charset, bool viewerUtf8)
+// The text itself when it is valid UTF-8, else a copy made valid.
+std::string MadeValid(std::string text)
 {
-    std::string_view body = bytes.substr(std::min(charset.BomBytes, bytes.size()));
+    if (IsValidUtf8(text)) return text;
+    return ValidUtf8(text);
+}
+
+std::optional<std::string> PageAsUtf8(std::string bytes, const TPageCharset& charset, bool viewerUtf8)
+{
+    std::string_view body = std::string_view(bytes).substr(std::min(charset.BomBytes, bytes.size()));
     switch (charset.Kind) {
-    case TPageCharset::TKind::Utf8: return ValidUtf8(body);
+    case TPageCharset::TKind::Utf8:
+        bytes.erase(0, std::min(charset.BomBytes, bytes.size()));
+        return MadeValid(std::move(bytes));
     case TPageCharset::TKind::Utf16LE: return Utf16ToUtf8(body, false);
     case TPageCharset::TKind::Utf16BE: return Utf16ToUtf8(body, true);
     case TPageCharset::TKind::Named: {
         std::string utf8;
-        if (CharsetToUtf8(charset.Name, body, utf8)) return ValidUtf8(utf8);
+        if (CharsetToUtf8(charset.Name, body, utf8)) return MadeValid(std::move(utf8));
         break;
     }
     case TPageCharset::TKind::Undeclared: break;
     }
-    if (viewerUtf8) return ValidUtf8(body);
+    if (viewerUtf8) return MadeValid(std::move(bytes));
     return std::nullopt;
 }
 

@@ -27,8 +27,9 @@ constexpr std::size_t CharsetPrescanBytes = 1024;
 TPageCharset SniffPageCharset(std::string_view head);
 
 // The page as valid UTF-8 for its declared set (or as UTF-8 when the viewer
-// asks for UTF-8 text); nothing when it is read as single-byte text.
-std::optional<std::string> PageAsUtf8(std::string_view bytes, const TPageCharset& charset, bool viewerUtf8);
+// asks for UTF-8 text); nothing when it is read as single-byte text. Valid
+// UTF-8 is taken over as it is, without a copy.
+std::optional<std::string> PageAsUtf8(std::string bytes, const TPageCharset& charset, bool viewerUtf8);
 
 // Whether a page with that declaration is read as single-byte text in the
 // viewer's character set: it declares none, or the code page the viewer

@@ -57,6 +57,41 @@ inline std::string Page(std::size_t bytes)
     return page + "</BODY></HTML>\r\n";
 }
 
+// Characters beyond ASCII for the UTF-8 page: Latin, Greek and Cyrillic
+// letters of two bytes, punctuation and ideographs of three.
+inline const char* const WideLetters[] = {"\u00E9", "\u00F6", "\u00E5", "\u03B1", "\u03C9",
+                                          "\u0436", "\u044F", "\u2014", "\u65E5", "\u6F6E"};
+
+// Page as a UTF-8 page that says so in a META, with every tenth character
+// of its text (outside tags and entities) one beyond ASCII: as many
+// characters as the single-byte page, in more bytes.
+inline std::string Utf8Page(std::size_t bytes)
+{
+    std::string page = Page(bytes);
+    std::string out;
+    out.reserve(page.size() + page.size() / 8);
+    bool inTag = false, inEntity = false, due = false;
+    std::size_t counted = 0, wide = 0;
+    for (char c : page) {
+        if (!inTag && c == '<') inTag = true;
+        else if (!inTag && c == '&') inEntity = true;
+        bool text = !inTag && !inEntity && c != '\r' && c != '\n';
+        if (inTag && c == '>') inTag = false;
+        else if (inEntity && c == ';') inEntity = false;
+        // A tenth of the characters; one that falls on a space goes to the next letter.
+        if (text && ++counted % 10 == 0) due = true;
+        if (due && text && c != ' ') {
+            out += WideLetters[wide++ % std::size(WideLetters)];
+            due = false;
+            continue;
+        }
+        out += c;
+    }
+    std::size_t head = out.find("<HEAD>");
+    if (head != std::string::npos) out.insert(head + 6, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">");
+    return out;
+}
+
 // The table pages' choices of shape, apart from their words so that each
 // stream stays the same whatever the other draws.
 struct TPicks {

@@ -378,6 +378,7 @@ int main(int argc, char** argv)
 
     const TPage pages[] = {{"100 KB", bench::Page, 100u << 10, 0, 100},
                            {"1 MB", bench::Page, 1u << 20, 30, 100},
+                           {"utf-8 1 MB", bench::Utf8Page, 1u << 20, 30, 100},
                            {"8 MB", bench::Page, 8u << 20, 50, 100},
                            {"tables 1 MB", bench::TablePage, 1u << 20, 80, 200},
                            {"tables 8 MB", bench::TablePage, 8u << 20, 80, 200}};
@@ -390,10 +391,16 @@ int main(int argc, char** argv)
     std::printf("%-11s %-6s %20s %20s %20s %9s %17s\n", "page", "engine", "first load+layout", "warm load+layout",
                 "relayout", "peak MB", "growth MB");
     bool met = true;
+    // Ours on the single-byte 1 MB page, for the UTF-8 copy of it.
+    TResult singleByte;
+    double singleByteChars = 0;
     for (const TPage& page : pages) {
         if (!wanted(page.Name)) continue;
         std::filesystem::path file = folder / "page.htm";
-        std::ofstream(file, std::ios::binary) << page.Make(page.Bytes);
+        std::string made = page.Make(page.Bytes);
+        // Characters, not bytes: the lead bytes of UTF-8 and every ASCII byte.
+        double chars = double(std::count_if(made.begin(), made.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        std::ofstream(file, std::ios::binary) << made;
         // The engines take turns, a child each a round: a machine that is
         // busy for a while then slows all alike.
         std::vector<TResult> results(engines.size());
@@ -439,6 +446,19 @@ int main(int argc, char** argv)
                     "memory %.3f (target 0.25)%s\n",
                     page.Name, loadRatio, firstRatio, page.LoadTarget, relayoutRatio, page.RelayoutTarget, memoryRatio,
                     pageMet ? "" : "  below target");
+        if (std::string(page.Name) == "1 MB") {
+            singleByte = ours;
+            singleByteChars = chars;
+        } else if (std::string(page.Name) == "utf-8 1 MB" && singleByteChars > 0) {
+            // The UTF-8 copy against the single-byte page: time and memory per character.
+            double warm = ours.WarmLoad() / singleByte.WarmLoad(), first = ours.FirstLoad() / singleByte.FirstLoad();
+            double perChar = (ours.GrowthKb() / chars) / (singleByte.GrowthKb() / singleByteChars);
+            bool utf8Met = warm <= 1.3 && perChar <= 1.5;
+            met = met && utf8Met;
+            std::printf("%-11s vs 1 MB: load+layout %.2fx (first %.2fx; target 1.3x)  bytes per character %.2fx "
+                        "(target 1.5x)%s\n",
+                        page.Name, warm, first, perChar, utf8Met ? "" : "  below target");
+        }
         std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);

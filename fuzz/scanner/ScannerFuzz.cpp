@@ -3,10 +3,14 @@
 // making progress or keeps more than the scanner's limits allow.
 #include "fuzz/PageFuzz.h"
 
+#include "parser/VeskCharset.h"
 #include "parser/VeskPars.h"
+
+#include "platform/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +49,17 @@ void NextSymbol(THtmlScanner& scanner, TReader reader, TReader& inside)
 void Scan(std::string_view source, std::uint8_t options, TReader reader)
 {
     THtmlScanner scanner;
+    // As the builder reads a page: one that declares a character set (or, with
+    // option 8, any page) as its UTF-8 text, entities read as UTF-8.
+    TPageCharset charset = SniffPageCharset(source);
+    std::optional<std::string> text;
+    if (charset.Kind != TPageCharset::TKind::Undeclared || (options & 8))
+        text = PageAsUtf8(std::string(source), charset, true);
+    if (text) {
+        Require(IsValidUtf8(*text));
+        source = *text;
+        scanner.Utf8 = true;
+    }
     scanner.OpenMemory(source);
     scanner.KeepWhitespace = options & 1;
     scanner.ScriptMode = options & 2;

@@ -88,7 +88,7 @@ int ScanCommand(TCommandArgs args)
         std::vector<std::uint8_t> bytes = ReadFileBytes(*page);
         std::string_view source(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         TPageCharset declared = SniffPageCharset(source);
-        if (!ReadAsSingleByte(declared, TFontCharset(charset))) text = PageAsUtf8(source, declared, true);
+        if (!ReadAsSingleByte(declared, TFontCharset(charset))) text = PageAsUtf8(std::string(source), declared, true);
         scanner.Utf8 = text.has_value();
         TextCodePage = text ? Utf8CodePage : CodePageForCharSet(TFontCharset(charset));
         if (text)
