@@ -242,6 +242,7 @@ private:
     bool Utf8Text() const { return Fonts.begin()->Metrics().Utf8; }
     // The bytes of the character at a buffer position: 1 but in UTF-8.
     int CharLength(int pos) const;
+    void DropPartialCharacter();
     void FinishLine(LineState& state, int count);
     void TextBand(LineRec& line, int first) const;
     void ObjectSpace(LineRec& line, int y) const;

@@ -5,6 +5,7 @@
 #include "document/VeskSubs.h"
 
 #include "platform/Text.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +63,20 @@ void TSection::AppendRaw(std::string_view text)
     if (CharCount + length + 1 > BufferSize) GrowBuffer(CharCount + length + BufferSlack);
     std::memcpy(Buffer + CharCount, text.data(), text.size());
     CharCount += length;
+    if (CharCount > TextLimit && Utf8Text()) DropPartialCharacter();
+}
+
+// The text that reaches the limit takes no more: in UTF-8 it must not end
+// in the first bytes of a character whose rest would have come next.
+void TSection::DropPartialCharacter()
+{
+    auto* bytes = reinterpret_cast<const unsigned char*>(Buffer);
+    int start = CharCount - 1;
+    while (start > 0 && CharCount - start < 4 && IsUtf8Continuation(bytes[start]))
+        --start;
+    int length = 1;
+    DecodeUtf8(bytes + start, bytes + CharCount, length);
+    if (bytes[start] >= 0xC0 && length == 1) CharCount = start;
 }
 
 THorzAlign TSection::FinishText()

@@ -162,6 +162,12 @@ private:
     // IDs of tags read since the last section was open, waiting for the
     // section their element stands in.
     std::vector<std::string> PendingIds;
+    // The continuation bytes of UTF-8 in the first CountedBytes of the
+    // section's text, so that a tab's column counts characters.
+    const TSection* CountedSection = nullptr;
+    std::size_t CountedBytes = 0;
+    std::size_t CountedWide = 0;
+    std::size_t PreColumn();
 };
 
 struct THtmlBuilder::TNesting {

@@ -2,6 +2,9 @@
 // preformatted section, its spaces kept.
 #include "VeskBuild.h"
 
+#include "platform/Utf8.h"
+
+#include <algorithm>
 #include <memory>
 
 // Each source line becomes one section; the characters are taken as they
@@ -38,7 +41,7 @@ void THtmlBuilder::BuildPre(int level)
             Next();
             Pending += Scan.TokenText();
         } else if (c == ' ' && Scan.CurCharWasTab()) {
-            std::size_t column = static_cast<std::size_t>(CurSection ? CurSection->CharCount : 0) + Pending.size();
+            std::size_t column = PreColumn();
             std::size_t spaces = PreTabStop - column % PreTabStop;
             if (Pending.size() + spaces > PrePiece + 1) GivePending();
             Pending.append(spaces, ' ');
@@ -51,6 +54,27 @@ void THtmlBuilder::BuildPre(int level)
     }
     if (lineEnd) NewPreLine(level);
     EndPreformatted();
+}
+
+// The column of the next character of the preformatted line: in UTF-8
+// text its characters, counted once each however many tabs the line has.
+std::size_t THtmlBuilder::PreColumn()
+{
+    std::size_t bytes = CurSection ? static_cast<std::size_t>(CurSection->CharCount) : 0;
+    if (!Scan.Utf8) return bytes + Pending.size();
+    auto continuation = [](char c) { return IsUtf8Continuation(static_cast<unsigned char>(c)); };
+    if (CurSection.get() != CountedSection || CountedBytes > bytes) {
+        CountedSection = CurSection.get();
+        CountedBytes = 0;
+        CountedWide = 0;
+    }
+    if (CurSection) {
+        std::string_view text = CurSection->Text();
+        CountedWide += std::size_t(std::count_if(text.begin() + std::ptrdiff_t(CountedBytes),
+                                                 text.begin() + std::ptrdiff_t(bytes), continuation));
+    }
+    CountedBytes = bytes;
+    return bytes - CountedWide + Pending.size() - std::size_t(std::count_if(Pending.begin(), Pending.end(), continuation));
 }
 
 bool THtmlBuilder::PreEnds(THtmlSymbol symbol) { return symbol == EndPre || symbol == EndTd || symbol == EndTh; }

@@ -74,7 +74,7 @@ TEST_F(BuildPages, DumpsMatchTheReviewedOnes)
     // As a viewer 780 wide lays out.
     constexpr int LayoutWidth = LayoutWidthOf(780);
     std::filesystem::path output = TestFolder("builder-pages");
-    for (const char* name : {"chapter", "records", "help", "albums"}) {
+    for (const char* name : {"chapter", "records", "help", "albums", "unicode"}) {
         Root.Clear();
         Defaults();
         Anchors.Clear();

@@ -163,13 +163,13 @@ void DumpFormContents(const TSectionList& root)
                 for (int n = 0; n < list->Options.Count(); ++n) {
                     const TOptionObj& option = list->Option(n);
                     std::cout << at << " option " << n << " text=\""
-                              << EscapeBytes(list->Options.Strings(n), TEscape::Quoted) << "\" value=\""
-                              << EscapeBytes(option.OptionValue, TEscape::Quoted) << '"'
+                              << EscapeText(list->Options.Strings(n), Utf8CodePage) << "\" value=\""
+                              << EscapeText(option.OptionValue, Utf8CodePage) << '"'
                               << (option.InitiallySelected ? " selected" : "") << '\n';
                 }
             } else if (auto* area = dynamic_cast<const TTextAreaFormControlObj*>(&control)) {
                 for (std::size_t n = 0; n < area->InitialLines.size(); ++n)
-                    std::cout << at << " line " << n << " \"" << EscapeBytes(area->InitialLines[n], TEscape::Quoted)
+                    std::cout << at << " line " << n << " \"" << EscapeText(area->InitialLines[n], Utf8CodePage)
                               << "\"\n";
             }
         }
