@@ -45,8 +45,8 @@ inline Fit FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int coun
     int width = 0;
     while (i < count) {
         int length = 1;
-        int next = width + (bytes[i] < 0x80 ? metrics.Widths[bytes[i]]
-                                            : metrics.WideWidth(DecodeUtf8(bytes + i, end, length)));
+        int next = width +
+                   (bytes[i] < 0x80 ? metrics.Widths[bytes[i]] : metrics.WideWidth(DecodeUtf8(bytes + i, end, length)));
         if (next > room) break;
         width = next;
         i += length;

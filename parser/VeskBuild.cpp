@@ -110,16 +110,17 @@ void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fi
     std::optional<std::string> text = FileSource(root, fileName, true);
     THtmlBuilder builder(root, anchors, events);
     RunParse(
-        builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); },
-        [&] { builder.ParseHtml(); });
+        builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); }, [&] { builder.ParseHtml(); });
 }
 
 void BuildFromBuffer(TSectionList& root, TAnchorList& anchors, std::string_view buffer, const TBuildEvents& events)
 {
     TPageCharset charset = SniffPageCharset(buffer);
     std::optional<std::string> text;
-    if (!ReadAsSingleByte(charset, root.CharSet)) text = Utf8Source(root, charset, std::string(buffer));
-    else root.Utf8Declared = false;
+    if (!ReadAsSingleByte(charset, root.CharSet))
+        text = Utf8Source(root, charset, std::string(buffer));
+    else
+        root.Utf8Declared = false;
     THtmlBuilder builder(root, anchors, events);
     std::string_view source = text ? std::string_view(*text) : buffer;
     RunParse(

@@ -37,7 +37,8 @@ const TAttributeList& THtmlBuilder::ControlAttrs()
     if (DocRoot.Utf8Text()) return Attrs();
     ControlAttrList.Clear();
     for (const TAttribute& attribute : Attrs())
-        ControlAttrList.Add(std::make_unique<TAttribute>(attribute.Code, ControlText(attribute.Text), attribute.Number));
+        ControlAttrList.Add(
+            std::make_unique<TAttribute>(attribute.Code, ControlText(attribute.Text), attribute.Number));
     return ControlAttrList;
 }
 

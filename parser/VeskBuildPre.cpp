@@ -74,7 +74,8 @@ std::size_t THtmlBuilder::PreColumn()
                                                  text.begin() + std::ptrdiff_t(bytes), continuation));
     }
     CountedBytes = bytes;
-    return bytes - CountedWide + Pending.size() - std::size_t(std::count_if(Pending.begin(), Pending.end(), continuation));
+    return bytes - CountedWide + Pending.size() -
+           std::size_t(std::count_if(Pending.begin(), Pending.end(), continuation));
 }
 
 bool THtmlBuilder::PreEnds(THtmlSymbol symbol) { return symbol == EndPre || symbol == EndTd || symbol == EndTh; }

@@ -160,12 +160,16 @@ std::string TToolEdit::Text() const
 
 void TToolEdit::SetText(std::string_view text)
 {
-    QString s = FileNames ? QString::fromLocal8Bit(text.data(), qsizetype(text.size())) : FromCodePage(text, Utf8CodePage);
+    QString s = FileNames ? QString::fromLocal8Bit(text.data(), qsizetype(text.size()))
+                          : FromCodePage(text, Utf8CodePage);
     Edit->Line->setText(s);
     Edit->Line->setCursorPosition(0);
 }
 
-void TToolEdit::SetPlaceholder(std::string_view text) { Edit->Line->setPlaceholderText(FromCodePage(text, Utf8CodePage)); }
+void TToolEdit::SetPlaceholder(std::string_view text)
+{
+    Edit->Line->setPlaceholderText(FromCodePage(text, Utf8CodePage));
+}
 
 void TToolEdit::SelectAll() { Edit->Line->selectAll(); }
 

@@ -56,7 +56,10 @@ std::string ToCodePage(const QString& text, int codePage)
     return out;
 }
 
-char32_t FoldedCase(char32_t cp) { return cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : QChar::toCaseFolded(uint(cp)); }
+char32_t FoldedCase(char32_t cp)
+{
+    return cp < 0x80 ? (cp >= 'A' && cp <= 'Z' ? cp + 32 : cp) : QChar::toCaseFolded(uint(cp));
+}
 
 namespace {
 
@@ -84,10 +87,11 @@ std::string Lowered(std::string_view name)
 int OwnCodePage(const std::string& name)
 {
     static const std::map<std::string, int> names = {
-        {"iso-8859-1", 1252}, {"iso8859-1", 1252}, {"iso_8859-1", 1252}, {"latin1", 1252}, {"l1", 1252},
-        {"us-ascii", 1252},   {"ascii", 1252},     {"cp819", 1252},      {"ibm819", 1252}, {"cp437", 437},
-        {"ibm437", 437},      {"437", 437},        {"utf-8", Utf8CodePage}, {"utf8", Utf8CodePage},
-        {"unicode-1-1-utf-8", Utf8CodePage},
+        {"iso-8859-1", 1252},    {"iso8859-1", 1252},    {"iso_8859-1", 1252},
+        {"latin1", 1252},        {"l1", 1252},           {"us-ascii", 1252},
+        {"ascii", 1252},         {"cp819", 1252},        {"ibm819", 1252},
+        {"cp437", 437},          {"ibm437", 437},        {"437", 437},
+        {"utf-8", Utf8CodePage}, {"utf8", Utf8CodePage}, {"unicode-1-1-utf-8", Utf8CodePage},
     };
     if (auto it = names.find(name); it != names.end()) return it->second;
     for (const char* prefix : {"windows-", "cp", "x-cp"}) {

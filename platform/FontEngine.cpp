@@ -183,13 +183,33 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
 // Faces asked in order for a character the page's face lacks: wide
 // coverage first, then the East Asian faces, symbols and the other scripts.
 constexpr const char* FallbackFaces[] = {
-    "Noto Sans",          "DejaVu Sans",          "Noto Sans CJK JP",   "Noto Sans Symbols",
-    "Noto Sans Symbols2", "Noto Sans Math",       "Noto Sans Hebrew",   "Noto Sans Arabic",
-    "Noto Sans Devanagari", "Noto Sans Bengali",  "Noto Sans Tamil",    "Noto Sans Thai",
-    "Noto Sans Armenian", "Noto Sans Georgian",   "Noto Sans Ethiopic", "Noto Sans Khmer",
-    "Noto Sans Lao",      "Noto Sans Myanmar",    "Noto Sans Sinhala",  "Noto Sans Gujarati",
-    "Noto Sans Gurmukhi", "Noto Sans Kannada",    "Noto Sans Telugu",   "Noto Sans Malayalam",
-    "Noto Sans Cherokee", "Noto Sans Canadian Aboriginal", "Noto Music",
+    "Noto Sans",
+    "DejaVu Sans",
+    "Noto Sans CJK JP",
+    "Noto Sans Symbols",
+    "Noto Sans Symbols2",
+    "Noto Sans Math",
+    "Noto Sans Hebrew",
+    "Noto Sans Arabic",
+    "Noto Sans Devanagari",
+    "Noto Sans Bengali",
+    "Noto Sans Tamil",
+    "Noto Sans Thai",
+    "Noto Sans Armenian",
+    "Noto Sans Georgian",
+    "Noto Sans Ethiopic",
+    "Noto Sans Khmer",
+    "Noto Sans Lao",
+    "Noto Sans Myanmar",
+    "Noto Sans Sinhala",
+    "Noto Sans Gujarati",
+    "Noto Sans Gurmukhi",
+    "Noto Sans Kannada",
+    "Noto Sans Telugu",
+    "Noto Sans Malayalam",
+    "Noto Sans Cherokee",
+    "Noto Sans Canadian Aboriginal",
+    "Noto Music",
 };
 
 }   // namespace
@@ -200,7 +220,8 @@ const QRawFont* TFontEngine::FaceFor(char32_t cp) const
     std::size_t count = std::size(FallbackFaces);
     for (std::size_t i = 0; i < count; ++i) {
         if (i == Fallbacks.size())
-            Fallbacks.push_back(std::make_unique<QRawFont>(QRawFont::fromFont(MakeQFont(FallbackFaces[i], EmPixels, Bold, Italic))));
+            Fallbacks.push_back(
+                std::make_unique<QRawFont>(QRawFont::fromFont(MakeQFont(FallbackFaces[i], EmPixels, Bold, Italic))));
         const QRawFont& face = *Fallbacks[i];
         if (face.isValid() && face.supportsCharacter(uint(cp))) return &face;
     }

@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
   libgtest-dev
   libgif-dev
   fonts-liberation2 fonts-dejavu-core
+  fonts-noto-core fonts-noto-cjk
   xvfb xauth
   groff-base desktop-file-utils
   poppler-utils

@@ -73,11 +73,15 @@ inline std::string Utf8Page(std::size_t bytes)
     bool inTag = false, inEntity = false, due = false;
     std::size_t counted = 0, wide = 0;
     for (char c : page) {
-        if (!inTag && c == '<') inTag = true;
-        else if (!inTag && c == '&') inEntity = true;
+        if (!inTag && c == '<')
+            inTag = true;
+        else if (!inTag && c == '&')
+            inEntity = true;
         bool text = !inTag && !inEntity && c != '\r' && c != '\n';
-        if (inTag && c == '>') inTag = false;
-        else if (inEntity && c == ';') inEntity = false;
+        if (inTag && c == '>')
+            inTag = false;
+        else if (inEntity && c == ';')
+            inEntity = false;
         // A tenth of the characters; one that falls on a space goes to the next letter.
         if (text && ++counted % 10 == 0) due = true;
         if (due && text && c != ' ') {
@@ -88,7 +92,8 @@ inline std::string Utf8Page(std::size_t bytes)
         out += c;
     }
     std::size_t head = out.find("<HEAD>");
-    if (head != std::string::npos) out.insert(head + 6, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">");
+    if (head != std::string::npos)
+        out.insert(head + 6, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=utf-8\">");
     return out;
 }
 

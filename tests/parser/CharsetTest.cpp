@@ -57,10 +57,18 @@ TEST(PageCharset, Utf16KeepsEveryCharacterAndMarksBrokenPairs)
     };
     const Case cases[] = {
         {std::string("A\0\xE9\0\xE5\x65", 6), "A\xC3\xA9\xE6\x97\xA5"},
-        {std::string("\x3C\xD8\xB5\xDF", 4), "\xF0\x9F\x8E\xB5"},                    // a pair
-        {std::string("\x3C\xD8" "A\0", 4), "\xEF\xBF\xBD" "A"},                      // a lone high half
-        {std::string("\xB5\xDF" "A\0", 4), "\xEF\xBF\xBD" "A"},                      // a lone low half
-        {std::string("A\0B", 3), "A\xEF\xBF\xBD"},                                   // an odd last byte
+        {std::string("\x3C\xD8\xB5\xDF", 4), "\xF0\x9F\x8E\xB5"},   // a pair
+        {std::string("\x3C\xD8"
+                     "A\0",
+                     4),
+         "\xEF\xBF\xBD"
+         "A"},   // a lone high half
+        {std::string("\xB5\xDF"
+                     "A\0",
+                     4),
+         "\xEF\xBF\xBD"
+         "A"},                                       // a lone low half
+        {std::string("A\0B", 3), "A\xEF\xBF\xBD"},   // an odd last byte
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utf16ToUtf8(c.Bytes, false), c.Utf8);
@@ -100,7 +108,7 @@ TEST(PageCharset, EntitiesAndReferencesOfUtf8TextReachEveryCharacter)
         {"&#128512;", "\xF0\x9F\x98\x80"},
         {"&#0;&#xD800;&#x110000;&#99999999999;", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"&#150;&#9;&#65;", "\xE2\x80\x93 A"},   // 128 to 159 as the Western code page
-        {"&#7;&#x;&#;", "&#7;&#x;&#;"},            // as written
+        {"&#7;&#x;&#;", "&#7;&#x;&#;"},          // as written
         {"&AMP;&nosuch;&toolongname;", "&AMP;&nosuch;&toolongname;"},
     };
     for (const Case& c : cases)

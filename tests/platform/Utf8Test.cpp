@@ -50,8 +50,14 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementEachAndValidTextStays)
     };
     const Case cases[] = {
         {"caf\xC3\xA9 \xE6\x97\xA5", "caf\xC3\xA9 \xE6\x97\xA5"},
-        {"a\xC0\xAF" "b", "a\xEF\xBF\xBD" "b"},
-        {"a\xED\xA0\x80" "b", "a\xEF\xBF\xBD" "b"},
+        {"a\xC0\xAF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"a\xED\xA0\x80"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"a\xE6\x97", "a\xEF\xBF\xBD"},
         {"\x80\x80\x80\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD"},   // a lead takes at most three
     };
@@ -60,8 +66,8 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementEachAndValidTextStays)
         EXPECT_TRUE(IsValidUtf8(ValidUtf8(c.In))) << c.In;
     }
     std::string written;
-    for (char32_t cp : {char32_t(0x24), char32_t(0xA2), char32_t(0x20AC), char32_t(0x10348), char32_t(0xD800),
-                        char32_t(0x110000)})
+    for (char32_t cp :
+         {char32_t(0x24), char32_t(0xA2), char32_t(0x20AC), char32_t(0x10348), char32_t(0xD800), char32_t(0x110000)})
         AppendUtf8(written, cp);
     EXPECT_EQ(written, "$\xC2\xA2\xE2\x82\xAC\xF0\x90\x8D\x88\xEF\xBF\xBD\xEF\xBF\xBD");
 }
@@ -110,7 +116,9 @@ TEST(Utf8Font, CodePointsMeasureAsTheSameGlyphsDoInSingleByteText)
     // Characters the face lacks come from a fallback face and take room.
     int ideograph = utf8.TextWidth("\xE6\x97\xA5");
     EXPECT_GT(ideograph, 0);
-    EXPECT_EQ(utf8.TextWidth("a\xE6\x97\xA5" "b"), single.TextWidth("ab") + ideograph);
+    EXPECT_EQ(utf8.TextWidth("a\xE6\x97\xA5"
+                             "b"),
+              single.TextWidth("ab") + ideograph);
     // Damaged text measures without reading past its end.
     EXPECT_EQ(utf8.TextWidth("\xE6\x97"), 2 * utf8.TextWidth("\xEF\xBF\xBD"));
 }
