@@ -73,41 +73,78 @@ std::optional<std::string> Utf8Source(TSectionList& root, const TPageCharset& ch
     return PageAsUtf8(std::move(bytes), charset, true);
 }
 
-// Opens the file or its UTF-8 text for the scanner.
-void OpenFileSource(THtmlScanner& scan, std::string_view fileName, const std::optional<std::string>& text)
+// Whether the file from its byte `from` on is valid UTF-8, read through a
+// buffer so that a page needs no copy of its own.
+bool FileIsValidUtf8(std::string_view fileName, std::size_t from)
 {
-    if (text)
-        scan.OpenMemory(*text);
-    else
-        scan.OpenFile(fileName, FileReadBuffer);
+    TFileStream file(fileName);
+    file.Seek(std::int64_t(from), TSeekOrigin::Beginning);
+    std::string chunk;
+    std::string carried;   // the first bytes of a character the last chunk cut
+    for (;;) {
+        chunk.assign(carried);
+        std::size_t kept = chunk.size();
+        chunk.resize(kept + 65536);
+        std::int64_t count = file.Read(chunk.data() + kept, 65536);
+        chunk.resize(kept + std::size_t(std::max<std::int64_t>(0, count)));
+        if (count <= 0) return IsValidUtf8(chunk);
+        std::size_t cut = chunk.size();
+        while (cut > 0 && chunk.size() - cut < 3 && IsUtf8Continuation(static_cast<unsigned char>(chunk[cut - 1])))
+            --cut;
+        if (cut > 0 && static_cast<unsigned char>(chunk[cut - 1]) >= 0xC0) --cut;
+        carried = chunk.substr(cut);
+        chunk.resize(cut);
+        if (!IsValidUtf8(chunk)) return false;
+    }
 }
 
-// A page file: a single-byte page is read from the file as it stands, one
-// with a character set as its UTF-8 text.
-std::optional<std::string> FileSource(TSectionList& root, std::string_view fileName, bool html)
+// Where the scanner reads a page file: the file itself, from the byte
+// given, or the page's UTF-8 text.
+struct TFileSource {
+    std::optional<std::string> Text;
+    std::size_t Skip = 0;
+};
+
+void OpenFileSource(THtmlScanner& scan, std::string_view fileName, const TFileSource& source)
+{
+    if (source.Text) {
+        scan.OpenMemory(*source.Text);
+        return;
+    }
+    scan.OpenFile(fileName, FileReadBuffer);
+    scan.SkipBytes(source.Skip);
+}
+
+// A page file: a single-byte page, and a UTF-8 page that is valid as it
+// stands, are read from the file; any other with a character set as its
+// UTF-8 text.
+TFileSource FileSource(TSectionList& root, std::string_view fileName, bool html)
 {
     std::string head;
     try {
         head = FileHead(fileName);
     } catch (const Exception&) {
         // The scanner raises it again when it opens the file, as for any page.
-        return std::nullopt;
+        return {};
     }
     TPageCharset charset = SniffPageCharset(head);
     // A text file has no META: only its byte-order mark counts.
     if (!html && charset.BomBytes == 0) charset = {};
-    if (ReadAsSingleByte(charset, root.CharSet)) {
-        root.Utf8Declared = false;
-        return std::nullopt;
+    root.Utf8Declared = false;
+    if (ReadAsSingleByte(charset, root.CharSet)) return {};
+    bool utf8 = charset.Kind == TPageCharset::TKind::Utf8 || charset.Kind == TPageCharset::TKind::Undeclared;
+    if (utf8 && FileIsValidUtf8(fileName, charset.BomBytes)) {
+        root.Utf8Declared = charset.Kind != TPageCharset::TKind::Undeclared;
+        return {std::nullopt, charset.BomBytes};
     }
-    return Utf8Source(root, charset, FileText(fileName));
+    return {Utf8Source(root, charset, FileText(fileName)), 0};
 }
 
 }   // namespace
 
 void BuildFromFile(TSectionList& root, TAnchorList& anchors, std::string_view fileName, const TBuildEvents& events)
 {
-    std::optional<std::string> text = FileSource(root, fileName, true);
+    TFileSource text = FileSource(root, fileName, true);
     THtmlBuilder builder(root, anchors, events);
     RunParse(
         builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); }, [&] { builder.ParseHtml(); });
@@ -131,7 +168,7 @@ void BuildFromTextFile(TSectionList& root, TAnchorList& anchors, std::string_vie
 {
     TBuildEvents events;
     events.Sender = sender;
-    std::optional<std::string> text = FileSource(root, fileName, false);
+    TFileSource text = FileSource(root, fileName, false);
     THtmlBuilder builder(root, anchors, events);
     RunParse(
         builder, true, [&](THtmlScanner& scan) { OpenFileSource(scan, fileName, text); },

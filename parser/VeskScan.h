@@ -57,6 +57,8 @@ public:
     // the given size. A memory block is read in place: it must outlive the scan.
     void OpenFile(std::string_view fileName, std::size_t bufferSize = DefaultFileBuffer);
     void OpenMemory(std::string_view bytes);
+    // Passes over the source's first bytes (a byte-order mark), before the first Advance.
+    void SkipBytes(std::size_t count);
     // Without a handler, include commands are ordinary comments.
     void SetIncludeHandler(TIncludeHandler handler) { IncludeHandler = std::move(handler); }
 

@@ -49,6 +49,12 @@ void THtmlScanner::OpenMemory(std::string_view bytes)
     CommentOpen = false;
 }
 
+void THtmlScanner::SkipBytes(std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        FetchByte();
+}
+
 // The current buffer is used up, or stands on an end mark byte.
 std::uint8_t THtmlScanner::FetchSlow()
 {

@@ -61,8 +61,20 @@ struct TFontMetrics {
     }
     // The advance of a code point beyond ASCII, from the font's face or,
     // when it lacks the character, from the fallback face that draws it.
-    int WideWidth(char32_t cp) const;
+    int WideWidth(char32_t cp) const
+    {
+        if (cp < 0x10000)
+            if (const std::int16_t* page = WidePages[cp >> 8]; page && page[cp & 0xFF] >= 0) return page[cp & 0xFF];
+        return WideWidthFound(cp);
+    }
     int Utf8TextWidth(std::string_view text) const;
+
+private:
+    friend struct TFontEngine;
+    int WideWidthFound(char32_t cp) const;
+    // The advances of the first 65536 code points by 256, -1 for one not
+    // asked for yet; the engine owns the pages.
+    mutable std::array<std::int16_t*, 256> WidePages{};
 };
 
 constexpr int ScreenPixelsPerInch = 96;

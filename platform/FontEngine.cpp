@@ -255,7 +255,23 @@ const TWideGlyph& TFontEngine::Wide(char32_t cp) const
     return g;
 }
 
-int TFontMetrics::WideWidth(char32_t cp) const { return Engine ? Engine->Wide(cp).Width : 0; }
+// The width of a character of the first 65536, kept in its page for the
+// metrics' fast look-up.
+int TFontEngine::RememberedWidth(char32_t cp) const
+{
+    int width = Wide(cp).Width;
+    if (cp >= 0x10000) return width;
+    std::int16_t*& page = Metrics.WidePages[cp >> 8];
+    if (!page) {
+        auto& made = WidthPages.emplace_back(std::make_unique<std::array<std::int16_t, 256>>());
+        made->fill(-1);
+        page = made->data();
+    }
+    page[cp & 0xFF] = std::int16_t(std::min(width, 32767));
+    return width;
+}
+
+int TFontMetrics::WideWidthFound(char32_t cp) const { return Engine ? Engine->RememberedWidth(cp) : 0; }
 
 int TFontMetrics::Utf8TextWidth(std::string_view text) const
 {

@@ -65,6 +65,9 @@ private:
     // The fallback faces at the engine's size and style, opened in order as
     // they are needed; an entry that is not valid names no installed face.
     mutable std::vector<std::unique_ptr<QRawFont>> Fallbacks;
+    friend struct TFontMetrics;
+    mutable std::vector<std::unique_ptr<std::array<std::int16_t, 256>>> WidthPages;
+    int RememberedWidth(char32_t cp) const;
 };
 
 // The engine of a font's current properties on the screen, or on a device

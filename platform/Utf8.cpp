@@ -3,6 +3,8 @@
 
 #include "CodePages.h"
 
+#include <cstring>
+
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = ReplacementChar;
@@ -23,18 +25,39 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
+// The checks of DecodeUtf8, written out per length: this pass reads every
+// byte of a page that declares UTF-8.
 bool IsValidUtf8(std::string_view text)
 {
     auto* p = reinterpret_cast<const unsigned char*>(text.data());
     auto* end = p + text.size();
+    auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
     while (p != end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
+        // Eight ASCII bytes at a time.
+        if (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
         }
-        int length = 1;
-        if (DecodeUtf8(p, end, length) == ReplacementChar && length == 1) return false;
-        p += length;
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c < 0xE0) {
+            if (c < 0xC2 || end - p < 2 || !continuation(p[1])) return false;
+            p += 2;
+        } else if (c < 0xF0) {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2])) return false;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0)) return false;   // overlong, surrogate
+            p += 3;
+        } else {
+            if (c > 0xF4 || end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90)) return false;   // overlong, too high
+            p += 4;
+        }
     }
     return true;
 }

@@ -165,6 +165,10 @@ int RunChild(const std::string& engineName, const std::filesystem::path& file, i
         // Fonts and the toolkit warmed up, so the baseline holds what every load shares.
         TFont font;
         (void)font.TextWidth("warm up");
+        // So are the fallback faces that text beyond one byte draws from.
+        TFont wide;
+        wide.SetCharSet(UTF8_CHARSET);
+        (void)wide.TextWidth("warm \xC3\xA9 \xCE\xB1 \xE6\x97\xA5 up");
         QTextDocument warm;
         warm.setHtml("<b>warm</b> up");
         (void)warm.documentLayout()->documentSize();
