@@ -44,11 +44,14 @@ TAccessibleRole RoleOfSection(const TSection& section)
 std::string AccessibleText(const TSectionList& root, std::string_view text)
 {
     const CodePageTable& page = CodePageToUnicode(CodePageForCharSet(root.CharSet));
+    bool utf8 = root.Utf8Text();   // already UTF-8, and valid
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         if (c == ImageChar || c == ControlChar)
             AppendUtf8(out, U'\uFFFC');
+        else if (utf8)
+            out += c;
         else
             AppendUtf8(out, page[static_cast<unsigned char>(c)]);
     }
