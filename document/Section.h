@@ -237,7 +237,8 @@ private:
     int FitText(LineState& state, int available, int remaining);
     int FitObject(LineState& state, const section_text::TTextPiece& piece, bool& atStart);
     int ChooseBreak(int p, int fitted, int remaining) const;
-    int ChooseUtf8Break(int p, int fitted, int remaining) const;
+    int Utf8Break(int p, int last) const;
+    int SpacesEnd(int end) const;
     // The text is UTF-8 (its fonts say so); positions still count bytes.
     bool Utf8Text() const { return Fonts.begin()->Metrics().Utf8; }
     // The bytes of the character at a buffer position: 1 but in UTF-8.

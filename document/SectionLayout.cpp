@@ -244,23 +244,26 @@ int TSection::FitObject(LineState& state, const TTextPiece& piece, bool& atStart
 // character after it is a space; a word longer than the line is not split.
 int TSection::ChooseBreak(int p, int fitted, int remaining) const
 {
-    if (Utf8Text()) return ChooseUtf8Break(p, fitted, remaining);
     const char* text = Buffer;
-    auto withSpaces = [&](int end) {
-        while (end < CharCount && text[end] == ' ')
-            ++end;
-        return end - p;
-    };
     if (fitted >= remaining) return remaining;
     int last = p + fitted - 1;
-    if (text[last] == ' ') return withSpaces(last + 1);
+    if (text[last] == ' ') return SpacesEnd(last + 1) - p;
     if (IsObjectChar(text[last + 1])) return fitted;
+    if (Utf8Text()) return Utf8Break(p, last);
     for (int s = last; s > p; --s)
         if (IsBreakChar(text[s])) return s + 1 - p;
     int end = last + 1;
     while (end < CharCount && !IsBreakChar(text[end]))
         ++end;
-    return withSpaces(end);
+    return SpacesEnd(end) - p;
+}
+
+// The end of the spaces from end on.
+int TSection::SpacesEnd(int end) const
+{
+    while (end < CharCount && Buffer[end] == ' ')
+        ++end;
+    return end;
 }
 
 int TSection::CharLength(int pos) const
@@ -291,20 +294,12 @@ bool IdeographBreak(const char* text, int b, int count)
 
 }   // namespace
 
-// ChooseBreak for UTF-8 text: the same rules, and a line may also end
-// before or after an ideograph, so that East Asian text without spaces wraps.
-int TSection::ChooseUtf8Break(int p, int fitted, int remaining) const
+// ChooseBreak for UTF-8 text, from where its common rules leave it: a line
+// may also end before or after an ideograph, so that East Asian text
+// without spaces wraps.
+int TSection::Utf8Break(int p, int last) const
 {
     const char* text = Buffer;
-    auto withSpaces = [&](int end) {
-        while (end < CharCount && text[end] == ' ')
-            ++end;
-        return end - p;
-    };
-    if (fitted >= remaining) return remaining;
-    int last = p + fitted - 1;
-    if (text[last] == ' ') return withSpaces(last + 1);
-    if (IsObjectChar(text[last + 1])) return fitted;
     for (int s = last + 1; s > p; --s) {
         if (s <= last && IsBreakChar(text[s])) return s + 1 - p;
         if (!IsUtf8Continuation(static_cast<unsigned char>(text[s])) && IdeographBreak(text, s, CharCount))
@@ -313,7 +308,7 @@ int TSection::ChooseUtf8Break(int p, int fitted, int remaining) const
     int end = last + 1;
     while (end < CharCount && !IsBreakChar(text[end]) && !IdeographBreak(text, end, CharCount))
         ++end;
-    return withSpaces(end);
+    return SpacesEnd(end) - p;
 }
 
 void TSection::FinishLine(LineState& state, int count)

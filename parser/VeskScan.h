@@ -157,6 +157,7 @@ private:
     void ReadNamedEntity(std::string& out);
     void ReadUnicodeReference(std::string& out);
     void ReadUnicodeEntity(std::string& out);
+    bool ReadEntityName(std::string& name, std::size_t most, bool& semicolon, std::string& out);
     void ReadTextSpan();
     void TakeRun(std::string& out, std::size_t most, bool keepSpaces);
     // The content of an element whose tags are text: TEXTAREA or SCRIPT.

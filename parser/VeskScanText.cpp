@@ -161,16 +161,8 @@ void THtmlScanner::ReadUnicodeReference(std::string& out)
 void THtmlScanner::ReadUnicodeEntity(std::string& out)
 {
     std::string name;
-    while (IsLetter(CurChar_) || IsDigit(CurChar_)) {
-        name += static_cast<char>(CurChar_);
-        Advance();
-        if (name.size() > MaxUnicodeEntityName) {
-            out += "&" + name;
-            return;
-        }
-    }
-    bool semicolon = CurChar_ == ';';
-    if (semicolon) Advance();
+    bool semicolon = false;
+    if (!ReadEntityName(name, MaxUnicodeEntityName, semicolon, out)) return;
     if (std::optional<char32_t> cp = FindUnicodeEntity(name))
         AppendUtf8(out, *cp);
     else
@@ -201,21 +193,30 @@ void THtmlScanner::ReadNumericEntity(std::string& out)
         out += "&#" + digits + (semicolon ? ";" : "");
 }
 
-// Six letters and digits at most: a seventh ends the attempt and is taken
-// with them. Names are compared exactly.
-void THtmlScanner::ReadNamedEntity(std::string& out)
+// Letters and digits, `most` at most: one more ends the attempt and is
+// taken with them, written to out as they stand (false). A ";" after the
+// name is consumed.
+bool THtmlScanner::ReadEntityName(std::string& name, std::size_t most, bool& semicolon, std::string& out)
 {
-    std::string name;
     while (IsLetter(CurChar_) || IsDigit(CurChar_)) {
         name += static_cast<char>(CurChar_);
         Advance();
-        if (name.size() > MaxEntityName) {
+        if (name.size() > most) {
             out += "&" + name;
-            return;
+            return false;
         }
     }
-    bool semicolon = CurChar_ == ';';
+    semicolon = CurChar_ == ';';
     if (semicolon) Advance();
+    return true;
+}
+
+// Six letters and digits at most. Names are compared exactly.
+void THtmlScanner::ReadNamedEntity(std::string& out)
+{
+    std::string name;
+    bool semicolon = false;
+    if (!ReadEntityName(name, MaxEntityName, semicolon, out)) return;
     if (std::optional<char> byte = FindEntity(name))
         out += *byte;
     else

@@ -212,19 +212,35 @@ constexpr const char* FallbackFaces[] = {
     "Noto Music",
 };
 
+// The fallback faces of a size and style, for every engine of them.
+std::vector<std::unique_ptr<QRawFont>>& SharedFallbacks(int emPixels, bool bold, bool italic)
+{
+    // Never destroyed, as the engines that refer to them.
+    static auto* shared = new std::map<std::tuple<int, bool, bool>, std::vector<std::unique_ptr<QRawFont>>>;
+    return (*shared)[{emPixels, bold, italic}];
+}
+
+constexpr std::size_t EastAsianFace = 2;   // Noto Sans CJK, asked first for ideographs
+
 }   // namespace
 
 const QRawFont* TFontEngine::FaceFor(char32_t cp) const
 {
     if (Raw.supportsCharacter(uint(cp))) return &Raw;
-    std::size_t count = std::size(FallbackFaces);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i == Fallbacks.size())
-            Fallbacks.push_back(
-                std::make_unique<QRawFont>(QRawFont::fromFont(MakeQFont(FallbackFaces[i], EmPixels, Bold, Italic))));
-        const QRawFont& face = *Fallbacks[i];
-        if (face.isValid() && face.supportsCharacter(uint(cp))) return &face;
+    if (!Fallbacks) {
+        Fallbacks = &SharedFallbacks(EmPixels, Bold, Italic);
+        Fallbacks->resize(std::size(FallbackFaces));
     }
+    auto face = [&](std::size_t i) -> const QRawFont* {
+        std::unique_ptr<QRawFont>& slot = (*Fallbacks)[i];
+        if (!slot)
+            slot = std::make_unique<QRawFont>(QRawFont::fromFont(MakeQFont(FallbackFaces[i], EmPixels, Bold, Italic)));
+        return slot->isValid() && slot->supportsCharacter(uint(cp)) ? slot.get() : nullptr;
+    };
+    if (IsIdeographic(cp))
+        if (const QRawFont* found = face(EastAsianFace)) return found;
+    for (std::size_t i = 0; i < std::size(FallbackFaces); ++i)
+        if (const QRawFont* found = face(i)) return found;
     return nullptr;
 }
 

@@ -63,8 +63,9 @@ private:
     // The code points below U+0800 straight by number, once one is asked for.
     mutable std::unique_ptr<std::array<const TWideGlyph*, 0x800>> Near;
     // The fallback faces at the engine's size and style, opened in order as
-    // they are needed; an entry that is not valid names no installed face.
-    mutable std::vector<std::unique_ptr<QRawFont>> Fallbacks;
+    // they are needed (an empty slot: not yet) and shared by the engines of
+    // that size and style; a face that is not valid names no installed face.
+    mutable std::vector<std::unique_ptr<QRawFont>>* Fallbacks = nullptr;
     friend struct TFontMetrics;
     mutable std::vector<std::unique_ptr<std::array<std::int16_t, 256>>> WidthPages;
     int RememberedWidth(char32_t cp) const;
