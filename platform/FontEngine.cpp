@@ -246,10 +246,6 @@ const QRawFont* TFontEngine::FaceFor(char32_t cp) const
 
 const TWideGlyph& TFontEngine::Wide(char32_t cp) const
 {
-    if (cp < 0x800) {
-        if (!Near) Near = std::make_unique<std::array<const TWideGlyph*, 0x800>>();
-        if (const TWideGlyph* known = (*Near)[cp]) return *known;
-    }
     auto [it, made] = WideGlyphs.try_emplace(cp);
     TWideGlyph& g = it->second;
     if (made) {
@@ -267,7 +263,6 @@ const TWideGlyph& TFontEngine::Wide(char32_t cp) const
             }
         }
     }
-    if (cp < 0x800) (*Near)[cp] = &g;
     return g;
 }
 

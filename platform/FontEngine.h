@@ -60,8 +60,6 @@ struct TFontEngine {
 private:
     const QRawFont* FaceFor(char32_t cp) const;
     mutable std::unordered_map<char32_t, TWideGlyph> WideGlyphs;
-    // The code points below U+0800 straight by number, once one is asked for.
-    mutable std::unique_ptr<std::array<const TWideGlyph*, 0x800>> Near;
     // The fallback faces at the engine's size and style, opened in order as
     // they are needed (an empty slot: not yet) and shared by the engines of
     // that size and style; a face that is not valid names no installed face.
