@@ -18,6 +18,7 @@
 #include "Controls.h"
 #include "FontEngine.h"
 #include "QtBridge.h"
+#include "Utf8.h"
 #include "Widget.h"
 
 #include <QGlyphRun>
@@ -94,31 +95,56 @@ public:
 
     void Text(const TCanvas& canvas, const TFontEngine& e, TPoint origin, std::string_view text, TColor color) override
     {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        int pen = 0;
-        for (unsigned char c : text) {
-            if (e.Glyphs[c]) {
-                glyphs.append(e.Glyphs[c]);
-                positions.append(QPointF(pen, 0));
-            }
-            pen += e.Metrics.Widths[c];
-        }
         // Text wholly outside the page is left out, not merely clipped: it
         // would still be found and copied there.
         const TTextMetric& m = e.Metrics.Metric;
         TPoint o = canvas.OriginOffset();
         const TRect& bounds = canvas.CurrentClip().Bounds;
         int baseline = origin.Y - o.Y;
-        if (glyphs.isEmpty() || baseline + m.tmDescent <= bounds.Top || baseline - m.tmAscent >= bounds.Bottom) return;
-        QGlyphRun run;
-        run.setRawFont(e.Raw);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        Clipped(canvas, [&] {
-            Device->setPen(ToQColor(color));
-            Device->drawGlyphRun(QPointF(origin.X - o.X, origin.Y - o.Y), run);
-        });
+        if (baseline + m.tmDescent <= bounds.Top || baseline - m.tmAscent >= bounds.Bottom) return;
+        // A run per face: UTF-8 text may take glyphs from fallback faces.
+        const QRawFont* face = &e.Raw;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        auto flush = [&] {
+            if (glyphs.isEmpty()) return;
+            QGlyphRun run;
+            run.setRawFont(*face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            Clipped(canvas, [&] {
+                Device->setPen(ToQColor(color));
+                Device->drawGlyphRun(QPointF(origin.X - o.X, origin.Y - o.Y), run);
+            });
+            glyphs.clear();
+            positions.clear();
+        };
+        int pen = 0;
+        auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        auto* end = p + text.size();
+        while (p != end) {
+            const QRawFont* glyphFace = &e.Raw;
+            quint32 glyph = e.Glyphs[*p];
+            int advance = e.Metrics.Widths[*p];
+            int length = 1;
+            if (e.Metrics.Utf8 && *p >= 0x80) {
+                const TWideGlyph& g = e.Wide(DecodeUtf8(p, end, length));
+                glyphFace = g.Face;
+                glyph = g.Face ? g.Glyph : 0;
+                advance = g.Width;
+            }
+            if (glyph) {
+                if (glyphFace != face) {
+                    flush();
+                    face = glyphFace;
+                }
+                glyphs.append(glyph);
+                positions.append(QPointF(pen, 0));
+            }
+            pen += advance;
+            p += length;
+        }
+        flush();
     }
 
     bool Picture(const TCanvas& canvas, const TRect& dest, const TCanvas& source, const TRect& from, TRop rop) override

@@ -292,12 +292,19 @@ void DrawGlyphsScaled(TCanvas& canvas, const TFontEngine& e, TPoint origin, std:
     int gy = std::clamp(baseline, 0, bitmap->Height() - 1);
     const TBlendTable& table = BlendTableFor(PixelWord(color), bitmap->ScanLine(gy)[gx]);
     std::int64_t pen = origin.X;
-    for (unsigned char c : text) {
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    while (p != end) {
         if (pen > INT_MAX) break;
         int x = canvas.DeviceX(int(pen));
-        pen += e.PageMetrics.Widths[c];
+        // One glyph per byte, or in UTF-8 per code point; the pens at layout's advances.
+        int advance = 0, length = 1;
+        const TGlyphMask& mask = e.Metrics.Utf8 ? MaskAt(e, p, end, advance, length) : MaskOf(e, *p);
+        pen += e.Metrics.Utf8
+                   ? e.PageMetrics.TextWidth(std::string_view(reinterpret_cast<const char*>(p), std::size_t(length)))
+                   : e.PageMetrics.Widths[*p];
+        p += length;
         if (x >= clip.Bounds.Right) break;
-        const TGlyphMask& mask = MaskOf(e, c);
         std::int64_t left = std::int64_t(x) + mask.Left;
         if (mask.Width > 0 && left < clip.Bounds.Right && left + mask.Width > clip.Bounds.Left)
             BlendGlyph(*bitmap, clip, mask, x, baseline, table, mono);

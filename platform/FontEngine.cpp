@@ -139,6 +139,9 @@ void FillPageMetrics(TFontEngine& e, int pixelsPerInch)
         return;
     }
     double toPage = double(ScreenPixelsPerInch) / pixelsPerInch;
+    e.ToPage = toPage;
+    e.PageMetrics.Utf8 = e.Metrics.Utf8;
+    e.PageMetrics.Engine = &e;
     auto page = [&](qreal v) { return Rounded(v * toPage); };
     TFontMetrics& p = e.PageMetrics;
     QList<quint32> glyphs(e.Glyphs.begin(), e.Glyphs.end());
@@ -259,7 +262,8 @@ const TWideGlyph& TFontEngine::Wide(char32_t cp) const
                 QList<QPointF> advances = face->advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
                 g.Face = face;
                 g.Glyph = glyphs[0];
-                g.Width = advances.isEmpty() ? 0 : std::max(0, Rounded(advances[0].x()));
+                g.Advance = advances.isEmpty() ? 0 : std::max<qreal>(0, advances[0].x());
+                g.Width = Rounded(g.Advance);
             }
         }
     }
@@ -268,11 +272,14 @@ const TWideGlyph& TFontEngine::Wide(char32_t cp) const
 
 // The width of a character of the first 65536, kept in its page for the
 // metrics' fast look-up.
-int TFontEngine::RememberedWidth(char32_t cp) const
+int TFontEngine::RememberedWidth(const TFontMetrics& metrics, char32_t cp) const
 {
-    int width = Wide(cp).Width;
+    // Layout's metrics on a device of another resolution round the device's
+    // advance brought to the screen's pixels, as for single-byte text.
+    const TWideGlyph& g = Wide(cp);
+    int width = &metrics == &PageMetrics && ToPage != 1.0 ? std::max(0, Rounded(g.Advance * ToPage)) : g.Width;
     if (cp >= 0x10000) return width;
-    std::int16_t*& page = Metrics.WidePages[cp >> 8];
+    std::int16_t*& page = metrics.WidePages[cp >> 8];
     if (!page) {
         auto& made = WidthPages.emplace_back(std::make_unique<std::array<std::int16_t, 256>>());
         made->fill(-1);
@@ -282,7 +289,7 @@ int TFontEngine::RememberedWidth(char32_t cp) const
     return width;
 }
 
-int TFontMetrics::WideWidthFound(char32_t cp) const { return Engine ? Engine->RememberedWidth(cp) : 0; }
+int TFontMetrics::WideWidthFound(char32_t cp) const { return Engine ? Engine->RememberedWidth(*this, cp) : 0; }
 
 int TFontMetrics::Utf8TextWidth(std::string_view text) const
 {

@@ -35,7 +35,8 @@ struct TGlyphMask {
 struct TWideGlyph {
     const QRawFont* Face = nullptr;   // none: nothing is drawn
     quint32 Glyph = 0;
-    int Width = 0;
+    int Width = 0;                              // in the device's pixels
+    qreal Advance = 0;                          // the same unrounded
     mutable std::unique_ptr<TGlyphMask> Mask;   // made on its first use
 };
 
@@ -51,6 +52,7 @@ struct TFontEngine {
     int EmPixels = 0;
     bool Bold = false;
     bool Italic = false;
+    double ToPage = 1.0;   // from the device's pixels to the screen's
     // The glyph of each byte as drawn, made on its first use.
     mutable std::array<std::unique_ptr<TGlyphMask>, 256> Masks;
 
@@ -66,7 +68,7 @@ private:
     mutable std::vector<std::unique_ptr<QRawFont>>* Fallbacks = nullptr;
     friend struct TFontMetrics;
     mutable std::vector<std::unique_ptr<std::array<std::int16_t, 256>>> WidthPages;
-    int RememberedWidth(char32_t cp) const;
+    int RememberedWidth(const TFontMetrics& metrics, char32_t cp) const;
 };
 
 // The engine of a font's current properties on the screen, or on a device

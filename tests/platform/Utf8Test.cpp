@@ -119,6 +119,11 @@ TEST(Utf8Font, CodePointsMeasureAsTheSameGlyphsDoInSingleByteText)
     EXPECT_EQ(utf8.TextWidth("a\xE6\x97\xA5"
                              "b"),
               single.TextWidth("ab") + ideograph);
+    // A device of another resolution measures UTF-8 text in the screen's
+    // pixels too, as layout for printing asks.
+    TMeasuringDevice printer(192);
+    EXPECT_NEAR(printer.TextWidth(utf8, "\xE6\x97\xA5\xD0\x96"), utf8.TextWidth("\xE6\x97\xA5\xD0\x96"), 1);
+    EXPECT_EQ(printer.TextWidth(utf8, "caf\xC3\xA9"), printer.TextWidth(single, "caf\xE9"));
     // Damaged text measures without reading past its end.
     EXPECT_EQ(utf8.TextWidth("\xE6\x97"), 2 * utf8.TextWidth("\xEF\xBF\xBD"));
 }
