@@ -266,7 +266,7 @@ int TSection::SpacesEnd(int end) const
     return end;
 }
 
-int TSection::CharLength(int pos) const
+[[gnu::noinline]] int TSection::CharLength(int pos) const
 {
     if (pos >= CharCount || static_cast<unsigned char>(Buffer[pos]) < 0x80 || !Utf8Text()) return 1;
     return Utf8CharLength(std::string_view(Buffer, std::size_t(CharCount)), std::size_t(pos));
@@ -297,7 +297,7 @@ bool IdeographBreak(const char* text, int b, int count)
 // ChooseBreak for UTF-8 text, from where its common rules leave it: a line
 // may also end before or after an ideograph, so that East Asian text
 // without spaces wraps.
-int TSection::Utf8Break(int p, int last) const
+[[gnu::noinline]] int TSection::Utf8Break(int p, int last) const
 {
     const char* text = Buffer;
     for (int s = last + 1; s > p; --s) {
