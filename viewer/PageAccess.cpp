@@ -5,24 +5,11 @@
 #include "document/VeskSbs1.h"
 
 #include "platform/CodePages.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 std::string Trimmed(std::string text)
 {
