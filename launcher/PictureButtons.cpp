@@ -1,5 +1,6 @@
 #include "PictureButtons.h"
 
+#include "platform/Accessible.h"
 #include "platform/Exceptions.h"
 #include "platform/Graphics.h"
 
@@ -103,6 +104,21 @@ bool ButtonMoveOfKey(unsigned short key, TShiftState shift, TButtonMove& move)
     case VK_DOWN: move = TButtonMove::Down; return true;
     default: return false;
     }
+}
+
+void FocusPictureButton(TPictureButton& button, std::span<TPictureButton> all)
+{
+    LightPictureButton(button, all);
+    AnnounceFocus(*button.Image);
+}
+
+bool ClickPictureButtonByKey(std::span<TPictureButton> buttons, int focused, unsigned short key)
+{
+    if ((key != VK_RETURN && key != VK_SPACE) || focused < 0 || focused >= static_cast<int>(buttons.size()))
+        return false;
+    TImage& image = *buttons[static_cast<std::size_t>(focused)].Image;
+    if (image.OnClick) image.OnClick(&image);
+    return true;
 }
 
 void LoadDiscPicture(TImage& image, const std::string& fileName)

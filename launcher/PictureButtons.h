@@ -41,6 +41,12 @@ enum class TButtonMove { Next, Previous, Left, Right, Up, Down };
 int MovePictureFocus(std::span<const TPictureButton> buttons, int from, TButtonMove move);
 // The move a key asks for; false for keys that move nothing.
 bool ButtonMoveOfKey(unsigned short key, TShiftState shift, TButtonMove& move);
+// The keyboard is at the button: it lights as under the mouse, and the
+// desktop's accessibility service hears that it has the focus.
+void FocusPictureButton(TPictureButton& button, std::span<TPictureButton> all);
+// Enter or the space bar clicks the button the keyboard is at (focused, -1
+// for none), as the mouse does; true when the key did.
+bool ClickPictureButtonByKey(std::span<TPictureButton> buttons, int focused, unsigned short key);
 
 // Loads a disc picture into a control. A picture that cannot be read leaves
 // the control blank in the window's colour, never showing the picture of an

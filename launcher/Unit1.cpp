@@ -91,9 +91,7 @@ void TForm1::FocusButton(int index)
 {
     if (index < 0) return;
     FocusedButton = index;
-    TPictureButton& button = Buttons[static_cast<std::size_t>(index)];
-    LightPictureButton(button, Buttons);
-    AnnounceFocus(*button.Image);
+    FocusPictureButton(Buttons[static_cast<std::size_t>(index)], Buttons);
 }
 
 bool TForm1::TabPressed(TWinControl& from, bool forward)
@@ -111,10 +109,7 @@ void TForm1::KeyDown(unsigned short& key, TShiftState shift)
         FocusButton(MovePictureFocus(Buttons, FocusedButton, move));
         return;
     }
-    if ((key == VK_RETURN || key == VK_SPACE) && FocusedButton >= 0) {
-        TImage& image = *Buttons[static_cast<std::size_t>(FocusedButton)].Image;
-        if (image.OnClick) image.OnClick(&image);   // as a click on it
-    }
+    ClickPictureButtonByKey(Buttons, FocusedButton, key);
 }
 
 void TForm1::RestoreButtons() { RestorePictureButtons(Buttons); }

@@ -5,6 +5,7 @@
 
 #include "document/VeskSubs.h"
 
+#include "platform/Accessible.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
 #include "platform/Text.h"
@@ -43,6 +44,9 @@ TForm2::TForm2() : Buttons{{{&Image3, &ImageList1}, {&Image4, &ImageList2}}}
     Image4.SetBounds(689, 559, 98, 34);
     Image4.SetCursor(crHandPoint);
     Image4.AutoSize = true;
+    // Named as their pictures read, as the menu's buttons are.
+    SetAccessibleName(Image3, "Close", TAccessibleRole::Button);
+    SetAccessibleName(Image4, "Back", TAccessibleRole::Button);
 
     htmlVesk1.Name = "htmlVesk1";
     htmlVesk1.SetBounds(10, 81, 780, 469);
@@ -114,7 +118,10 @@ void TForm2::FormActivate(TObject*)
         [&] { LoadDiscPicture(Image2, "\\Data\\title" + IntToStr(SectionNumber) + ".bmp"); },
         [&] { LoadDiscPicture(Image3, "\\Data\\b5n.bmp"); },
         [&] { LoadDiscPicture(Image4, "\\Data\\b6n.bmp"); },
-        [&] { RestoreButtons(); },
+        [&] {
+            FocusedButton = -1;
+            RestoreButtons();
+        },
         [&] {
             if (SectionNumber >= 1 && SectionNumber <= 4) htmlVesk1.LoadFromFile(startPages[SectionNumber - 1]);
         },
@@ -134,17 +141,54 @@ void TForm2::Image4MouseMove(TObject*, TShiftState, int, int) { LightPictureButt
 void TForm2::Image3Click(TObject*) { Close(); }
 void TForm2::Image4Click(TObject*) { Close(); }
 
+void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState shift) { WindowKey(key, shift); }
+
 // Esc goes back to the menu, as BACK does; Ctrl+P prints the page.
-void TForm2::htmlVesk1KeyDown(TObject*, unsigned short& key, TShiftState shift)
+bool TForm2::WindowKey(unsigned short& key, TShiftState shift)
 {
     if (key == 'P' && (shift & ssCtrl)) {
         key = 0;
         PrintPage();
-        return;
+        return true;
     }
-    if (key != VK_ESCAPE) return;
+    if (key != VK_ESCAPE) return false;
     key = 0;
     Close();
+    return true;
+}
+
+void TForm2::KeyDown(unsigned short& key, TShiftState shift)
+{
+    TForm::KeyDown(key, shift);
+    if (!WindowKey(key, shift)) ClickPictureButtonByKey(Buttons, FocusedButton, key);
+}
+
+// The window itself takes the keys while a button has them.
+void TForm2::FocusButton(int index)
+{
+    FocusedButton = index;
+    SetFocus();
+    FocusPictureButton(Buttons[static_cast<std::size_t>(index)], Buttons);
+}
+
+bool TForm2::TabPressed(TWinControl& from, bool forward)
+{
+    int count = static_cast<int>(Buttons.size());
+    // The page hands on the keyboard past its first or last stop.
+    if (&from == &htmlVesk1) {
+        FocusButton(forward ? 0 : count - 1);
+        return true;
+    }
+    if (&from != this) return false;
+    int next = FocusedButton + (forward ? 1 : -1);
+    if (FocusedButton >= 0 && next >= 0 && next < count) {
+        FocusButton(next);
+        return true;
+    }
+    FocusedButton = -1;
+    RestoreButtons();
+    htmlVesk1.EnterFromOutside(forward);
+    return true;
 }
 
 void TForm2::PrintPage()

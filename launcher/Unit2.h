@@ -44,8 +44,20 @@ public:
 
     // Image3 with ImageList1, Image4 with ImageList2.
     std::array<TPictureButton, 2> Buttons;
+    // The button the keyboard is at, -1 while it is in the page: past the
+    // page's stops Tab comes to the close cross, then BACK, then back into
+    // the page; the button lights as under the mouse, and Enter or the
+    // space bar clicks it.
+    int FocusedButton = -1;
+
+protected:
+    void KeyDown(unsigned short& key, TShiftState shift) override;
+    bool TabPressed(TWinControl& from, bool forward) override;
 
 private:
+    void FocusButton(int index);
+    // Esc and Ctrl+P, wherever the window's keyboard is; true when the key was one of them.
+    bool WindowKey(unsigned short& key, TShiftState shift);
     void RestoreButtons();
     std::string FormLetter(const TStringList& Results) const;
     void LoadInstallTable();

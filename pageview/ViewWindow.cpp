@@ -345,10 +345,8 @@ bool TViewWindow::FindNext()
         StatusBar.SetSimpleText("\"" + text + "\" is not on this page");
         return false;
     }
-    root.SelStart = at;
-    root.SelEnd = at + static_cast<int>(wanted.size());
+    Viewer.SetSelection(at, at + static_cast<int>(wanted.size()));
     ScrollIntoView(at);
-    Viewer.PaintPanel.Invalidate();
     StatusBar.SetSimpleText(fromTop ? "Found from the top of the page" : "");
     return true;
 }
@@ -366,9 +364,7 @@ void TViewWindow::SelectAll()
 {
     TSectionList& root = *Viewer.DocumentRoot;
     if (Viewer.NoSelect()) return;
-    root.SelStart = 0;
-    root.SelEnd = root.CharCount;
-    Viewer.PaintPanel.Invalidate();
+    Viewer.SetSelection(0, root.CharCount);
 }
 
 void TViewWindow::CopySelection() { Viewer.CopyToClipboard(); }

@@ -42,11 +42,15 @@ QAccessible::Role RoleOf(TAccessibleRole role)
 // The control announced last as where the keyboard is.
 QPointer<QWidget> AnnouncedFocus;
 
-// Announced last, in the program's active window.
+// Announced last, in the program's active window, and no real control of
+// that window has taken the keyboard since.
 bool HasKeyboard(const ControlWidget* widget)
 {
-    return widget && AnnouncedFocus == widget && widget->Owner &&
-           widget->Owner->ParentForm() == Application().ActiveForm();
+    if (!widget || AnnouncedFocus != widget || !widget->Owner ||
+        widget->Owner->ParentForm() != Application().ActiveForm())
+        return false;
+    QWidget* focus = widget->window()->focusWidget();
+    return !focus || focus == widget->window();
 }
 
 // A control described by the system: its role and name, and for a button
@@ -235,7 +239,7 @@ public:
         if (r.IsEmpty()) return {};
         return QRect(Host->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
     }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
@@ -455,6 +459,36 @@ QRect ContentNode::rect() const
     return QRect(Host->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Width(), r.Height()));
 }
 
+// The character drawn under the point: the line is found by its first
+// character drawn, then the character along it, so that a long block costs
+// a look at each line and at the characters of one.
+int ContentNode::offsetAtPoint(const QPoint& point) const
+{
+    if (!isValid()) return -1;
+    TAccessibleContent& content = *Content();
+    QPoint at = Host->mapFromGlobal(point);
+    auto holds = [&](int offset, bool across) {
+        TRect r = content.CharacterBounds(Index, offset);
+        return !r.IsEmpty() && at.y() >= r.Top && at.y() < r.Bottom &&
+               (across || (at.x() >= r.Left && at.x() < r.Right));
+    };
+    auto drawn = [&](int offset) { return !content.CharacterBounds(Index, offset).IsEmpty(); };
+    std::vector<int> starts = content.LineStarts(Index);
+    int count = characterCount();
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        int start = starts[line];
+        int end = line + 1 < starts.size() ? starts[line + 1] : count;
+        int first = start;
+        while (first < end && !drawn(first))
+            ++first;
+        if (first == end || !holds(first, true)) continue;
+        for (int offset = first; offset < end; ++offset)
+            if (holds(offset, false)) return offset;
+        return -1;
+    }
+    return -1;
+}
+
 QAccessible::State ContentNode::state() const
 {
     QAccessible::State s;
@@ -550,4 +584,21 @@ void AnnounceContentFocus(TControl& control)
     if (!iface) return;
     QAccessibleEvent event(iface, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
+}
+
+void AnnounceContentCaret(TControl& control)
+{
+    if (!QAccessible::isActive()) return;
+    ContentRoot* root = RootOf(&ControlAccess::Widget(control));
+    TAccessibleContent* content = root ? root->Content() : nullptr;
+    int node = content ? content->CaretNode() : -1;
+    QAccessibleInterface* iface = node > 0 ? root->NodeInterface(node) : nullptr;
+    QAccessibleTextInterface* text = iface ? iface->textInterface() : nullptr;
+    if (!text) return;
+    int start = 0, end = 0;
+    text->selection(0, &start, &end);
+    QAccessibleTextSelectionEvent selection(iface, start, end);
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleTextCursorEvent caret(iface, text->cursorPosition());
+    QAccessible::updateAccessibility(&caret);
 }

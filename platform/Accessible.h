@@ -79,6 +79,8 @@ public:
     virtual bool TextCaret(int index, int& caret, int& selStart, int& selEnd) = 0;
     // The node where the keyboard is, -1 when none (the control itself).
     virtual int FocusedNode() = 0;
+    // The block of text the caret is in, -1 when none.
+    virtual int CaretNode() = 0;
     virtual void DoAction(int index) = 0;
     // Gives the node the keyboard, as Tab would.
     virtual void FocusNode(int index) = 0;
@@ -92,3 +94,6 @@ void AccessibleContentChanged(TControl& control);
 // The keyboard moved to another node of the content (FocusedNode): the
 // service, when one listens, hears of it.
 void AnnounceContentFocus(TControl& control);
+// The caret or the selection of the content changed: the service, when one
+// listens, hears of it at the block the caret is in (CaretNode).
+void AnnounceContentCaret(TControl& control);

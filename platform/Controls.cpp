@@ -359,6 +359,8 @@ bool TWinControl::TabPressed(TWinControl&, bool) { return false; }
 
 bool TWinControl::FocusNextOutside(bool forward)
 {
+    for (TWinControl* holder = Parent(); holder; holder = holder->Parent())
+        if (holder->TabPressed(*this, forward)) return true;
     QWidget* own = &Widget();
     QWidget* window = own->window();
     Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
@@ -366,11 +368,13 @@ bool TWinControl::FocusNextOutside(bool forward)
         if (w == window || own->isAncestorOf(w)) continue;
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy())
             continue;
-        w->setFocus(reason);
+        if (!plat::EnterTabHolder(w, own, forward)) w->setFocus(reason);
         return true;
     }
     return false;
 }
+
+bool TWinControl::TabEntered(bool) { return false; }
 
 void TWinControl::AlignControls()
 {

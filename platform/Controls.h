@@ -198,9 +198,16 @@ protected:
     // when the control moved the focus itself; the default leaves the move
     // to the platform.
     virtual bool TabPressed(TWinControl& from, bool forward);
-    // Gives the focus to the next (or previous) control of the window in the
-    // platform's tab order that lies outside this one; false when none takes it.
+    // Gives the focus to the next (or previous) control outside this one:
+    // the controls holding this one are asked first, as for a Tab pressed in
+    // it (a window may order stops of its own, pictures used as buttons),
+    // then the window's controls in the platform's tab order; false when
+    // none takes it.
     bool FocusNextOutside(bool forward);
+    // The window's tab order came to this control, or to one inside it,
+    // from outside it: true when it took the focus itself (a page gives it to
+    // its last stop on a back tab).
+    virtual bool TabEntered(bool forward);
 
     friend struct plat::ControlAccess;
     friend class TControl;

@@ -316,7 +316,7 @@ bool TStdControl::TabOn(bool forward)
             host = host->parentWidget();
         auto* owner = host ? static_cast<plat::ControlWidget*>(host)->Owner : nullptr;
         if (owner && dynamic_cast<TStdControl*>(owner) && ScopeOf(owner) == scope) continue;
-        w->setFocus(reason);
+        if (!plat::EnterTabHolder(w, Inner->Main, forward)) w->setFocus(reason);
         return true;
     }
     const auto& all = scope ? scope->Controls() : std::vector<TControl*>{};

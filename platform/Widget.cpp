@@ -81,6 +81,20 @@ bool IsTabKey(const QKeyEvent& k, bool& forward)
     return true;
 }
 
+bool EnterTabHolder(QWidget* w, const QWidget* from, bool forward)
+{
+    while (w && !dynamic_cast<ControlWidget*>(w))
+        w = w->parentWidget();
+    TControl* owner = w ? static_cast<ControlWidget*>(w)->Owner : nullptr;
+    auto* holder = dynamic_cast<TWinControl*>(owner);
+    for (TWinControl* c = holder ? holder : owner ? owner->Parent() : nullptr; c; c = c->Parent()) {
+        const QWidget* own = WidgetOf(*c);
+        if (own == from || own->isAncestorOf(from)) break;
+        if (ControlAccess::TabEntered(*c, forward)) return true;
+    }
+    return false;
+}
+
 ControlWidget::ControlWidget(TControl* owner, QWidget* parent) : QWidget(parent), Owner(owner)
 {
     setMouseTracking(true);

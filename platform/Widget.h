@@ -31,6 +31,7 @@ struct ControlAccess {
     // Asks from and each control above it whether it moves the focus for
     // Tab itself; true when one did.
     static bool TabPressed(TWinControl& from, bool forward);
+    static bool TabEntered(TWinControl& c, bool forward) { return c.TabEntered(forward); }
     static void Activate(TForm& f) { f.Activate(); }
     static ControlWidget& Widget(const TControl& c) { return c.Widget(); }
 };
@@ -79,6 +80,11 @@ TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 unsigned short VirtualKeyOf(int key);
 // Whether a key press is Tab or back tab (no Ctrl or Alt), and which way it goes.
 bool IsTabKey(const QKeyEvent& k, bool& forward);
+// The window's tab order reached widget w on a Tab or back tab from the
+// widget from: when w lies in a control that orders the stops inside it
+// itself (a page among its links), not one holding from, that control is
+// entered as a whole instead; true when one took the focus.
+bool EnterTabHolder(QWidget* w, const QWidget* from, bool forward);
 
 // Whether a callback into the system is running: then a toolkit event may
 // be in progress for any widget, and widgets are deleted only after it.

@@ -297,11 +297,22 @@ public:
     const TFocusItem* FocusedLink() const;
     // Gives a link or area the focus and follows it, as Enter does.
     void FollowStop(const TFocusItem& stop);
+    // The selection becomes [start, end) and the caret goes to its start, as
+    // a find or select-all of the program sets them; the page is repainted.
+    void SetSelection(int start, int end);
+    // The keyboard comes to the page from outside it: by Tab to the page
+    // itself, by back tab to its last stop (the page itself when it has none).
+    void EnterFromOutside(bool forward);
 
 protected:
     void KeyDown(unsigned short& key, TShiftState shift) override;
     bool WantsArrows() const override { return true; }
     bool TabPressed(TWinControl& from, bool forward) override { return TabFrom(&from, forward); }
+    bool TabEntered(bool forward) override
+    {
+        EnterFromOutside(forward);
+        return true;
+    }
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     void DoEnter() override;
     void DoExit() override;
@@ -363,6 +374,13 @@ private:
     TFocusItem FocusedStop;
     bool HasFocusedStop = false;
     unsigned FocusClears = 0;
+    // Tells assistive technology of a caret or selection that changed since
+    // it was last told (of the document of CaretClears).
+    void AnnounceCaret();
+    int AnnouncedCaret = 0;
+    int AnnouncedSelStart = 0;
+    int AnnouncedSelEnd = 0;
+    unsigned CaretClears = 0;
     // The page as assistive technology sees it.
     std::unique_ptr<TPageAccess> Access;
 

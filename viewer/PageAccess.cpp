@@ -328,6 +328,22 @@ int TPageAccess::FocusedNode()
     return stop ? NodeOfStop(*stop) : -1;
 }
 
+// The block holding the character after the caret; at the very end of a
+// block, with none after it, that block.
+int TPageAccess::CaretNode()
+{
+    Update();
+    int caret = Viewer.CaretIndex, endingThere = -1;
+    for (std::size_t i = 0; i < Sources.size(); ++i) {
+        const TSection* section = Sources[i].Section;
+        if (!section) continue;
+        int first = section->FirstIndex, last = first + section->CharCount;
+        if (caret >= first && caret < last) return static_cast<int>(i);
+        if (caret == last) endingThere = static_cast<int>(i);
+    }
+    return endingThere;
+}
+
 void TPageAccess::DoAction(int index)
 {
     Update();

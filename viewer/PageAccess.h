@@ -30,6 +30,7 @@ public:
     std::vector<int> LineStarts(int index) override;
     bool TextCaret(int index, int& caret, int& selStart, int& selEnd) override;
     int FocusedNode() override;
+    int CaretNode() override;
     void DoAction(int index) override;
     void FocusNode(int index) override;
 

@@ -179,6 +179,7 @@ void ThtmlVesk::SetNoSelect(bool value)
         DocumentRoot->SelStart = -1;
         DocumentRoot->SelEnd = -1;
         PaintPanel.Invalidate();
+        AnnounceCaret();
     }
 }
 

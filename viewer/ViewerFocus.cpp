@@ -48,6 +48,15 @@ bool ThtmlVesk::TabFrom(const TWinControl* from, bool forward)
     return FocusStop(stops[forward ? 0 : static_cast<std::size_t>(count - 1)]);
 }
 
+void ThtmlVesk::EnterFromOutside(bool forward)
+{
+    if (!forward) {
+        std::vector<TFocusItem> stops = CollectFocusItems(*DocumentRoot);
+        if (!stops.empty() && FocusStop(stops.back())) return;
+    }
+    if (!Focused() && CanFocus()) SetFocus();
+}
+
 bool ThtmlVesk::FocusStop(const TFocusItem& stop)
 {
     if (stop.Kind == TFocusKind::Control) {
@@ -136,6 +145,28 @@ void ThtmlVesk::PaintFocusFrame(TCanvas& canvas)
         canvas.Polyline(frame);
     }
     canvas.Pen() = saved;
+}
+
+void ThtmlVesk::SetSelection(int start, int end)
+{
+    DocumentRoot->SelStart = start;
+    DocumentRoot->SelEnd = end;
+    CaretIndex = start;
+    PaintPanel.Invalidate();
+    AnnounceCaret();
+}
+
+void ThtmlVesk::AnnounceCaret()
+{
+    const TSectionList& root = *DocumentRoot;
+    if (CaretClears == root.ClearCount && AnnouncedCaret == CaretIndex && AnnouncedSelStart == root.SelStart &&
+        AnnouncedSelEnd == root.SelEnd)
+        return;
+    CaretClears = root.ClearCount;
+    AnnouncedCaret = CaretIndex;
+    AnnouncedSelStart = root.SelStart;
+    AnnouncedSelEnd = root.SelEnd;
+    AnnounceContentCaret(*this);
 }
 
 void ThtmlVesk::ControlFocused(TFormControlObj& control)

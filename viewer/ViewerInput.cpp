@@ -1,5 +1,6 @@
 // Keys, the mouse, selection and its automatic scrolling, copying.
 #include "HTMLVesk.h"
+#include "ScopeExit.h"
 
 #include "platform/CodePages.h"
 #include "platform/Utf8.h"
@@ -154,6 +155,7 @@ void ThtmlVesk::PanelMouseDown(TMouseButton button, TShiftState shift, int x, in
     if (DocumentRoot->SelStart != DocumentRoot->SelEnd) PaintPanel.Invalidate();
     DocumentRoot->SelStart = DocumentRoot->SelEnd = SelAnchor;
     CaretIndex = SelAnchor;
+    AnnounceCaret();
 }
 
 void ThtmlVesk::PanelMouseMove(TShiftState shift, int x, int y)
@@ -261,11 +263,13 @@ void ThtmlVesk::ExtendSelection(int x, int y)
         PaintPanel.Invalidate();
     }
     if (index >= 0) CaretIndex = index;
+    AnnounceCaret();
 }
 
 void ThtmlVesk::SelectWord(int x, int y)
 {
     if (FNoSelect || FProcessing || LinkFollowed) return;
+    TScopeExit announce([this] { AnnounceCaret(); });
     int charX = 0, lineTop = 0, lineHeight = 0;
     TCell* cell = nullptr;
     bool inText = false;

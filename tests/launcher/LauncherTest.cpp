@@ -14,6 +14,8 @@
 #include "platform/Utf8.h"
 #include "platform/Widget.h"
 
+#include "viewer/PageItems.h"
+
 #include "PdfText.h"
 #include "TestSupport.h"
 
@@ -60,6 +62,13 @@ bool ShowsFile(TImage& image, const std::string& discName)
     CaptureControl(image, shown);
     expected.LoadFromFile(discName);
     return SamePixels(shown, expected);
+}
+
+// A key to where the active window gives its keys.
+void PressInActiveWindow(Qt::Key key, Qt::KeyboardModifiers mods = {})
+{
+    QWidget* window = plat::WidgetOf(*Application().ActiveForm());
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, mods);
 }
 
 void MoveOver(TControl& control, int x = 3, int y = 3) { MouseMoveTo(control, x, y); }
@@ -355,11 +364,7 @@ TEST_F(Launcher, DoubleClicksDoNotGoThroughToTheMenu)
 TEST_F(Launcher, TheKeyboardMovesAmongTheMenuButtonsAndClicksOne)
 {
     Start(SampleDisc());
-    // To where the active window gives its keys.
-    auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) {
-        QWidget* window = plat::WidgetOf(*Application().ActiveForm());
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, key, mods);
-    };
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = {}) { PressInActiveWindow(key, mods); };
     std::vector<int> seen;
     for (int i = 0; i < 6; ++i) {
         press(Qt::Key_Tab);
@@ -456,6 +461,104 @@ TEST_F(Launcher, TheSectionTakesTheKeysAndEscGoesBack)
     QTest::keyClick(focused, Qt::Key_Escape);
     EXPECT_FALSE(Form2->Showing());
     EXPECT_TRUE(Form1->Showing());
+}
+
+// Past the page's last stop Tab comes to the close cross, then BACK, each
+// lit as under the mouse, then to the page itself again; back tab goes the
+// other way, and from the buttons straight to the page's last stop.
+TEST_F(Launcher, TheSectionButtonsAreKeyboardStopsAfterThePage)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);
+    ASSERT_TRUE(Form2->Showing());
+    ThtmlVesk& page = Form2->htmlVesk1;
+    const std::vector<TFocusItem> stops = CollectFocusItems(*page.DocumentRoot);
+    ASSERT_GT(stops.size(), 2u);
+    const int last = static_cast<int>(stops.size()) - 1;
+    // Where the keyboard is: "stop N", "close" or "back" (lit alone), or the "page" itself.
+    auto at = [&]() -> std::string {
+        QWidget* window = plat::WidgetOf(*Form2);
+        bool button = window->focusWidget() == window && Form2->FocusedButton >= 0;
+        int lit = 0;
+        for (const TPictureButton& b : Form2->Buttons)
+            lit += b.Lit;
+        if (button && !page.FocusedLink() && lit == 1 && Form2->Buttons[std::size_t(Form2->FocusedButton)].Lit)
+            return Form2->FocusedButton == 0 ? "close" : "back";
+        if (lit > 0 || window->focusWidget() != plat::WidgetOf(page)) return "?";
+        if (!page.FocusedLink()) return "page";
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            if (stops[i].SameAs(*page.FocusedLink())) return "stop " + std::to_string(i);
+        return "?";
+    };
+    auto stop = [](int i) { return "stop " + std::to_string(i); };
+    ASSERT_EQ(at(), "page");
+    for (int i = 0; i <= last; ++i)
+        PressInActiveWindow(Qt::Key_Tab);
+    EXPECT_EQ(at(), stop(last));
+    const std::pair<Qt::KeyboardModifiers, std::string> moves[] = {
+        {{}, "close"},
+        {{}, "back"},
+        {{}, "page"},
+        {{}, stop(0)},
+        {Qt::ShiftModifier, "back"},
+        {Qt::ShiftModifier, "close"},
+        {Qt::ShiftModifier, stop(last)},   // straight to the last stop
+        {{}, "close"},
+    };
+    for (const auto& [mods, reached] : moves) {
+        PressInActiveWindow(Qt::Key_Tab, mods);
+        EXPECT_EQ(at(), reached) << (mods ? "back tab" : "tab") << " to " << reached;
+    }
+    EXPECT_TRUE(ShowsListPicture(Form2->Image3, Form2->ImageList1, 0));
+    PressInActiveWindow(Qt::Key_Tab);
+    EXPECT_TRUE(ShowsListPicture(Form2->Image3, Form2->ImageList1, 1));
+    EXPECT_TRUE(ShowsListPicture(Form2->Image4, Form2->ImageList2, 0));
+}
+
+// Enter and the space bar click the button the keyboard is at; Esc still
+// goes back from there.
+TEST_F(Launcher, TheKeysActOnTheSectionButtonReached)
+{
+    Start(SampleDisc());
+    const std::pair<int, Qt::Key> cases[] = {{0, Qt::Key_Return}, {1, Qt::Key_Space}, {0, Qt::Key_Escape}};
+    for (const auto& [button, key] : cases) {
+        ClickOn(Form1->Image2);
+        ASSERT_TRUE(Form2->Showing());
+        PressInActiveWindow(Qt::Key_Tab, Qt::ShiftModifier);   // the page's last stop
+        for (int i = 0; i <= button; ++i)
+            PressInActiveWindow(Qt::Key_Tab);
+        ASSERT_EQ(Form2->FocusedButton, button);
+        PressInActiveWindow(key);
+        EXPECT_FALSE(Form2->Showing()) << button << " key " << key;
+        EXPECT_TRUE(Form1->Showing());
+    }
+}
+
+// The close cross and BACK are buttons to a screen reader, named as their
+// pictures read; the one the keyboard is at is focused, and neither is
+// while the keyboard is in the page.
+TEST_F(Launcher, TheSectionButtonsHaveNames)
+{
+    Start(SampleDisc());
+    ClickOn(Form1->Image2);
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(plat::WidgetOf(Form2->Image3));
+    QAccessibleInterface* back = QAccessible::queryAccessibleInterface(plat::WidgetOf(Form2->Image4));
+    ASSERT_TRUE(close && back);
+    EXPECT_EQ(close->role(), QAccessible::Button);
+    EXPECT_EQ(back->role(), QAccessible::Button);
+    EXPECT_EQ(close->text(QAccessible::Name).toStdString(), "Close");
+    EXPECT_EQ(back->text(QAccessible::Name).toStdString(), "Back");
+    auto focused = [&] { return std::pair{close->state().focused != 0, back->state().focused != 0}; };
+    EXPECT_EQ(focused(), std::pair(false, false));
+    PressInActiveWindow(Qt::Key_Tab, Qt::ShiftModifier);
+    PressInActiveWindow(Qt::Key_Tab);
+    EXPECT_EQ(focused(), std::pair(true, false));
+    PressInActiveWindow(Qt::Key_Tab);
+    EXPECT_EQ(focused(), std::pair(false, true));
+    PressInActiveWindow(Qt::Key_Tab);
+    EXPECT_EQ(focused(), std::pair(false, false)) << "the keyboard is in the page";
+    back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(Form2->Showing());
 }
 
 TEST_F(Launcher, MissingStartPageIsReported)

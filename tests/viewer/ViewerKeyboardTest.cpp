@@ -165,3 +165,19 @@ TEST(ViewerKeyboardStops, ManyMappedPicturesReadEachMapsNameOnce)
     EXPECT_EQ(stops[499].Link.Url, "a499.htm");
     EXPECT_EQ(root.MapList.NamesRead(), 500);
 }
+
+// Back tab from a control outside the page comes into it at its last stop.
+TEST_F(ViewerKeyboard, BackTabFromOutsideComesToTheLastStop)
+{
+    TEdit outside(Form);
+    outside.SetBounds(0, 450, 100, 20);
+    outside.SetFocus();
+    Application().ProcessMessages();
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusedStop(), "next.htm");
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(outside.Focused()) << "past the last stop to the field";
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(View->Focused());
+    EXPECT_EQ(View->FocusedLink(), nullptr) << "Tab comes to the page itself";
+}
