@@ -42,6 +42,20 @@ QAccessible::Role RoleOf(TAccessibleRole role)
 // The control announced last as where the keyboard is.
 QPointer<QWidget> AnnouncedFocus;
 
+void (*Listener)(QAccessibleEvent*) = nullptr;
+
+// Whether anything hears what content tells: finding a node can make the
+// whole tree, which is not done for no one.
+bool Listening() { return Listener || QAccessible::isActive(); }
+
+void Tell(QAccessibleEvent& event)
+{
+    if (Listener)
+        Listener(&event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
 // Announced last, in the program's active window, and no real control of
 // that window has taken the keyboard since.
 bool HasKeyboard(const ControlWidget* widget)
@@ -575,20 +589,20 @@ void AccessibleContentChanged(TControl& control)
 
 void AnnounceContentFocus(TControl& control)
 {
-    // Without a service listening nothing would hear it, and finding the
-    // node could make the whole tree.
-    if (!QAccessible::isActive()) return;
+    if (!Listening()) return;
     ContentRoot* root = RootOf(&ControlAccess::Widget(control));
     TAccessibleContent* content = root ? root->Content() : nullptr;
     QAccessibleInterface* iface = content ? root->NodeInterface(content->FocusedNode()) : nullptr;
     if (!iface) return;
     QAccessibleEvent event(iface, QAccessible::Focus);
-    QAccessible::updateAccessibility(&event);
+    Tell(event);
 }
+
+void plat::SetAccessibleListener(void (*listener)(QAccessibleEvent* event)) { Listener = listener; }
 
 void AnnounceContentCaret(TControl& control)
 {
-    if (!QAccessible::isActive()) return;
+    if (!Listening()) return;
     ContentRoot* root = RootOf(&ControlAccess::Widget(control));
     TAccessibleContent* content = root ? root->Content() : nullptr;
     int node = content ? content->CaretNode() : -1;
@@ -598,7 +612,7 @@ void AnnounceContentCaret(TControl& control)
     int start = 0, end = 0;
     text->selection(0, &start, &end);
     QAccessibleTextSelectionEvent selection(iface, start, end);
-    QAccessible::updateAccessibility(&selection);
+    Tell(selection);
     QAccessibleTextCursorEvent caret(iface, text->cursorPosition());
-    QAccessible::updateAccessibility(&caret);
+    Tell(caret);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class TAccessibleContent;
+class QAccessibleEvent;
 
 namespace plat {
 
@@ -89,6 +90,10 @@ bool EnterTabHolder(QWidget* w, const QWidget* from, bool forward);
 // Whether a callback into the system is running: then a toolkit event may
 // be in progress for any widget, and widgets are deleted only after it.
 bool InsideCallback();
+
+// Hears what assistive technology is told of content in place of the
+// desktop's service (none for the service again): tests, where none runs.
+void SetAccessibleListener(void (*listener)(QAccessibleEvent* event));
 
 // The widget of a control, for platform code.
 inline QWidget* WidgetOf(const TControl& c) { return &ControlAccess::Widget(c); }

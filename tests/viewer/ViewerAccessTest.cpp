@@ -253,3 +253,88 @@ TEST_F(ViewerAccess, FormControlsStandInTheirPlaceAndTheFocusIsFollowed)
     EXPECT_FALSE(Find(Page(), QAccessible::Link, "first")->state().focused);
     EXPECT_EQ(Page()->focusChild(), second);
 }
+
+// A point over a character answers that character's offset, one between
+// or beside the characters none.
+TEST_F(ViewerAccess, APointFindsTheCharacterDrawnThere)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    Load("<P>" + words);
+    QAccessibleTextInterface* text = Page()->child(0)->textInterface();
+    ASSERT_NE(text, nullptr);
+    int start = 0, secondLine = 0;
+    text->textAfterOffset(0, QAccessible::LineBoundary, &secondLine, &start);
+    ASSERT_GT(secondLine, 0);
+    for (int offset : {0, 1, 7, secondLine - 2, secondLine, secondLine + 3, text->characterCount() - 2}) {
+        QRect r = text->characterRect(offset);
+        ASSERT_FALSE(r.isEmpty()) << offset;
+        EXPECT_EQ(text->offsetAtPoint(r.center()), offset);
+        EXPECT_EQ(text->offsetAtPoint(r.topLeft()), offset);
+        EXPECT_EQ(text->offsetAtPoint(r.bottomRight()), offset);
+    }
+    QRect first = text->characterRect(0);
+    QPoint page = plat::WidgetOf(*View)->mapToGlobal(QPoint(0, 0));
+    const QPoint nowhere[] = {first.topLeft() - QPoint(0, 1), first.topLeft() - QPoint(1, 0),
+                              QPoint(page.x() + View->Width() - 2, first.center().y())};
+    for (QPoint p : nowhere)
+        EXPECT_EQ(text->offsetAtPoint(p), -1) << p.x() << "," << p.y();
+}
+
+namespace {
+
+// What the accessibility service hears of carets and selections.
+struct TCaretHeard {
+    QAccessibleInterface* Node;
+    int Caret;   // -1 for a selection
+    int Start, End;
+    bool operator==(const TCaretHeard&) const = default;
+};
+std::vector<TCaretHeard> CaretsHeard;
+
+void HearCarets(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::TextCaretMoved)
+        CaretsHeard.push_back(
+            {event->accessibleInterface(), static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition(), 0, 0});
+    if (event->type() == QAccessible::TextSelectionChanged) {
+        auto* s = static_cast<QAccessibleTextSelectionEvent*>(event);
+        CaretsHeard.push_back({event->accessibleInterface(), -1, s->selectionStart(), s->selectionEnd()});
+    }
+}
+
+// Hears them for as long as it lives.
+struct TListening {
+    TListening()
+    {
+        CaretsHeard.clear();
+        plat::SetAccessibleListener(HearCarets);
+    }
+    ~TListening() { plat::SetAccessibleListener(nullptr); }
+};
+
+}   // namespace
+
+// While a service listens, a caret or selection that moves is told at the
+// block it is in, once for each change.
+TEST_F(ViewerAccess, TheCaretAndSelectionAreToldWhereTheyMove)
+{
+    Load("<P>The first block<P>A second block of words");
+    TListening listening;
+    QAccessibleInterface* first = Page()->child(0);
+    QAccessibleInterface* second = Page()->child(1);
+    QRect of = second->textInterface()->characterRect(15);   // "of"
+    QPoint at = plat::WidgetOf(View->PaintPanel)->mapFromGlobal(of.center());
+
+    MouseClickOn(View->PaintPanel, at.x() - of.width() / 2, at.y());
+    MouseMoveTo(View->PaintPanel, at.x() + 40, at.y() + 40);   // no button held: nothing moves
+    EXPECT_EQ(CaretsHeard, (std::vector<TCaretHeard>{{second, -1, 0, 0}, {second, 15, 0, 0}}));
+    CaretsHeard.clear();
+    MouseDoubleClickOn(View->PaintPanel, at.x(), at.y());
+    ASSERT_FALSE(CaretsHeard.empty());
+    EXPECT_EQ(CaretsHeard.front(), (TCaretHeard{second, -1, 15, 17})) << "the word selected";
+    CaretsHeard.clear();
+    View->SetSelection(4, 9);
+    EXPECT_EQ(CaretsHeard, (std::vector<TCaretHeard>{{first, -1, 4, 9}, {first, 4, 0, 0}}));
+}
