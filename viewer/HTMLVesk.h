@@ -301,18 +301,15 @@ public:
     // a find or select-all of the program sets them; the page is repainted.
     void SetSelection(int start, int end);
     // The keyboard comes to the page from outside it: by Tab to the page
-    // itself, by back tab to its last stop (the page itself when it has none).
-    void EnterFromOutside(bool forward);
+    // itself, by back tab to its last stop (the page itself when it has
+    // none); false when the page cannot take the focus.
+    bool EnterFromOutside(bool forward);
 
 protected:
     void KeyDown(unsigned short& key, TShiftState shift) override;
     bool WantsArrows() const override { return true; }
     bool TabPressed(TWinControl& from, bool forward) override { return TabFrom(&from, forward); }
-    bool TabEntered(bool forward) override
-    {
-        EnterFromOutside(forward);
-        return true;
-    }
+    bool TabEntered(bool forward) override { return EnterFromOutside(forward); }
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     void DoEnter() override;
     void DoExit() override;

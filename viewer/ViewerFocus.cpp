@@ -48,13 +48,15 @@ bool ThtmlVesk::TabFrom(const TWinControl* from, bool forward)
     return FocusStop(stops[forward ? 0 : static_cast<std::size_t>(count - 1)]);
 }
 
-void ThtmlVesk::EnterFromOutside(bool forward)
+bool ThtmlVesk::EnterFromOutside(bool forward)
 {
     if (!forward) {
         std::vector<TFocusItem> stops = CollectFocusItems(*DocumentRoot);
-        if (!stops.empty() && FocusStop(stops.back())) return;
+        if (!stops.empty() && FocusStop(stops.back())) return true;
     }
-    if (!Focused() && CanFocus()) SetFocus();
+    if (!CanFocus()) return false;
+    if (!Focused()) SetFocus();
+    return true;
 }
 
 bool ThtmlVesk::FocusStop(const TFocusItem& stop)
