@@ -26,6 +26,37 @@ TAccessibleRole RoleOfSection(const TSection& section)
     return TAccessibleRole::Paragraph;
 }
 
+// The toolkit counts a block's text in UTF-16 units, a section in bytes.
+// On a single-byte page the two are the same; in a UTF-8 section (valid by
+// then) every character is one unit but one beyond the first plane is two.
+int UnitsOfBytes(const TSection& section, int bytes, bool utf8)
+{
+    if (!utf8) return bytes;
+    std::string_view text = section.Text().substr(0, static_cast<std::size_t>(std::max(bytes, 0)));
+    int units = 0;
+    for (char c : text) {
+        auto b = static_cast<unsigned char>(c);
+        if (!IsUtf8Continuation(b)) units += b >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// The byte where the character at the unit begins; the section's length
+// past its last one.
+int BytesOfUnits(const TSection& section, int units, bool utf8)
+{
+    if (!utf8) return units;
+    std::string_view text = section.Text();
+    int seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (IsUtf8Continuation(b)) continue;
+        seen += b >= 0xF0 ? 2 : 1;
+        if (seen > units) return static_cast<int>(i);
+    }
+    return static_cast<int>(text.size());
+}
+
 }   // namespace
 
 std::string AccessibleText(const TSectionList& root, std::string_view text)
@@ -274,8 +305,12 @@ TRect TPageAccess::CharacterBounds(int index, int offset)
     Update();
     if (index <= 0 || index >= NodeCount()) return {};
     const TSection* section = Sources[static_cast<std::size_t>(index)].Section;
-    if (!section || offset < 0 || offset >= section->CharCount) return {};
-    return InControl(TextBounds(*section, offset, offset + 1));
+    if (!section || offset < 0) return {};
+    bool utf8 = Viewer.DocumentRoot->Utf8Text();
+    int from = BytesOfUnits(*section, offset, utf8);
+    if (from >= section->CharCount) return {};
+    int to = utf8 ? from + Utf8CharLength(section->Text(), static_cast<std::size_t>(from)) : from + 1;
+    return InControl(TextBounds(*section, from, to));
 }
 
 TRect TPageAccess::InControl(const TRect& r) const
@@ -291,7 +326,7 @@ std::vector<int> TPageAccess::LineStarts(int index)
     if (index <= 0) return starts;
     if (const TSection* section = Sources.at(static_cast<std::size_t>(index)).Section)
         for (const LineRec& line : section->Lines)
-            starts.push_back(line.Start);
+            starts.push_back(UnitsOfBytes(*section, line.Start, Viewer.DocumentRoot->Utf8Text()));
     return starts;
 }
 
@@ -305,12 +340,13 @@ bool TPageAccess::TextCaret(int index, int& caret, int& selStart, int& selEnd)
     const TSectionList& root = *Viewer.DocumentRoot;
     int first = section->FirstIndex, last = first + section->CharCount;
     int a = std::max(root.SelStart, first), b = std::min(root.SelEnd, last);
+    bool utf8 = root.Utf8Text();
     if (a < b) {
-        selStart = a - first;
-        selEnd = b - first;
+        selStart = UnitsOfBytes(*section, a - first, utf8);
+        selEnd = UnitsOfBytes(*section, b - first, utf8);
     }
     if (Viewer.CaretIndex < first || Viewer.CaretIndex > last) return false;
-    caret = Viewer.CaretIndex - first;
+    caret = UnitsOfBytes(*section, Viewer.CaretIndex - first, utf8);
     return true;
 }
 

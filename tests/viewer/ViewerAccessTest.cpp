@@ -226,6 +226,39 @@ TEST_F(ViewerAccess, BlocksGiveTheirTextLinesCaretAndSelection)
     EXPECT_EQ(second->text(a, b), QString::fromUtf8("\uFFFC end"));
 }
 
+TEST_F(ViewerAccess, OffsetsInAUtf8PageCountTheToolkitsUnitsNotBytes)
+{
+    // e-acute takes two bytes, the ideograph three, the clef four (and two
+    // UTF-16 units).
+    Load("<META CHARSET=utf-8><P>\xC3\xA9\xE6\x97\xA5\xF0\x9D\x84\x9E end");
+    ASSERT_TRUE(View->DocumentRoot->Utf8Text());
+    QAccessibleTextInterface* text = Page()->child(0)->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QString expected = QString::fromUtf8("\u00e9\u65e5\U0001D11E end");
+    ASSERT_EQ(text->text(0, text->characterCount()), expected);
+    // Each character's rectangle follows the one before along the line, and
+    // the clef's two units answer with the same one.
+    QRect e = text->characterRect(0), day = text->characterRect(1), clef = text->characterRect(2);
+    ASSERT_FALSE(e.isEmpty());
+    ASSERT_FALSE(day.isEmpty());
+    EXPECT_EQ(day.left(), e.right() + 1);
+    EXPECT_EQ(clef.left(), day.right() + 1);
+    EXPECT_EQ(text->characterRect(3), clef);
+    EXPECT_FALSE(text->characterRect(expected.size() - 1).isEmpty());
+    EXPECT_TRUE(text->characterRect(expected.size()).isEmpty());
+
+    // The caret and the selection are given in units as well.
+    int end = View->DocumentRoot->FindCellText(0, "end", true);
+    View->CaretIndex = end;
+    View->DocumentRoot->SelStart = end - 5;   // the clef and the space
+    View->DocumentRoot->SelEnd = end;
+    EXPECT_EQ(text->cursorPosition(), expected.indexOf("end"));
+    int a = 0, b = 0;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &a, &b);
+    EXPECT_EQ(text->text(a, b), QString::fromUtf8("\U0001D11E "));
+}
+
 TEST_F(ViewerAccess, FormControlsStandInTheirPlaceAndTheFocusIsFollowed)
 {
     Load("<FORM><P>Name <INPUT NAME=who> <A HREF=a.htm>first</A> <A HREF=b.htm>second</A>"
