@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,8 @@ EngineMap& Engines()
     return *map;
 }
 
+int Rounded(qreal v) { return static_cast<int>(std::lround(v)); }
+
 QFont MakeQFont(const std::string& face, int emPixels, bool bold, bool italic)
 {
     QFont f(QString::fromStdString(face));
@@ -55,25 +59,65 @@ QFont MakeQFont(const std::string& face, int emPixels, bool bold, bool italic)
     return f;
 }
 
+// The horizontal metrics of a face in its design units, read once from its
+// tables: the advance of every glyph, which every size scales.
+struct TDesignAdvances {
+    int UnitsPerEm = 0;
+    std::vector<std::uint16_t> Advances;   // by glyph; the last one stands for those after it
+};
+
+std::uint16_t BigEndian16(const QByteArray& table, qsizetype at)
+{
+    return std::uint16_t(std::uint8_t(table[at]) << 8 | std::uint8_t(table[at + 1]));
+}
+
+// Empty where the face has no usable tables (its advances are then loaded).
+TDesignAdvances ReadDesignAdvances(const QRawFont& raw)
+{
+    TDesignAdvances design;
+    QByteArray hhea = raw.fontTable("hhea"), hmtx = raw.fontTable("hmtx");
+    int unitsPerEm = Rounded(raw.unitsPerEm());
+    if (hhea.size() < 36 || unitsPerEm <= 0) return design;
+    qsizetype count = std::min<qsizetype>(BigEndian16(hhea, 34), hmtx.size() / 4);
+    if (count <= 0) return design;
+    design.UnitsPerEm = unitsPerEm;
+    design.Advances.resize(std::size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        design.Advances[std::size_t(i)] = BigEndian16(hmtx, 4 * i);
+    return design;
+}
+
+// A face and style, matched once, with its design advances.
+struct TFaceBase {
+    QRawFont Raw;
+    TDesignAdvances Design;
+};
+
 // Raw fonts by face and style, each matched once: another size of one is
 // made from it by giving it the pixel size, which skips the font matching
 // that is most of the cost of a new engine. (A face without a bold cut is
 // emboldened only below 64 pixels, so larger sizes have a base of their own.)
-QRawFont RawFontFor(const QFont& font, const std::string& face, bool bold, bool italic)
+// The base, when asked for, is left null where a raw font was made without one.
+QRawFont RawFontFor(const QFont& font, const std::string& face, bool bold, bool italic,
+                    const TFaceBase** base = nullptr)
 {
     using BaseKey = std::tuple<std::string, bool, bool, bool>;
-    static auto* bases = new std::map<BaseKey, QRawFont>;
+    static auto* bases = new std::map<BaseKey, TFaceBase>;
     int pixels = font.pixelSize();
     BaseKey key{face, bold, italic, pixels >= 64};
     auto it = bases->find(key);
     if (it == bases->end()) {
         QRawFont raw = QRawFont::fromFont(font);
-        if (raw.isValid()) bases->emplace(key, raw);
+        if (!raw.isValid()) return raw;
+        it = bases->emplace(key, TFaceBase{raw, ReadDesignAdvances(raw)}).first;
+        if (base) *base = &it->second;
         return raw;
     }
-    QRawFont raw = it->second;
+    QRawFont raw = it->second.Raw;
     raw.setPixelSize(pixels);
-    return raw.isValid() ? raw : QRawFont::fromFont(font);
+    if (!raw.isValid()) return QRawFont::fromFont(font);
+    if (base) *base = &it->second;
+    return raw;
 }
 
 // Positive heights are cell heights (ascent + descent); the em size follows
@@ -91,9 +135,41 @@ int EmPixelsFor(const std::string& face, int height, bool bold, bool italic, int
     return std::max(1, static_cast<int>(std::lround(height * 1000.0 / cell)));
 }
 
-int Rounded(qreal v) { return static_cast<int>(std::lround(v)); }
+// The advances of glyphs as the font engine loads them with design metrics,
+// scaled from the face's design units the same way and in the same fixed
+// point, without loading a glyph: the em in 26.6 pixels over the units per
+// em gives the 16.16 scale, an advance in 16.16 pixels is rounded from the
+// units times the scale, and the engine keeps it in 26.6.
+QList<QPointF> ScaledAdvances(const TDesignAdvances& design, int emPixels, const QList<quint32>& glyphs)
+{
+    auto units = std::uint64_t(design.UnitsPerEm);
+    std::uint64_t scale = ((std::uint64_t(emPixels) * 64 << 16) + units / 2) / units;
+    QList<QPointF> advances(glyphs.size());
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        std::size_t g = std::min<std::size_t>(glyphs[i], design.Advances.size() - 1);
+        std::uint64_t linear = (design.Advances[g] * scale + 32) / 64;
+        advances[i] = QPointF(double(linear >> 10) / 64, 0);
+    }
+    return advances;
+}
 
-void FillGlyphs(TFontEngine& e, int codePage)
+// Scaled advances when they agree with the engine's own on the widest glyph
+// (a face scaled in some other way would not), else the engine's.
+QList<QPointF> DesignAdvancesOf(const TFontEngine& e, const TFaceBase* base, const QList<quint32>& glyphs)
+{
+    if (base && !base->Design.Advances.empty() && !glyphs.isEmpty()) {
+        QList<QPointF> advances = ScaledAdvances(base->Design, e.EmPixels, glyphs);
+        qsizetype widest = std::max_element(advances.begin(), advances.end(),
+                                            [](const QPointF& a, const QPointF& b) { return a.x() < b.x(); }) -
+                           advances.begin();
+        QList<QPointF> loaded = e.Raw.advancesForGlyphIndexes(QList<quint32>{glyphs[widest]},
+                                                              QRawFont::UseDesignMetrics);
+        if (loaded.size() == 1 && loaded[0] == advances[widest]) return advances;
+    }
+    return e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+}
+
+void FillGlyphs(TFontEngine& e, int codePage, const TFaceBase* base)
 {
     const CodePageTable& table = CodePageToUnicode(codePage);
     bool utf8 = codePage == Utf8CodePage;
@@ -102,7 +178,7 @@ void FillGlyphs(TFontEngine& e, int codePage)
         text[b] = QChar(utf8 && b >= 0x80 ? char16_t(0) : table[static_cast<std::size_t>(b)]);
     QList<quint32> glyphs = e.Raw.glyphIndexesForString(text);
     if (glyphs.size() != 256) glyphs = QList<quint32>(256, 0);
-    QList<QPointF> advances = e.Raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+    QList<QPointF> advances = DesignAdvancesOf(e, base, glyphs);
     for (int b = 0; b < 256; ++b) {
         std::size_t i = static_cast<std::size_t>(b);
         // Control characters neither show nor take room.
@@ -172,12 +248,14 @@ std::unique_ptr<TFontEngine> MakeEngine(const std::string& face, int height, boo
     e->Metrics.Utf8 = codePage == Utf8CodePage;
     e->Metrics.Engine = e.get();
     e->Font = MakeQFont(face, e->EmPixels, bold, italic);
-    e->Raw = RawFontFor(e->Font, face, bold, italic);
+    const TFaceBase* base = nullptr;
+    e->Raw = RawFontFor(e->Font, face, bold, italic, &base);
     if (!e->Raw.isValid()) {
+        base = nullptr;
         e->Font = MakeQFont("DejaVu Sans", e->EmPixels, bold, italic);
         e->Raw = QRawFont::fromFont(e->Font);
     }
-    FillGlyphs(*e, codePage);
+    FillGlyphs(*e, codePage, base);
     FillMetrics(*e);
     FillPageMetrics(*e, pixelsPerInch);
     return e;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,57 @@ TEST(Font, EverySizeMeasuresAsAFreshlyMatchedFont)
                 EXPECT_EQ(m.tmAveCharWidth, std::max(1, rounded(fresh.averageCharWidth())));
                 EXPECT_EQ(f.Metrics().UnderlinePos, std::max(1, rounded(fresh.underlinePosition())));
                 EXPECT_EQ(f.Metrics().LineThickness, std::max(1, rounded(fresh.lineThickness())));
+            }
+}
+
+// The width tables are filled from the face's design advances, scaled as
+// the font engine scales the advances of the glyphs it loads; every byte of
+// every code page, at every size and style of the faces pages map to, must
+// measure what a loaded glyph of a freshly matched font measures.
+TEST(Font, WidthTablesMeasureAsLoadedGlyphs)
+{
+    auto rounded = [](qreal v) { return static_cast<int>(std::lround(v)); };
+    const TFontCharset allSets[] = {ANSI_CHARSET,   EASTEUROPE_CHARSET, RUSSIAN_CHARSET, GREEK_CHARSET, TURKISH_CHARSET,
+                                    HEBREW_CHARSET, ARABIC_CHARSET,     BALTIC_CHARSET,  OEM_CHARSET,   THAI_CHARSET};
+    std::vector<int> ems;
+    for (int em = 1; em <= 128; ++em)
+        ems.push_back(em);
+    for (int em : {150, 200, 333})
+        ems.push_back(em);
+    for (const char* face :
+         {"Times New Roman", "Arial", "Courier New", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"})
+        for (TFontStyles style : {TFontStyles(0), fsBold, fsItalic, TFontStyles(fsBold | fsItalic)})
+            for (int em : ems) {
+                SCOPED_TRACE(std::string(face) + " style " + std::to_string(style) + " em " + std::to_string(em));
+                QFont q(QString::fromStdString(MapFontFace(face)));
+                q.setPixelSize(em);
+                q.setBold((style & fsBold) != 0);
+                q.setItalic((style & fsItalic) != 0);
+                q.setKerning(false);
+                q.setHintingPreference(QFont::PreferNoHinting);
+                q.setStyleStrategy(QFont::NoFontMerging);
+                QRawFont fresh = QRawFont::fromFont(q);
+                ASSERT_TRUE(fresh.isValid());
+                bool everySet = em <= 24 || em % 16 == 0 || em == 63;
+                for (TFontCharset set : allSets) {
+                    if (!everySet && set != ANSI_CHARSET) continue;
+                    const CodePageTable& table = CodePageToUnicode(CodePageForCharSet(set));
+                    QString text(256, QChar(u' '));
+                    for (std::size_t b = 0; b < 256; ++b)
+                        text[qsizetype(b)] = QChar(table[b]);
+                    QList<QPointF> advances = fresh.advancesForGlyphIndexes(fresh.glyphIndexesForString(text),
+                                                                            QRawFont::UseDesignMetrics);
+                    ASSERT_EQ(advances.size(), 256);
+                    TFont f;
+                    f.SetName(face);
+                    f.SetStyle(style);
+                    f.SetHeight(-em);
+                    f.SetCharSet(set);
+                    for (qsizetype b = 0; b < 256; ++b) {
+                        int expected = text[b].unicode() < 0x20 ? 0 : std::max(0, rounded(advances[b].x()));
+                        ASSERT_EQ(f.AdvanceWidths()[std::size_t(b)], expected) << "set " << int(set) << " byte " << b;
+                    }
+                }
             }
 }
 
