@@ -7,6 +7,7 @@
 #include "ScopeExit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -86,20 +87,43 @@ std::vector<int> PageEnds(const std::vector<TBand>& drawn, const std::vector<TBa
     return ends;
 }
 
-// The page colour, and its picture tiled from the document's top.
+// Rows of the page's background made on a bitmap at a time, each band then
+// going to the page as one picture.
+constexpr int BackgroundBandRows = 256;
+
+// One row of tiles across the band, its top at the band's row `top` (above
+// the band when negative): the tile at the left, then what is drawn copied
+// beside itself, twice as far each time.
+void TileRow(TCanvas& band, const TBitmap& tile, int top, int width, int rows)
+{
+    int bw = tile.Width(), bh = tile.Height();
+    if (tile.HasAlpha())
+        AlphaStretchBlt(band, 0, top, bw, bh, tile, 0, 0, bw, bh);
+    else
+        BitBlt(band, 0, top, bw, bh, const_cast<TBitmap&>(tile).Canvas(), 0, 0, SRCCOPY);
+    int from = std::max(top, 0), to = std::min(top + bh, rows);
+    for (int done = bw; done < width; done *= 2)
+        BitBlt(band, done, from, std::min(done, width - done), to - from, band, 0, from, SRCCOPY);
+}
+
+// The page colour, and its picture tiled from the document's top. The
+// tiles are put together on a bitmap: drawn one by one, a tile of a few
+// pixels would put a million pictures on the page.
 void PrintBackground(TCanvas& canvas, const TSectionList& root, int top, int width, int height)
 {
-    canvas.FillRectColor(Rect(0, 0, width, height), root.BackgroundColor | PaletteRelative);
+    TColor color = root.BackgroundColor | PaletteRelative;
+    canvas.FillRectColor(Rect(0, 0, width, height), color);
     const TBitmap* tile = root.ViewImages ? root.BackgroundBitmap : nullptr;
-    if (!tile || tile->Empty()) return;
-    int bw = tile->Width(), bh = tile->Height();
-    for (int y = -(top % bh); y < height; y += bh)
-        for (int x = 0; x < width; x += bw) {
-            if (tile->HasAlpha())
-                AlphaStretchBlt(canvas, x, y, bw, bh, *tile, 0, 0, bw, bh);
-            else
-                BitBlt(canvas, x, y, bw, bh, const_cast<TBitmap*>(tile)->Canvas(), 0, 0, SRCCOPY);
-        }
+    if (!tile || tile->Empty() || width <= 0 || height <= 0) return;
+    int bh = tile->Height();
+    TBitmap band(width, std::min(BackgroundBandRows, height));
+    for (int y = 0; y < height; y += BackgroundBandRows) {
+        int rows = std::min(BackgroundBandRows, height - y);
+        band.Canvas().FillRectColor(Rect(0, 0, width, rows), color);
+        for (int ty = -static_cast<int>((std::int64_t(top) + y) % bh); ty < rows; ty += bh)
+            TileRow(band.Canvas(), *tile, ty, width, rows);
+        BitBlt(canvas, 0, y, width, rows, band.Canvas(), 0, 0, SRCCOPY);
+    }
 }
 
 }   // namespace

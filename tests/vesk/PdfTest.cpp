@@ -163,3 +163,30 @@ TEST(VeskPdf, ThePageBackgroundOnlyWhenAskedFor)
             << (c.option ? c.option : "no option");
     }
 }
+
+TEST(VeskPdf, ASmallBackgroundTileGoesOnThePageInAFewPictures)
+{
+    // Drawn tile by tile, a picture of 2 x 2 would be some two hundred
+    // thousand pictures on each page.
+    fs::path folder = TestFolder("pdftile");
+    WriteFile(folder / "dotted.htm", "<BODY BACKGROUND=\"dot.bmp\"><P>On a tiled background.");
+    WritePicture(folder / "dot.bmp", 2, 2, qRgb(40, 160, 90));
+    fs::path pdf = folder / "dotted.pdf";
+    ASSERT_EQ(RunVesk({"pdf", Q(folder / "dotted.htm"), "--backgrounds", "-o", Q(pdf)}).Status, 0);
+    EXPECT_EQ(PdfPages(pdf.string()), 1);
+    std::vector<TPdfPicture> pictures = PdfPictures(pdf.string());
+    EXPECT_GE(CountPictures(pictures, "image"), 1);
+    EXPECT_LE(CountPictures(pictures, "image"), 8);
+    EXPECT_NE(PdfText(pdf.string()).find("On a tiled background."), std::string::npos);
+    // The whole page shows the tile's colour, as far down as the paper goes.
+    fs::path shown = folder / "shown";
+    RunTool("pdftoppm", {"-r", "20", "-png", "-singlefile", Q(pdf), Q(shown)});
+    QImage page(Q(shown) + ".png");
+    ASSERT_FALSE(page.isNull());
+    for (double down : {0.5, 0.85}) {
+        QRgb seen = page.pixel(page.width() / 2, int(page.height() * down));
+        EXPECT_NEAR(qRed(seen), 40, 8) << down;
+        EXPECT_NEAR(qGreen(seen), 160, 8) << down;
+        EXPECT_NEAR(qBlue(seen), 90, 8) << down;
+    }
+}
