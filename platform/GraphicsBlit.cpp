@@ -351,8 +351,13 @@ void SmoothStretch(const Target& t, const TRect& visible, std::int64_t dx, std::
     }
 }
 
+// The number of pixels a stretch covers, whichever way its extents run.
+std::int64_t Area(std::int64_t w, std::int64_t h) { return std::abs(w) * std::abs(h); }
+
+// Area: the size of the stretch in the destination's logical pixels, by
+// which one too large to draw is refused whatever the canvas's scale.
 bool StretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCanvas& src, TPoint so, int sx, int sy,
-                  int sw, int sh, TRop rop, bool smooth)
+                  int sw, int sh, TRop rop, bool smooth, std::int64_t area)
 {
     std::uint8_t index = RopIndex(rop);
     if (!UsesSource(index))
@@ -366,7 +371,7 @@ bool StretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TCan
     bool flipX = false, flipY = false;
     NormalizeBoth(x64, w64, sx64, sw64, flipX);
     NormalizeBoth(y64, h64, sy64, sh64, flipY);
-    if (w64 * h64 > TBitmap::MaxPixels) return false;
+    if (area > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, rop);
     Conversion convert = ConversionFor(dst, src);
     std::int64_t dx = x64 - o.X, dy = y64 - o.Y;
@@ -461,10 +466,10 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n)
 
 
 bool AlphaStretchBltAt(TCanvas& dst, TPoint o, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw,
-                       int sh, bool smooth)
+                       int sh, bool smooth, std::int64_t area)
 {
     if (!dst.Bitmap() || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || src.Empty()) return false;
-    if (std::int64_t(w) * h > TBitmap::MaxPixels) return false;
+    if (area > TBitmap::MaxPixels) return false;
     Target t = TargetFor(dst, SRCCOPY);
     std::int64_t dx = std::int64_t(x) - o.X, dy = std::int64_t(y) - o.Y;
     // Only the destination pixels that can be drawn are mapped and blended.
@@ -548,7 +553,9 @@ bool ScaledBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, int
     // A mirrored copy runs back from the last device pixel of its span.
     int px = flipX ? dxs.Pos + dxs.Len - 1 : dxs.Pos, pw = flipX ? -dxs.Len : dxs.Len;
     int py = flipY ? dys.Pos + dys.Len - 1 : dys.Pos, ph = flipY ? -dys.Len : dys.Len;
-    return StretchBltAt(dst, {}, px, py, pw, ph, src, {}, sxs.Pos, sys.Pos, sxs.Len, sys.Len, rop, smooth);
+    // A copy of the same size is never refused, as on a canvas of no scale.
+    std::int64_t area = w == sw && h == sh && w > 0 && h > 0 ? 0 : Area(w64, h64);
+    return StretchBltAt(dst, {}, px, py, pw, ph, src, {}, sxs.Pos, sys.Pos, sxs.Len, sys.Len, rop, smooth, area);
 }
 
 // Whether a copy onto a scaled canvas is filtered: a colour picture copied
@@ -598,7 +605,8 @@ bool StretchBlt(TCanvas& dst, int x, int y, int w, int h, const TCanvas& src, in
     }
     if (dst.Scaled())
         return PatBlt(dst, x, y, w == INT_MIN ? INT_MAX : std::abs(w), h == INT_MIN ? INT_MAX : std::abs(h), rop);
-    return StretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, src.OriginOffset(), sx, sy, sw, sh, rop, false);
+    return StretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, src.OriginOffset(), sx, sy, sw, sh, rop, false,
+                        Area(w, h));
 }
 
 bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& src, int sx, int sy, int sw, int sh)
@@ -612,7 +620,7 @@ bool AlphaStretchBlt(TCanvas& dst, int x, int y, int w, int h, const TBitmap& sr
     if (dst.Scaled()) {
         if (w <= 0 || h <= 0) return false;
         TDeviceSpan xs = DeviceSpan(dst, x, w, false), ys = DeviceSpan(dst, y, h, true);
-        return AlphaStretchBltAt(dst, {}, xs.Pos, ys.Pos, xs.Len, ys.Len, src, sx, sy, sw, sh, true);
+        return AlphaStretchBltAt(dst, {}, xs.Pos, ys.Pos, xs.Len, ys.Len, src, sx, sy, sw, sh, true, Area(w, h));
     }
-    return AlphaStretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, sx, sy, sw, sh, false);
+    return AlphaStretchBltAt(dst, dst.OriginOffset(), x, y, w, h, src, sx, sy, sw, sh, false, Area(w, h));
 }

@@ -202,6 +202,35 @@ TEST(CanvasScale, PicturesAreFilteredAndMasksStayExact)
     }
 }
 
+TEST(CanvasScale, AStretchIsRefusedBySizeInThePagesPixels)
+{
+    // A stretch too large to draw is one of too many of the page's pixels,
+    // whatever the screen's pixel ratio: a picture drawn on a screen of no
+    // scale is drawn on one of twice the resolution, whose device pixels
+    // for it are four times as many.
+    TBitmap picture(2, 2);
+    picture.Canvas().FillRectColor(Rect(0, 0, 2, 2), clRed);
+    TBitmap png(2, 2);
+    png.SetHasAlpha(true);
+    std::fill_n(png.ScanLine(0), 4, 0xFF0000FFu);   // opaque blue
+    struct Case {
+        int size;
+        bool drawn;
+    };
+    // 4e8 and 9e8 pixels, either side of the limit.
+    for (const Case& c : {Case{20000, true}, Case{30000, false}})
+        for (double scale : {1.0, 1.5, 2.0, 3.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << c.size << " at " << scale);
+            TScaledSurface copy(10, 10, scale);
+            copy.Canvas().SetStretchBltMode(COLORONCOLOR);
+            EXPECT_EQ(StretchBlt(copy.Canvas(), 0, 0, c.size, c.size, picture.Canvas(), 0, 0, 2, 2, SRCCOPY), c.drawn);
+            EXPECT_EQ(copy.Bitmap.Pixel(5, 5) == clRed, c.drawn);
+            TScaledSurface blend(10, 10, scale);
+            EXPECT_EQ(AlphaStretchBlt(blend.Canvas(), 0, 0, c.size, c.size, png, 0, 0, 2, 2), c.drawn);
+            EXPECT_EQ(blend.Bitmap.Pixel(5, 5) == clBlue, c.drawn);
+        }
+}
+
 TEST(CanvasScale, CopiesWithinTheSurfaceMoveDevicePixels)
 {
     // Scrolling moves the surface's own pixels: at 2x a logical step is two
