@@ -15,6 +15,20 @@
 
 namespace {
 
+// The face matched from scratch at an em size and style, as the font engine
+// matches a face the first time: no kerning, hinting or font merging.
+QRawFont FreshlyMatched(const std::string& face, int em, TFontStyles style)
+{
+    QFont q(QString::fromStdString(face));
+    q.setPixelSize(em);
+    q.setBold((style & fsBold) != 0);
+    q.setItalic((style & fsItalic) != 0);
+    q.setKerning(false);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    q.setStyleStrategy(QFont::NoFontMerging);
+    return QRawFont::fromFont(q);
+}
+
 TEST(Font, FacesMapToInstalledMetricCompatibleFaces)
 {
     struct Case {
@@ -142,14 +156,7 @@ TEST(Font, EverySizeMeasuresAsAFreshlyMatchedFont)
                 f.SetName(face);
                 f.SetStyle(style);
                 f.SetHeight(-em);
-                QFont q(QString::fromStdString(f.MappedFace()));
-                q.setPixelSize(em);
-                q.setBold((style & fsBold) != 0);
-                q.setItalic((style & fsItalic) != 0);
-                q.setKerning(false);
-                q.setHintingPreference(QFont::PreferNoHinting);
-                q.setStyleStrategy(QFont::NoFontMerging);
-                QRawFont fresh = QRawFont::fromFont(q);
+                QRawFont fresh = FreshlyMatched(f.MappedFace(), em, style);
                 ASSERT_TRUE(fresh.isValid());
                 QList<QPointF> advances = fresh.advancesForGlyphIndexes(fresh.glyphIndexesForString(text),
                                                                         QRawFont::UseDesignMetrics);
@@ -186,14 +193,7 @@ TEST(Font, WidthTablesMeasureAsLoadedGlyphs)
         for (TFontStyles style : {TFontStyles(0), fsBold, fsItalic, TFontStyles(fsBold | fsItalic)})
             for (int em : ems) {
                 SCOPED_TRACE(std::string(face) + " style " + std::to_string(style) + " em " + std::to_string(em));
-                QFont q(QString::fromStdString(MapFontFace(face)));
-                q.setPixelSize(em);
-                q.setBold((style & fsBold) != 0);
-                q.setItalic((style & fsItalic) != 0);
-                q.setKerning(false);
-                q.setHintingPreference(QFont::PreferNoHinting);
-                q.setStyleStrategy(QFont::NoFontMerging);
-                QRawFont fresh = QRawFont::fromFont(q);
+                QRawFont fresh = FreshlyMatched(MapFontFace(face), em, style);
                 ASSERT_TRUE(fresh.isValid());
                 bool everySet = em <= 24 || em % 16 == 0 || em == 63;
                 for (TFontCharset set : allSets) {
