@@ -72,6 +72,81 @@ TEST(Utf8, InvalidSequencesBecomeOneReplacementEachAndValidTextStays)
     EXPECT_EQ(written, "$\xC2\xA2\xE2\x82\xAC\xF0\x90\x8D\x88\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// Valid exactly when the decoder reads every byte as part of a character.
+bool DecodesWhole(const std::string& text)
+{
+    auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    auto* end = p + text.size();
+    while (p != end) {
+        int length = 1;
+        if (DecodeUtf8(p, end, length) == ReplacementChar && length == 1) return false;
+        p += length;
+    }
+    return true;
+}
+
+// The validator reads many bytes at a time: every sequence, valid or not,
+// is tried at every place against the blocks it reads, at the end of the
+// text and cut short by it.
+TEST(Utf8, ValidationAgreesWithTheDecoderWhereverASequenceFalls)
+{
+    const char* const sequences[] = {
+        // Valid, the last three at the edges of their ranges.
+        "\xC3\xA9",
+        "\xE6\x97\xA5",
+        "\xEF\xBF\xBD",
+        "\xF0\x9F\x8E\xB5",
+        "\xF4\x8F\xBF\xBF",
+        "\xE0\xA0\x80",
+        "\xED\x9F\xBF",
+        // Overlong, a surrogate, beyond U+10FFFF, bytes that begin nothing.
+        "\xC0\xAF",
+        "\xC1\xBF",
+        "\xE0\x9F\xBF",
+        "\xED\xA0\x80",
+        "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xFF",
+        "\x80",
+        "\xBF\xBF",
+        // Cut short, and one continuation byte too many.
+        "\xC3",
+        "\xE6\x97",
+        "\xF0\x9F\x8E",
+        "\xE6\x41",
+        "\xC3\xC3\xA9",
+        "\xC3\xA9\x80",
+        "\xE6\x97\xA5\xA5",
+        "\xF0\x9F\x8E\xB5\x80",
+    };
+    for (const char* sequence : sequences)
+        for (std::size_t before = 0; before < 40; ++before)
+            for (std::size_t after : {std::size_t(0), std::size_t(1), std::size_t(17)}) {
+                std::string text = std::string(before, 'a') + sequence + std::string(after, 'b');
+                EXPECT_EQ(IsValidUtf8(text), DecodesWhole(text)) << before << " " << after << " " << sequence;
+            }
+    // Texts dense with bytes beyond ASCII, valid and not.
+    unsigned seed = 1;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    int valid = 0;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        for (unsigned length = next() % 70; text.size() < length;) {
+            unsigned pick = next() % 16;
+            text += pick < 6 ? std::string(1, char('a' + pick)) : sequences[pick % 7];
+            if (n % 2 && next() % 40 == 0) text += char(0x80 + next() % 0x80);
+        }
+        valid += DecodesWhole(text);
+        EXPECT_EQ(IsValidUtf8(text), DecodesWhole(text)) << n;
+    }
+    EXPECT_GT(valid, 1000);
+    EXPECT_LT(valid, 2900);
+}
+
 TEST(Utf8, NamedCharacterSetsDecodeAndUnknownNamesAreRefused)
 {
     struct Case {
