@@ -42,6 +42,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ long ResidentKb()
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
+
+// The C library's heap in use: what a warm load leaves in it is the model
+// the page made (its text store, sections, spans and lines), the fonts and
+// faces being there from the first load.
+long HeapInUseKb() { return long(mallinfo2().uordblks / 1024); }
 
 // The process's own peak resident memory. (Not the rusage of the parent's
 // wait: a child started by posix_spawn shares the parent's memory until its
@@ -150,8 +156,9 @@ struct TQt {
 // A child's warm loads stop when it has run this long; the first load is always made.
 constexpr double ChildBudgetMs = 12000;
 
-// Prints, for the parent, "firstLoad baselineKb peakKb", then the warm loads,
-// then the re-layouts, a line each.
+// Prints, for the parent, "firstLoad baselineKb peakKb modelKb", then the
+// warm loads, then the re-layouts, a line each; modelKb is what the last
+// warm load (else the first) left in the heap, laid out.
 int RunChild(const std::string& engineName, const std::filesystem::path& file, int warmLoads, int& argc, char** argv)
 {
     // Ours is made after the application, whose fonts and canvas it needs.
@@ -190,19 +197,22 @@ int RunChild(const std::string& engineName, const std::filesystem::path& file, i
     long baseline = ResidentKb();
     auto start = std::chrono::steady_clock::now();
     double first = 0;
+    long model = 0;
     std::vector<double> warm, relayouts;
     for (int run = 0; run <= warmLoads; ++run) {
         if (run > 0 &&
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > ChildBudgetMs)
             break;
         engine.Drop();
+        long heapBefore = HeapInUseKb();
         double load = Millis([&] { engine.Load(file); });
+        model = HeapInUseKb() - heapBefore;
         (run == 0 ? first : warm.emplace_back()) = load;
         relayouts.push_back(Millis(engine.Relayout));
     }
     long peak = PeakResidentKb();
     engine.Drop();
-    std::printf("%f %ld %ld\n", first, baseline, peak);
+    std::printf("%f %ld %ld %ld\n", first, baseline, peak, model);
     for (double t : warm)
         std::printf(" %f", t);
     std::printf("\n");
@@ -225,6 +235,7 @@ struct TChildResult {
     std::vector<double> Relayouts;
     long BaselineKb = 0;
     long PeakKb = 0;
+    long ModelKb = 0;
     double WallMs = 0;
 };
 
@@ -261,7 +272,8 @@ TChildResult RunInChild(const std::string& engine, const std::filesystem::path& 
     std::getline(lines, warm);
     std::getline(lines, relayouts);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(head.c_str(), "%lf %ld %ld", &result.FirstLoad, &result.BaselineKb, &result.PeakKb) != 3) {
+        std::sscanf(head.c_str(), "%lf %ld %ld %ld", &result.FirstLoad, &result.BaselineKb, &result.PeakKb,
+                    &result.ModelKb) != 4) {
         std::fprintf(stderr, "bench_load: the %s child failed on %s\n", engine.c_str(), fileText.c_str());
         std::exit(3);
     }
@@ -283,7 +295,7 @@ double Median(std::vector<double> values)
 
 // An engine's children on one page, and the medians of their figures.
 struct TResult {
-    std::vector<double> FirstLoads, Warm, Relayouts, Growths;
+    std::vector<double> FirstLoads, Warm, Relayouts, Growths, Models;
     double WallMs = 0;
 
     void Add(const TChildResult& child)
@@ -292,6 +304,7 @@ struct TResult {
         Warm.insert(Warm.end(), child.Warm.begin(), child.Warm.end());
         Relayouts.insert(Relayouts.end(), child.Relayouts.begin(), child.Relayouts.end());
         Growths.push_back(double(std::max(1L, child.PeakKb - child.BaselineKb)));
+        Models.push_back(double(std::max(1L, child.ModelKb)));
         WallMs += child.WallMs;
     }
     int Rounds() const { return int(FirstLoads.size()); }
@@ -300,6 +313,7 @@ struct TResult {
     double WarmLoad() const { return Warm.empty() ? FirstLoad() : Median(Warm); }
     double Relayout() const { return Median(Relayouts); }
     double GrowthKb() const { return Median(Growths); }
+    double ModelKb() const { return Median(Models); }
 };
 
 struct TPage {
@@ -454,14 +468,19 @@ int main(int argc, char** argv)
             singleByte = ours;
             singleByteChars = chars;
         } else if (std::string(page.Name) == "utf-8 1 MB" && singleByteChars > 0) {
-            // The UTF-8 copy against the single-byte page: time and memory per character.
+            // The UTF-8 copy against the single-byte page: time and memory per
+            // character. The memory target is the model's; the peak resident
+            // growth beside it also holds the fallback faces' font data.
             double warm = ours.WarmLoad() / singleByte.WarmLoad(), first = ours.FirstLoad() / singleByte.FirstLoad();
-            double perChar = (ours.GrowthKb() / chars) / (singleByte.GrowthKb() / singleByteChars);
+            double perChar = (ours.ModelKb() / chars) / (singleByte.ModelKb() / singleByteChars);
+            double residentPerChar = (ours.GrowthKb() / chars) / (singleByte.GrowthKb() / singleByteChars);
             bool utf8Met = warm <= 1.3 && perChar <= 1.5;
             met = met && utf8Met;
-            std::printf("%-11s vs 1 MB: load+layout %.2fx (first %.2fx; target 1.3x)  bytes per character %.2fx "
-                        "(target 1.5x)%s\n",
-                        page.Name, warm, first, perChar, utf8Met ? "" : "  below target");
+            std::printf("%-11s vs 1 MB: load+layout %.2fx (first %.2fx; target 1.3x)  model bytes per character %.2fx "
+                        "(%.2f vs %.2f; target 1.5x; peak resident growth %.2fx)%s\n",
+                        page.Name, warm, first, perChar, ours.ModelKb() * 1024 / chars,
+                        singleByte.ModelKb() * 1024 / singleByteChars, residentPerChar,
+                        utf8Met ? "" : "  below target");
         }
         std::fflush(stdout);
     }
