@@ -242,16 +242,30 @@ void TStatusBar::PaintWidget(void* painter)
     p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, shown);
 }
 
+namespace {
+
+using FileQuestion = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
+                                 QFileDialog::Options);
+
+// Asks the toolkit's file dialog (open or save) for a file, starting at
+// start; false when the user chose none.
+bool AskForFile(FileQuestion ask, TForm* owner, const std::string& title, const std::string& start,
+                const std::string& filter, std::string& fileName)
+{
+    QString chosen = ask(owner ? plat::WidgetOf(*owner) : nullptr, QString::fromLocal8Bit(title.c_str()),
+                         QString::fromLocal8Bit(start.c_str()), QString::fromLocal8Bit(filter.c_str()), nullptr,
+                         QFileDialog::Options());
+    if (chosen.isEmpty()) return false;
+    fileName = chosen.toLocal8Bit().toStdString();
+    return true;
+}
+
+}   // namespace
+
 bool TOpenDialog::Execute(TForm* owner)
 {
     if (DialogHook) return DialogHook(*this);
-    QString chosen = QFileDialog::getOpenFileName(owner ? plat::WidgetOf(*owner) : nullptr,
-                                                  QString::fromLocal8Bit(Title.c_str()),
-                                                  QString::fromLocal8Bit(InitialDir.c_str()),
-                                                  QString::fromLocal8Bit(Filter.c_str()));
-    if (chosen.isEmpty()) return false;
-    FileName = chosen.toLocal8Bit().toStdString();
-    return true;
+    return AskForFile(&QFileDialog::getOpenFileName, owner, Title, InitialDir, Filter, FileName);
 }
 
 OpenDialogHook SetOpenDialogHook(OpenDialogHook hook)
@@ -264,13 +278,7 @@ OpenDialogHook SetOpenDialogHook(OpenDialogHook hook)
 bool TSaveDialog::Execute(TForm* owner)
 {
     if (SavingHook) return SavingHook(*this);
-    QString chosen = QFileDialog::getSaveFileName(owner ? plat::WidgetOf(*owner) : nullptr,
-                                                  QString::fromLocal8Bit(Title.c_str()),
-                                                  QString::fromLocal8Bit(FileName.c_str()),
-                                                  QString::fromLocal8Bit(Filter.c_str()));
-    if (chosen.isEmpty()) return false;
-    FileName = chosen.toLocal8Bit().toStdString();
-    return true;
+    return AskForFile(&QFileDialog::getSaveFileName, owner, Title, FileName, Filter, FileName);
 }
 
 SaveDialogHook SetSaveDialogHook(SaveDialogHook hook)
