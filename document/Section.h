@@ -241,6 +241,8 @@ private:
     int SpacesEnd(int end) const;
     // The text is UTF-8 (its fonts say so); positions still count bytes.
     bool Utf8Text() const { return Fonts.begin()->Metrics().Utf8; }
+    // The text is known to be valid UTF-8.
+    bool ValidUtf8() const;
     // The bytes of the character at a buffer position: 1 but in UTF-8.
     int CharLength(int pos) const;
     void DropPartialCharacter();

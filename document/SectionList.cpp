@@ -70,6 +70,7 @@ void TSectionList::Clear()
     SelStart = 0;
     SelEnd = 0;
     Utf8Declared = false;
+    ValidUtf8Text = false;
     MapList.Clear();
     PendingImages.clear();
     if (large) ReturnFreeMemory(KeptReserve);

@@ -73,6 +73,9 @@ public:
     // The character set every font of the document takes.
     TFontCharset TextCharSet() const { return Utf8Declared ? UTF8_CHARSET : CharSet; }
     bool Utf8Text() const { return TextCharSet() == UTF8_CHARSET; }
+    // The text was built as UTF-8, which the builder keeps valid throughout
+    // (a single-byte page may be measured as UTF-8 later, when CharSet changes).
+    bool ValidUtf8Text = false;
     TColor BackgroundColor = 0;
     TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache
     std::string BackgroundName;
@@ -146,3 +149,4 @@ private:
 };
 
 inline bool TSection::Shortcuts() const { return !Owner || Owner->Memos.IsOn(); }
+inline bool TSection::ValidUtf8() const { return Owner && Owner->ValidUtf8Text; }

@@ -32,18 +32,19 @@ struct Fit {
     int Width = 0;
 };
 
-// FitPrefix for UTF-8 text: whole code points only. (Out of line: the line
-// fitter is flattened, and single-byte text must not pay for this loop.)
-Fit FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int room);
+// FitPrefix for UTF-8 text: whole code points only, faster for text known
+// to be valid. (Out of line: the line fitter is flattened, and single-byte
+// text must not pay for this loop.)
+Fit FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int room, bool valid);
 
 // The longest prefix of text[0, count) no wider than room. Advances are
 // never negative, so the prefix widths grow with the prefix: one pass adds
 // the characters until the next would not fit, four at a time while all four
 // do, and reads each character once.
-inline Fit FitPrefix(const TFontMetrics& metrics, const char* text, int count, int room)
+inline Fit FitPrefix(const TFontMetrics& metrics, const char* text, int count, int room, bool validUtf8 = false)
 {
     if (room < 0 || count == 0) return {};
-    if (metrics.Utf8) return FitUtf8Prefix(metrics, text, count, room);
+    if (metrics.Utf8) return FitUtf8Prefix(metrics, text, count, room, validUtf8);
     const std::array<int, 256>& widths = metrics.Widths;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int i = 0;

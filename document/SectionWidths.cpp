@@ -34,43 +34,43 @@ int TSection::TextWidth(int from, int count, bool excludeTrailingSpaces) const
     return width;
 }
 
-// Four ASCII characters at a time while they fit, and the common two-byte
-// characters read in place.
-Fit section_text::FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int room)
+namespace {
+
+// Eight bytes at a time while they fit; the block that would not fit is
+// walked character by character.
+template <bool Valid>
+Fit FitUtf8Blocks(const TFontMetrics& metrics, const unsigned char* bytes, int count, int room)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const auto* end = bytes + count;
-    const std::array<int, 256>& widths = metrics.Widths;
     int i = 0;
     int width = 0;
+    int covered = 0;
+    for (; i + 8 <= count; i += 8) {
+        int blockCovered = covered;
+        int eight = Valid ? metrics.ValidUtf8BlockWidth(bytes, count, i, blockCovered)
+                          : metrics.Utf8BlockWidth(bytes, count, i, blockCovered);
+        if (width + eight > room) break;
+        width += eight;
+        covered = blockCovered;
+    }
+    // The rest of a character the last block took goes with it.
+    i = std::max(i, covered);
     while (i < count) {
         unsigned c = bytes[i];
-        if (c < 0x80) {
-            if (i + 4 <= count && ((c | bytes[i + 1] | bytes[i + 2] | bytes[i + 3]) & 0x80) == 0) {
-                int four = widths[c] + widths[bytes[i + 1]] + widths[bytes[i + 2]] + widths[bytes[i + 3]];
-                if (width + four <= room) {
-                    width += four;
-                    i += 4;
-                    continue;
-                }
-            }
-            if (width + widths[c] > room) break;
-            width += widths[c];
-            ++i;
-            continue;
-        }
-        int length = 2;
-        char32_t cp;
-        if (c >= 0xC2 && c < 0xE0 && i + 1 < count && IsUtf8Continuation(bytes[i + 1]))
-            cp = (c & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
-        else
-            cp = DecodeUtf8(bytes + i, end, length);
-        int next = width + metrics.WideWidth(cp);
+        int length = 1;
+        int next = width + (c < 0x80 ? metrics.Widths[c] : metrics.SequenceWidth(bytes, count, i, length));
         if (next > room) break;
         width = next;
         i += length;
     }
     return {i, width};
+}
+
+}   // namespace
+
+Fit section_text::FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int room, bool valid)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    return valid ? FitUtf8Blocks<true>(metrics, bytes, count, room) : FitUtf8Blocks<false>(metrics, bytes, count, room);
 }
 
 int section_text::ObjectPieceWidth(const TTextPiece& piece)

@@ -188,6 +188,7 @@ void THtmlBuilder::InitBuilder()
     Scan.SetIncludeHandler(Events.OnInclude);
     Scan.OnIdsWaiting = [this] { return SymbolWithIdDone(); };
     Scan.Utf8 = DocRoot.Utf8Text();
+    DocRoot.ValidUtf8Text = Scan.Utf8;
     StackedFonts.clear();
     StackedFonts.reserve(MaxFonts);
     TMyFont& base = StackedFonts.emplace_back();

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "Colors.h"
+#include "Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <endian.h>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -68,10 +72,97 @@ struct TFontMetrics {
         return WideWidthFound(cp);
     }
     int Utf8TextWidth(std::string_view text) const;
+    // The advance of the character of UTF-8 text bytes[0, count) that begins
+    // at the byte beyond ASCII at `at`, and its length as DecodeUtf8 reads it.
+    // Remembered by the sequence's bytes, which is all the result depends on,
+    // so that a character met again is neither decoded nor looked up by page.
+    int SequenceWidth(const unsigned char* bytes, int count, int at, int& length) const
+    {
+        if (at + 4 > count) return WideWidth(DecodeUtf8(bytes + at, bytes + count, length));
+        static constexpr std::uint32_t Kept[] = {0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
+        std::uint32_t four;
+        std::memcpy(&four, bytes + at, sizeof four);
+        four = le32toh(four);
+        std::uint32_t key = four & Kept[Utf8Needs[four & 0xFF]];
+        if (Sequences) {
+            const TSequenceWidth& known = Sequences[SequenceSlot(key)];
+            if (known.Bytes == key) {
+                length = known.Length;
+                return known.Width;
+            }
+        }
+        return SequenceWidthFound(bytes + at, key, length);
+    }
+    // The advances of the characters of UTF-8 text bytes[0, count) that
+    // begin in the eight bytes at i (i + 8 <= count): the ASCII bytes summed
+    // from the table, whose bytes beyond ASCII measure nothing, and each
+    // character beyond ASCII as a walk character by character decodes it.
+    // `covered` is where the last character decoded ends: bytes before it,
+    // the rest of a character begun in the block before, are skipped; a
+    // character that runs on past the block moves it there.
+    int Utf8BlockWidth(const unsigned char* bytes, int count, int i, int& covered) const
+    {
+        std::uint64_t high = BlockAt(bytes + i) & 0x8080808080808080u;
+        int width = AsciiBlockWidth(bytes + i);
+        if (!high) return width;
+        if (covered > i) high &= ~std::uint64_t(0) << (8 * (covered - i));
+        while (high) {
+            int at = i + (__builtin_ctzll(high) >> 3);
+            int length = 1;
+            width += SequenceWidth(bytes, count, at, length);
+            covered = at + length;
+            int past = covered - i;
+            high = past >= 8 ? 0 : high & (~std::uint64_t(0) << (8 * past));
+        }
+        return width;
+    }
+    // Utf8BlockWidth for text known to be valid UTF-8. Its characters are
+    // found by their first bytes, all at once rather than each after the end
+    // of the one before, so that measuring one need not wait for the last:
+    // text mixing scripts then costs a few operations per character.
+    int ValidUtf8BlockWidth(const unsigned char* bytes, int count, int i, int& covered) const
+    {
+        std::uint64_t block = BlockAt(bytes + i);
+        std::uint64_t high = block & 0x8080808080808080u;
+        int width = AsciiBlockWidth(bytes + i);
+        if (!high) return width;
+        // The first bytes of sequences are those with the top two bits set.
+        for (std::uint64_t first = high & (block << 1); first; first &= first - 1) {
+            int at = i + (__builtin_ctzll(first) >> 3);
+            int length = 1;
+            width += SequenceWidth(bytes, count, at, length);
+            covered = at + length;
+        }
+        return width;
+    }
 
 private:
     friend struct TFontEngine;
     int WideWidthFound(char32_t cp) const;
+    int SequenceWidthFound(const unsigned char* p, std::uint32_t key, int& length) const;
+    // The eight bytes at p, the first in the lowest.
+    static std::uint64_t BlockAt(const unsigned char* p)
+    {
+        std::uint64_t block;
+        std::memcpy(&block, p, sizeof block);
+        return le64toh(block);
+    }
+    int AsciiBlockWidth(const unsigned char* b) const
+    {
+        return Widths[b[0]] + Widths[b[1]] + Widths[b[2]] + Widths[b[3]] + Widths[b[4]] + Widths[b[5]] +
+               Widths[b[6]] + Widths[b[7]];
+    }
+    // A sequence's bytes (first in the lowest; never 0, as a sequence's first
+    // byte is beyond ASCII), and what it measures.
+    struct TSequenceWidth {
+        std::uint32_t Bytes = 0;
+        std::int16_t Width = 0;
+        std::uint8_t Length = 0;
+    };
+    static constexpr int SequenceSlots = 1024;
+    static std::size_t SequenceSlot(std::uint32_t key) { return (key * 0x9E3779B1u) >> 22; }
+    // SequenceSlots of them, made on the first use; the engine owns them.
+    mutable TSequenceWidth* Sequences = nullptr;
     // The advances of the first 65536 code points by 256, -1 for one not
     // asked for yet; the engine owns the pages.
     mutable std::array<std::int16_t*, 256> WidePages{};

@@ -369,19 +369,35 @@ int TFontEngine::RememberedWidth(const TFontMetrics& metrics, char32_t cp) const
 
 int TFontMetrics::WideWidthFound(char32_t cp) const { return Engine ? Engine->RememberedWidth(*this, cp) : 0; }
 
+int TFontMetrics::SequenceWidthFound(const unsigned char* p, std::uint32_t key, int& length) const
+{
+    int width = WideWidth(DecodeUtf8Padded(p, length));
+    if (!Engine) return width;
+    if (!Sequences) Sequences = Engine->SequencePages.emplace_back(std::make_unique<TSequenceWidth[]>(SequenceSlots)).get();
+    TSequenceWidth& slot = Sequences[SequenceSlot(key)];
+    slot.Bytes = key;
+    slot.Width = std::int16_t(std::min(width, 32767));
+    slot.Length = std::uint8_t(length);
+    return width;
+}
+
 int TFontMetrics::Utf8TextWidth(std::string_view text) const
 {
-    auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    auto* end = p + text.size();
+    auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    int count = static_cast<int>(text.size());
     int width = 0;
-    while (p != end) {
-        if (*p < 0x80) {
-            width += Widths[*p++];
+    int covered = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        width += Utf8BlockWidth(bytes, count, i, covered);
+    for (i = std::max(i, covered); i < count;) {
+        if (bytes[i] < 0x80) {
+            width += Widths[bytes[i++]];
             continue;
         }
         int length = 1;
-        width += WideWidth(DecodeUtf8(p, end, length));
-        p += length;
+        width += SequenceWidth(bytes, count, i, length);
+        i += length;
     }
     return width;
 }

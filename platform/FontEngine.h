@@ -68,6 +68,8 @@ private:
     mutable std::vector<std::unique_ptr<QRawFont>>* Fallbacks = nullptr;
     friend struct TFontMetrics;
     mutable std::vector<std::unique_ptr<std::array<std::int16_t, 256>>> WidthPages;
+    // The metrics' remembered sequences (TFontMetrics::Sequences).
+    mutable std::vector<std::unique_ptr<TFontMetrics::TSequenceWidth[]>> SequencePages;
     int RememberedWidth(const TFontMetrics& metrics, char32_t cp) const;
 };
 

@@ -3,6 +3,7 @@
 // read past: a byte that begins no valid sequence stands for U+FFFD.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,40 @@ inline char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int
     if (cp < Least[need] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return ReplacementChar;
     length = need + 1;
     return cp;
+}
+
+// How many continuation bytes a sequence that begins with the byte takes:
+// none for ASCII, a continuation byte, C0, C1 and F5 to FF (those stand
+// alone as U+FFFD).
+inline constexpr std::array<unsigned char, 256> Utf8Needs = [] {
+    std::array<unsigned char, 256> needs{};
+    for (int c = 0xC2; c <= 0xF4; ++c)
+        needs[std::size_t(c)] = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+    return needs;
+}();
+
+// DecodeUtf8 for four readable bytes at p, without a branch on the kind of
+// sequence, so that text mixing scripts decodes at one speed: every check
+// and length is worked out and the valid one chosen.
+inline char32_t DecodeUtf8Padded(const unsigned char* p, int& length)
+{
+    static constexpr std::uint32_t ContinuationMask[] = {0, 0xC000, 0xC0C000, 0xC0C0C000};
+    static constexpr char32_t Least[] = {0, 0x80, 0x800, 0x10000};
+    unsigned c = p[0];
+    if (c < 0x80) {
+        length = 1;
+        return c;
+    }
+    unsigned need = Utf8Needs[c];
+    std::uint32_t four = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                         std::uint32_t(p[3]) << 24;
+    std::uint32_t mask = ContinuationMask[need];
+    char32_t all = (c & (0x3Fu >> need)) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    char32_t cp = all >> (6 * (3 - need));
+    bool valid = need != 0 && (four & mask) == (mask & 0x80808080u) && cp >= Least[need] && cp <= 0x10FFFF &&
+                 (cp < 0xD800 || cp > 0xDFFF);
+    length = valid ? int(need) + 1 : 1;
+    return valid ? cp : ReplacementChar;
 }
 
 // Appends the code point; surrogates, and values beyond U+10FFFF, as U+FFFD.

@@ -1,7 +1,7 @@
 // Runs the scanner and the document builder together over fuzzed pages,
 // then lays the document out and checks that every anchor names one of its
 // sections (in the root flow or in a table's cells), so that a section freed while still named, or a build that
-// leaves the model in a state its layout cannot take, shows up. The first byte picks the options;
+// leaves the model in a state its layout cannot take, shows up; a page built as UTF-8 must leave valid UTF-8. The first byte picks the options;
 // the rest is the page. Seeded with the test fixtures' pages.
 #include "fuzz/PageFuzz.h"
 
@@ -9,6 +9,7 @@
 
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/Utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,16 @@ void CollectSections(const TCell& flow, std::unordered_set<const TSectionBase*>&
 // tab in preformatted text makes at most TabStop spaces), in the root
 // flow and in table cells alike.
 constexpr std::size_t TabStop = 8;
+
+// A document built as UTF-8 holds valid UTF-8 in every section, which its
+// line fitter counts on.
+void CheckUtf8(const TSectionList& root, const std::unordered_set<const TSectionBase*>& sections)
+{
+    if (!root.ValidUtf8Text) return;
+    for (const TSectionBase* section : sections)
+        if (auto* text = dynamic_cast<const TSection*>(section); text && text->Buffer)
+            Require(IsValidUtf8(std::string_view(text->Buffer, std::size_t(text->CharCount))));
+}
 
 void CheckBounds(const std::unordered_set<const TSectionBase*>& sections, std::size_t sourceBytes)
 {
@@ -93,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unordered_set<const TSectionBase*> sections;
     CollectSections(root, sections);
     CheckBounds(sections, source.size() + included);
+    CheckUtf8(root, sections);
     if (options & 4) {
         TBitmap surface(64, 64);
         int maxWidth = 0;

@@ -2,7 +2,13 @@
 // platform's font metrics.
 #include "DocumentFixture.h"
 
+#include "document/SectionText.h"
+
+#include "platform/Utf8.h"
+
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -445,6 +451,64 @@ TEST_F(LineLayout, HostileTextStillLaysOut)
         int maxWidth = 0;
         section.GetWidthRange(ScreenDevice(), minWidth, maxWidth);
         EXPECT_LE(minWidth, maxWidth);
+    }
+}
+
+}   // namespace
+
+namespace {
+
+// The UTF-8 fitter and measure take eight bytes at a time, and the fitter
+// finds the characters of text known to be valid by their first bytes
+// alone: both must come to what a walk character by character comes to,
+// wherever a character falls against the blocks, in valid and damaged text.
+TEST(Utf8Fit, BlocksFitAndMeasureAsAWalkCharacterByCharacter)
+{
+    TFont font;
+    font.SetName("Times New Roman");
+    font.SetSize(12);
+    font.SetCharSet(UTF8_CHARSET);
+    const TFontMetrics& metrics = font.Metrics();
+    const char* const pieces[] = {"a",          "W",        " ",        "il",           "\xC3\xA9",
+                                  "\xD0\x96",   "\xCE\xB1", "\xE2\x80\x94", "\xE6\x97\xA5", "\xF0\x9F\x8E\xB5"};
+    const char* const damage[] = {"\x80", "\xC3", "\xE6\x97", "\xFF", "\xED\xA0\x80", "\xC0\xAF"};
+    unsigned seed = 7;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int n = 0; n < 1500; ++n) {
+        bool valid = n % 2 == 0;
+        std::string text;
+        for (unsigned length = next() % 60; text.size() < length;) {
+            text += pieces[next() % std::size(pieces)];
+            if (!valid && next() % 6 == 0) text += damage[next() % std::size(damage)];
+        }
+        // The walk: the end and the width of every prefix of whole characters.
+        auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        std::vector<std::pair<int, int>> prefixes = {{0, 0}};
+        for (int i = 0, width = 0; i < int(text.size());) {
+            int length = 1;
+            char32_t cp = DecodeUtf8(bytes + i, bytes + text.size(), length);
+            width += cp < 0x80 ? metrics.Widths[cp] : metrics.WideWidth(cp);
+            i += length;
+            prefixes.emplace_back(i, width);
+        }
+        ASSERT_EQ(metrics.TextWidth(text), prefixes.back().second) << n;
+        std::vector<int> rooms = {0, prefixes.back().second + 3, int(next() % 400)};
+        for (const auto& prefix : prefixes) {
+            rooms.push_back(prefix.second);
+            rooms.push_back(prefix.second - 1);
+        }
+        for (int room : rooms) {
+            if (room < 0) continue;
+            std::size_t fits = 0;
+            while (fits + 1 < prefixes.size() && prefixes[fits + 1].second <= room)
+                ++fits;
+            section_text::Fit fit = section_text::FitPrefix(metrics, text.data(), int(text.size()), room, valid);
+            ASSERT_EQ(fit.Count, prefixes[fits].first) << n << " room " << room;
+            ASSERT_EQ(fit.Width, prefixes[fits].second) << n << " room " << room;
+        }
     }
 }
 

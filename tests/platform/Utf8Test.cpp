@@ -42,6 +42,24 @@ TEST(Utf8, DecodingNeverReadsPastTheTextOrAcceptsAnInvalidSequence)
     }
 }
 
+TEST(Utf8, ThePaddedDecoderReadsEveryFirstByteAsTheDecoderDoes)
+{
+    // Every first byte with second bytes around each range's edges, and
+    // third and fourth bytes that continue the sequence or do not.
+    const unsigned char seconds[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC3, 0xFF};
+    const unsigned char laters[] = {0x41, 0x80, 0xBF, 0xC0};
+    for (int first = 0; first < 256; ++first)
+        for (unsigned char second : seconds)
+            for (unsigned char third : laters)
+                for (unsigned char fourth : laters) {
+                    const unsigned char p[] = {static_cast<unsigned char>(first), second, third, fourth};
+                    int length = 0, paddedLength = 0;
+                    char32_t cp = DecodeUtf8(p, p + 4, length);
+                    ASSERT_EQ(DecodeUtf8Padded(p, paddedLength), cp) << first << " " << int(second);
+                    ASSERT_EQ(paddedLength, length) << first << " " << int(second);
+                }
+}
+
 TEST(Utf8, InvalidSequencesBecomeOneReplacementEachAndValidTextStays)
 {
     struct Case {
