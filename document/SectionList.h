@@ -74,7 +74,8 @@ public:
     TFontCharset TextCharSet() const { return Utf8Declared ? UTF8_CHARSET : CharSet; }
     bool Utf8Text() const { return TextCharSet() == UTF8_CHARSET; }
     // The text was built as UTF-8, which the builder keeps valid throughout
-    // (a single-byte page may be measured as UTF-8 later, when CharSet changes).
+    // (a single-byte page may be measured as UTF-8 later, when CharSet
+    // changes, and a build an error cut short may end inside a character).
     bool ValidUtf8Text = false;
     TColor BackgroundColor = 0;
     TBitmap* BackgroundBitmap = nullptr;   // belongs to the picture cache

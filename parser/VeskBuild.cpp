@@ -27,10 +27,12 @@ void RunParse(THtmlBuilder& builder, bool keepOnParseError, Open open, Parse par
         builder.Scanner().Advance();
         parse();
     } catch (const EParseError&) {
+        builder.CutShort();
         builder.Finish();
         if (!keepOnParseError) throw;
         return;
     } catch (...) {
+        builder.CutShort();
         builder.Finish();
         throw;
     }
@@ -211,6 +213,8 @@ void THtmlBuilder::ParseHtml()
 
 // No symbol is read first: it would take the first line of the text with it.
 void THtmlBuilder::ParsePlainText() { BuildPlainText(); }
+
+void THtmlBuilder::CutShort() { DocRoot.ValidUtf8Text = false; }
 
 void THtmlBuilder::Finish()
 {

@@ -42,6 +42,9 @@ public:
     // The end step: the section being filled goes to its flow; the rest the
     // builder owns goes with it.
     void Finish();
+    // The build was cut short by an error: the scanner's look-ahead may have
+    // taken the rest of a character whose first bytes the text already holds.
+    void CutShort();
 
 private:
     void InitBuilder();
