@@ -172,7 +172,7 @@ int TSection::FitChars(LineState& state, int available, int remaining)
         }
         const TFontObj& span = *piece.Span;
         int room = available - used + span.Overhang();
-        Fit fit = FitPrefix(span.Metrics(), Buffer + piece.Pos, piece.Length, room, ValidUtf8());
+        Fit fit = FitPrefix(span.Metrics(), Buffer + piece.Pos, piece.Length, room, span.Metrics().Utf8 && ValidUtf8());
         // The width is known exactly only without overhangs, which make room per span.
         bool exact = !overhangs && span.Overhang() == 0;
         if (taken + fit.Count >= remaining) {
@@ -200,12 +200,13 @@ int TSection::FitText(LineState& state, int available, int remaining)
     int used = 0;
     int taken = 0;
     bool overhangs = false;
-    bool valid = ValidUtf8();
     int span = state.Span;
     for (int pos = state.P; pos < CharCount;) {
         int length = SpanStretchEnd(spans, last, CharCount, span, pos, CharCount) - pos;
         int overhang = spans[span].Overhang();
-        Fit fit = FitPrefix(spans[span].Metrics(), Buffer + pos, length, available - used + overhang, valid);
+        const TFontMetrics& metrics = spans[span].Metrics();
+        // Only UTF-8 text asks whether it is valid: single-byte lines pay nothing for it.
+        Fit fit = FitPrefix(metrics, Buffer + pos, length, available - used + overhang, metrics.Utf8 && ValidUtf8());
         bool exact = !overhangs && overhang == 0;
         if (taken + fit.Count >= remaining) {
             state.FittedWidth = exact ? used + fit.Width : -1;

@@ -44,7 +44,7 @@ Fit FitUtf8Prefix(const TFontMetrics& metrics, const char* text, int count, int 
 inline Fit FitPrefix(const TFontMetrics& metrics, const char* text, int count, int room, bool validUtf8 = false)
 {
     if (room < 0 || count == 0) return {};
-    if (metrics.Utf8) return FitUtf8Prefix(metrics, text, count, room, validUtf8);
+    if (metrics.Utf8) [[unlikely]] return FitUtf8Prefix(metrics, text, count, room, validUtf8);
     const std::array<int, 256>& widths = metrics.Widths;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     int i = 0;
